@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
+# warnings are errors, and the suite runs a second time built with AddressSanitizer and LeakSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+jobs=$(nproc)
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVALO_WERROR=$werror >/dev/null
+cmake --build build/test -j "$jobs"
+bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then
+  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVALO_WERROR=$werror -DBREVALO_SANITIZE=ON \
+    -DBREVALO_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/asan -j "$jobs"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  bash scripts/with-display.sh ctest --test-dir build/asan --output-on-failure -j "$jobs"
+fi

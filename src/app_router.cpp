@@ -1,0 +1,29 @@
+#include "app_router.h"
+
+#include "ui/ui_texts.h"
+
+namespace brevalo {
+namespace {
+
+QUrl page(const char* file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/") + QLatin1String(file));
+}
+
+} // namespace
+
+QUrl AppRouter::pageUrl(const QString& name) const
+{
+    if (name == QLatin1String(loadingRoute))
+        return page("LoadingPage.qml");
+    return page("UnknownRoutePage.qml");
+}
+
+QVariantMap AppRouter::pageProperties(const QString& name) const
+{
+    if (name == QLatin1String(loadingRoute))
+        return {};
+    return {{QStringLiteral("text"), UiTexts::noRouteDefinedFor(name)}};
+}
+
+} // namespace brevalo

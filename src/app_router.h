@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace brevalo {
+
+// Route names to pages. A name without a page gets a page saying so rather than an error.
+class AppRouter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Provided by the application")
+
+public:
+    using QObject::QObject;
+
+    static constexpr char loadingRoute[] = "/";
+
+    // The page's QML file for a route name.
+    Q_INVOKABLE QUrl pageUrl(const QString& name) const;
+    // The initial properties of that page.
+    Q_INVOKABLE QVariantMap pageProperties(const QString& name) const;
+};
+
+} // namespace brevalo

@@ -1,0 +1,60 @@
+#include "app_startup.h"
+
+#include "data/local/local_data_source.h"
+#include "platform/display_wake_lock.h"
+#include "platform/window_service.h"
+#include "utils/launch_at_startup_util.h"
+#include "utils/log_categories.h"
+#include "utils/texts.h"
+
+namespace brevalo {
+namespace {
+
+QCoro::Task<> setUpWindow(std::shared_ptr<WindowService> window)
+{
+    co_await window->setPreventClose(true);
+    co_await window->setTitle(Texts::windowTitle());
+    co_await window->setSize(AppStartup::windowSize);
+    co_await window->center();
+    co_await window->show();
+    co_await window->focus();
+    co_await window->setSkipTaskbar(false);
+}
+
+} // namespace
+
+AppStartup::AppStartup(std::shared_ptr<LocalDataSource> localDataSource,
+                       std::shared_ptr<LaunchAtStartupUtil> launchAtStartup, std::shared_ptr<DisplayWakeLock> wakeLock,
+                       std::shared_ptr<WindowService> windowService)
+    : localDataSource_(std::move(localDataSource)), launchAtStartup_(std::move(launchAtStartup)),
+      wakeLock_(std::move(wakeLock)), windowService_(std::move(windowService))
+{
+}
+
+QCoro::Task<> AppStartup::run()
+{
+    launchAtStartup_->init();
+    co_await initFirstTime();
+    co_await wakeLock_->enable();
+    co_await initWindowsManager();
+}
+
+QCoro::Task<> AppStartup::initFirstTime()
+{
+    const bool firstTime = (co_await localDataSource_->isFirstTime()).value_or(true);
+    qCDebug(lcApp) << "App::initFirstTime" << firstTime;
+    if (!firstTime)
+        co_return;
+    co_await launchAtStartup_->enable(true);
+    co_await localDataSource_->saveFirstTime(false);
+}
+
+QCoro::Task<> AppStartup::initWindowsManager()
+{
+    co_await windowService_->ensureInitialized();
+    // The coroutine takes the service by value: a capturing coroutine lambda would lose its captures
+    // as soon as the lambda object is gone.
+    windowService_->waitUntilReadyToShow([window = windowService_] { return setUpWindow(window); });
+}
+
+} // namespace brevalo

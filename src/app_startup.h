@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QSize>
+
+#include <memory>
+
+namespace brevalo {
+
+class DisplayWakeLock;
+class LaunchAtStartupUtil;
+class LocalDataSource;
+class WindowService;
+
+// The start-up steps between filling the locator and building the view tree: launch at login, the
+// first-start work, the display wake lock and the window's set-up.
+class AppStartup {
+public:
+    static constexpr QSize windowSize{800, 600};
+
+    AppStartup(std::shared_ptr<LocalDataSource> localDataSource, std::shared_ptr<LaunchAtStartupUtil> launchAtStartup,
+               std::shared_ptr<DisplayWakeLock> wakeLock, std::shared_ptr<WindowService> windowService);
+
+    // All steps in order; an error of any step ends the sequence (the view tree is then not built).
+    QCoro::Task<> run();
+
+    // Launch at login is switched on once, at the very first start. The flag is written only after that
+    // worked, so a failed attempt is repeated at the next start.
+    QCoro::Task<> initFirstTime();
+    // Sets the window up once the native window exists; returns without waiting for that.
+    QCoro::Task<> initWindowsManager();
+
+private:
+    std::shared_ptr<LocalDataSource> localDataSource_;
+    std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
+    std::shared_ptr<DisplayWakeLock> wakeLock_;
+    std::shared_ptr<WindowService> windowService_;
+};
+
+} // namespace brevalo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace brevalo::PreferencesKeys {
+
+// The stored names are read by every later version of the program: never rename them.
+inline const QString token = QStringLiteral("com.brevalo.controller.token");
+inline const QString updateTokenTime = QStringLiteral("com.brevalo.controller.update_token_time");
+inline const QString team = QStringLiteral("com.brevalo.controller.team");
+inline const QString assetCapture = QStringLiteral("com.brevalo.controller.asset_capture");
+inline const QString appOptions = QStringLiteral("com.brevalo.controller.app_options");
+inline const QString firstTime = QStringLiteral("com.brevalo.controller.first_time");
+
+} // namespace brevalo::PreferencesKeys

@@ -1,0 +1,121 @@
+#include "app_router.h"
+#include "app_startup.h"
+#include "app_view_state.h"
+#include "build_settings.h"
+#include "di/di.h"
+#include "platform/common/single_instance_guard.h"
+#include "platform/platform_factory.h"
+#include "platform/window_service.h"
+#include "prod_config.h"
+#include "ui/main_window.h"
+#include "utils/log_categories.h"
+#include "utils/texts.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(BrevaloPlugin)
+
+namespace {
+
+using namespace brevalo;
+
+void configureApplication(QApplication& app)
+{
+    QApplication::setOrganizationName(QStringLiteral("Brevalo"));
+    QApplication::setApplicationName(QStringLiteral("brevalo-screen-capture"));
+    QApplication::setApplicationVersion(QString::fromLatin1(build::version));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brevalo-screen-capture"));
+    // A tray program: closing the window hides it, and only "Quit App" ends the run.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+void parseCommandLine(QApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        Texts::windowTitle() + QStringLiteral(": captures the main display on a schedule and uploads it to the "
+                                              "chosen screen-capture asset. A second launch shows the running "
+                                              "instance's window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+}
+
+QString runtimeDirectory()
+{
+    QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (directory.isEmpty())
+        directory = QDir::tempPath();
+    return directory;
+}
+
+// A mostly hidden tray program should hold no GPU context; QT_QUICK_BACKEND still overrides this.
+void chooseRenderer()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+QCoro::Task<> start(ServiceLocator& services)
+{
+    co_await services.get<AppStartup>()->run();
+    services.get<AppViewState>()->initState();
+    if (!services.get<MainWindow>()->mount(*services.get<AppRouter>()))
+        throw std::runtime_error("the view tree could not be built");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    chooseRenderer();
+    QApplication app(argc, argv);
+    configureApplication(app);
+    parseCommandLine(app);
+
+    SingleInstanceGuard guard(runtimeDirectory(), QStringLiteral("brevalo-screen-capture"));
+    if (!guard.tryToRun()) {
+        if (guard.activateRunningInstance())
+            return 0;
+        std::fputs("Brevalo Screen Capture is already running but did not answer.\n", stderr);
+        return 1;
+    }
+
+    quitOnTerminationRequest();
+
+    ServiceLocator* services = nullptr;
+    try {
+        services = &configureDependencies();
+    } catch (const ConfigError& error) {
+        std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+        return 2;
+    }
+
+    QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &app, [services] {
+        auto window = services->get<WindowService>();
+        window->show().then([window] { return window->focus(); });
+    });
+
+    // Started from the event loop, so that a failing step can end it.
+    QTimer::singleShot(0, &app, [services] {
+        start(*services).then([] {}, [](const std::exception& error) {
+            std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+            QCoreApplication::exit(1);
+        });
+    });
+    const int exitCode = QApplication::exec();
+
+    // Singletons hold Qt objects: they must go before the application object does.
+    services->reset();
+    return exitCode;
+}

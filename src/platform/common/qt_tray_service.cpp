@@ -1,0 +1,101 @@
+#include "platform/common/qt_tray_service.h"
+
+#include "platform/tray_listener.h"
+#include "utils/log_categories.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <algorithm>
+
+namespace brevalo {
+
+QtTrayService::QtTrayService() : menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>())
+{
+    // The menu is also the icon's native context menu: on macOS and with StatusNotifierItem hosts that is
+    // the only way a menu appears, and elsewhere it pops up on a right click as users expect.
+    icon_->setContextMenu(menu_.get());
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        switch (reason) {
+        case QSystemTrayIcon::Trigger:
+        case QSystemTrayIcon::DoubleClick:
+        case QSystemTrayIcon::MiddleClick:
+            notify([](TrayListener* listener) { listener->onTrayIconMouseDown(); });
+            break;
+        case QSystemTrayIcon::Context:
+            notify([](TrayListener* listener) { listener->onTrayIconRightMouseDown(); });
+            break;
+        case QSystemTrayIcon::Unknown:
+            break;
+        }
+    });
+}
+
+QtTrayService::~QtTrayService()
+{
+    icon_->hide();
+}
+
+bool QtTrayService::isAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QCoro::Task<> QtTrayService::setIcon(const QString& assetPath)
+{
+    icon_->setIcon(QIcon(QStringLiteral(":/") + assetPath));
+    icon_->setToolTip(QStringLiteral("Brevalo Screen Capture"));
+    icon_->show();
+    if (!isAvailable() && !unavailableLogged_) {
+        unavailableLogged_ = true;
+        qCWarning(lcPlatform) << "no system tray is available: the window is reached by starting the program again";
+    }
+    co_return;
+}
+
+QCoro::Task<> QtTrayService::setMenu(const QList<TrayMenuItem>& items)
+{
+    menu_->clear();
+    for (const TrayMenuItem& item : items) {
+        if (item.separator) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(item.label);
+        connect(action, &QAction::triggered, this, [this, key = item.key] {
+            notify([&key](TrayListener* listener) { listener->onTrayMenuItemClick(key); });
+        });
+    }
+    co_return;
+}
+
+QCoro::Task<> QtTrayService::popUpMenu()
+{
+    // A right click may already have opened the native context menu.
+    if (menu_->isVisible())
+        co_return;
+    const QRect iconArea = icon_->geometry();
+    menu_->popup(iconArea.isValid() ? iconArea.center() : QCursor::pos());
+}
+
+void QtTrayService::addListener(TrayListener* listener)
+{
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void QtTrayService::removeListener(TrayListener* listener)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+template <class Call>
+void QtTrayService::notify(Call call)
+{
+    const auto listeners = listeners_;
+    for (TrayListener* listener : listeners)
+        call(listener);
+}
+
+} // namespace brevalo

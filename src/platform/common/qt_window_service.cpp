@@ -1,0 +1,167 @@
+#include "platform/common/qt_window_service.h"
+
+#include "platform/window_listener.h"
+#include "utils/log_categories.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace brevalo {
+namespace {
+
+// Keeps the continuation alive until its task has finished.
+QCoro::Task<> runContinuation(std::function<QCoro::Task<>()> continuation)
+{
+    co_await continuation();
+}
+
+} // namespace
+
+QtWindowService::QtWindowService(QWindow& window) : window_(&window)
+{
+    window.installEventFilter(this);
+    connect(&window, &QWindow::activeChanged, this, [this] {
+        if (window_ && window_->isActive())
+            notify(&WindowListener::onWindowFocus);
+    });
+}
+
+QtWindowService::~QtWindowService()
+{
+    if (window_)
+        window_->removeEventFilter(this);
+}
+
+QCoro::Task<> QtWindowService::ensureInitialized()
+{
+    if (window_)
+        window_->create();
+    co_return;
+}
+
+void QtWindowService::waitUntilReadyToShow(std::function<QCoro::Task<>()> continuation)
+{
+    // The native window exists once ensureInitialized() has run; the continuation still starts from the
+    // event loop so that the caller can go on building the view tree first.
+    QTimer::singleShot(0, this, [continuation = std::move(continuation)]() mutable {
+        runContinuation(std::move(continuation)).then([] {}, [](const std::exception& error) {
+            qCWarning(lcPlatform) << "window set-up failed:" << error.what();
+        });
+    });
+}
+
+QCoro::Task<> QtWindowService::setPreventClose(bool prevent)
+{
+    preventClose_ = prevent;
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::setTitle(const QString& title)
+{
+    if (window_)
+        window_->setTitle(title);
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::setSize(QSize size)
+{
+    if (window_)
+        window_->resize(size);
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::center()
+{
+    if (!window_)
+        co_return;
+    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        co_return;
+    QRect frame = window_->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window_->setFramePosition(frame.topLeft());
+}
+
+QCoro::Task<> QtWindowService::show()
+{
+    if (window_) {
+        window_->show();
+        window_->raise();
+    }
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::hide()
+{
+    if (window_)
+        window_->hide();
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::focus()
+{
+    if (window_)
+        window_->requestActivate();
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::setSkipTaskbar(bool skip)
+{
+    // Qt has no taskbar switch of its own: a tool window has no taskbar entry, a normal one has.
+    if (window_)
+        window_->setFlag(Qt::Tool, skip);
+    co_return;
+}
+
+QCoro::Task<> QtWindowService::destroy()
+{
+    preventClose_ = false;
+    if (window_) {
+        window_->close();
+        window_->destroy();
+    }
+    QCoreApplication::quit();
+    co_return;
+}
+
+bool QtWindowService::isVisible() const
+{
+    return window_ && window_->isVisible();
+}
+
+void QtWindowService::addListener(WindowListener* listener)
+{
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void QtWindowService::removeListener(WindowListener* listener)
+{
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+bool QtWindowService::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Close && preventClose_) {
+        event->ignore();
+        notify(&WindowListener::onWindowClose);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+template <class Event>
+void QtWindowService::notify(Event event)
+{
+    // A listener may remove itself while being told.
+    const auto listeners = listeners_;
+    for (WindowListener* listener : listeners)
+        (listener->*event)();
+}
+
+} // namespace brevalo

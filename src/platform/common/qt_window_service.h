@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/window_service.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <vector>
+
+namespace brevalo {
+
+// The window service over one QWindow (the program's QQuickView).
+class QtWindowService : public QObject, public WindowService {
+    Q_OBJECT
+
+public:
+    explicit QtWindowService(QWindow& window);
+    ~QtWindowService() override;
+
+    QCoro::Task<> ensureInitialized() override;
+    void waitUntilReadyToShow(std::function<QCoro::Task<>()> continuation) override;
+    QCoro::Task<> setPreventClose(bool prevent) override;
+    QCoro::Task<> setTitle(const QString& title) override;
+    QCoro::Task<> setSize(QSize size) override;
+    QCoro::Task<> center() override;
+    QCoro::Task<> show() override;
+    QCoro::Task<> hide() override;
+    QCoro::Task<> focus() override;
+    QCoro::Task<> setSkipTaskbar(bool skip) override;
+    QCoro::Task<> destroy() override;
+    bool isVisible() const override;
+
+    void addListener(WindowListener* listener) override;
+    void removeListener(WindowListener* listener) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    template <class Event>
+    void notify(Event event);
+
+    QPointer<QWindow> window_;
+    bool preventClose_ = false;
+    std::vector<WindowListener*> listeners_;
+};
+
+} // namespace brevalo

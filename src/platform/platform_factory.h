@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace brevalo {
+
+class DisplayWakeLock;
+class LaunchAtStartupService;
+
+// Implemented once per operating system; CMake compiles the one file of the system being built.
+// BREVALO_NULL_SERVICES (a comma-separated list of "wake_lock", "launch_at_startup") swaps a service for
+// its do-nothing version, for bug reports and tests.
+std::shared_ptr<DisplayWakeLock> createDisplayWakeLock();
+std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService();
+// The tray icon's asset: ICO on Windows, PNG elsewhere.
+QString trayIconAsset();
+
+// Whether BREVALO_NULL_SERVICES names the service.
+bool nullServiceRequested(const QString& name);
+
+} // namespace brevalo
+
+namespace brevalo {
+
+// Ends the event loop cleanly when the session asks the program to stop (SIGTERM, SIGINT, SIGHUP where
+// they exist), as at a logout.
+void quitOnTerminationRequest();
+
+} // namespace brevalo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/tray_menu_item.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace brevalo {
+
+class TrayListener;
+
+// The icon in the system tray (notification area, menu bar extra) with its menu.
+class TrayService {
+public:
+    virtual ~TrayService() = default;
+
+    // Whether the desktop shows tray icons at all; without one the icon is set but never seen.
+    virtual bool isAvailable() const = 0;
+    virtual QCoro::Task<> setIcon(const QString& assetPath) = 0;
+    virtual QCoro::Task<> setMenu(const QList<TrayMenuItem>& items) = 0;
+    virtual QCoro::Task<> popUpMenu() = 0;
+
+    virtual void addListener(TrayListener* listener) = 0;
+    virtual void removeListener(TrayListener* listener) = 0;
+};
+
+} // namespace brevalo

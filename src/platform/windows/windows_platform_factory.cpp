@@ -1,0 +1,35 @@
+#include "platform/platform_factory.h"
+
+#include "platform/common/null_services.h"
+#include "platform/windows/windows_display_wake_lock.h"
+#include "platform/windows/windows_launch_at_startup_service.h"
+
+namespace brevalo {
+
+std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
+{
+    if (nullServiceRequested(QStringLiteral("wake_lock")))
+        return std::make_shared<NullDisplayWakeLock>();
+    return std::make_shared<WindowsDisplayWakeLock>();
+}
+
+std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
+{
+    if (nullServiceRequested(QStringLiteral("launch_at_startup")))
+        return std::make_shared<UnsupportedLaunchAtStartupService>();
+    return std::make_shared<WindowsLaunchAtStartupService>();
+}
+
+QString trayIconAsset()
+{
+    return QStringLiteral("assets/graphics/tray_icon_original.ico");
+}
+
+} // namespace brevalo
+
+namespace brevalo {
+
+// Windows ends a session through window messages, which Qt turns into an orderly quit already.
+void quitOnTerminationRequest() {}
+
+} // namespace brevalo

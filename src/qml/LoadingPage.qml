@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+// Shown until the authentication state is known.
+Page {
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: true
+    }
+}

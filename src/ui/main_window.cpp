@@ -1,0 +1,25 @@
+#include "ui/main_window.h"
+
+#include "app_router.h"
+#include "utils/log_categories.h"
+
+#include <QQmlEngine>
+
+namespace brevalo {
+
+MainWindow::MainWindow()
+{
+    setResizeMode(QQuickView::SizeRootObjectToView);
+}
+
+bool MainWindow::mount(AppRouter& router)
+{
+    setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
+    setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/App.qml")));
+    const auto problems = errors();
+    for (const QQmlError& error : problems)
+        qCWarning(lcUi) << error.toString();
+    return status() == QQuickView::Ready;
+}
+
+} // namespace brevalo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QQuickView>
+
+namespace brevalo {
+
+class AppRouter;
+
+// The program's one window: a QQuickView holding the QML root.
+class MainWindow : public QQuickView {
+    Q_OBJECT
+
+public:
+    MainWindow();
+
+    // Builds the view tree; the root's errors end up in the log.
+    bool mount(AppRouter& router);
+};
+
+} // namespace brevalo

@@ -1,0 +1,100 @@
+#include "app_startup.h"
+
+#include "data/local/local_data_source.h"
+#include "support/await.h"
+#include "support/fake_desktop_services.h"
+#include "utils/launch_at_startup_util.h"
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+using testing::ElementsAre;
+using namespace brevalo::test;
+
+class InMemoryFirstTime : public LocalDataSource {
+public:
+    std::optional<bool> stored;
+    int writes = 0;
+
+    QCoro::Task<std::optional<bool>> isFirstTime() override { co_return stored; }
+    QCoro::Task<> saveFirstTime(bool firstTime) override
+    {
+        ++writes;
+        stored = firstTime;
+        co_return;
+    }
+};
+
+struct Fixture {
+    explicit Fixture(bool launchSupported)
+        : launch(std::make_shared<FakeLaunchAtStartupService>(launchSupported)),
+          startup(store, std::make_shared<LaunchAtStartupUtil>(launch, QStringLiteral("/opt/brevalo/app")), wakeLock,
+                  window)
+    {
+    }
+
+    std::shared_ptr<InMemoryFirstTime> store = std::make_shared<InMemoryFirstTime>();
+    std::shared_ptr<FakeLaunchAtStartupService> launch;
+    std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
+    std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
+    AppStartup startup;
+};
+
+TEST(AppStartupTest, FirstStartFlag)
+{
+    struct Case {
+        const char* name;
+        bool launchSupported;
+        std::optional<bool> storedFlag;
+        bool expectEnabled;
+        std::optional<bool> expectFlag;
+        int expectWrites;
+    };
+    const Case cases[] = {
+        {"first start where launch at login exists", true, std::nullopt, true, false, 1},
+        {"first start where it does not", false, std::nullopt, false, false, 1},
+        {"stored true still counts as first start", true, true, true, false, 1},
+        {"stored false skips the step", true, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.launchSupported);
+        f.store->stored = c.storedFlag;
+        await(f.startup.initFirstTime());
+        EXPECT_EQ(f.launch->enabled, c.expectEnabled);
+        EXPECT_EQ(f.store->stored, c.expectFlag);
+        EXPECT_EQ(f.store->writes, c.expectWrites);
+    }
+}
+
+TEST(AppStartupTest, FlagIsNotWrittenWhenEnablingLaunchAtLoginFails)
+{
+    Fixture f(true);
+    f.launch->failEnable = true;
+    EXPECT_THROW(await(f.startup.initFirstTime()), std::runtime_error);
+    EXPECT_EQ(f.store->writes, 0);
+}
+
+TEST(AppStartupTest, RunSetsUpLaunchAtLoginWakeLockAndWindowInOrder)
+{
+    Fixture f(true);
+    f.store->stored = false;
+    await(f.startup.run());
+
+    EXPECT_THAT(f.launch->calls, ElementsAre(QStringLiteral("setup brevalo_capture /opt/brevalo/app")));
+    EXPECT_EQ(f.wakeLock->enabled, 1);
+    // The window is set up only once it is ready; run() does not wait for that.
+    EXPECT_THAT(f.window->calls, ElementsAre(QStringLiteral("ensureInitialized"), QStringLiteral("waitUntilReadyToShow")));
+
+    f.window->calls.clear();
+    await(f.window->pendingContinuation());
+    EXPECT_THAT(f.window->calls,
+                ElementsAre(QStringLiteral("setPreventClose 1"), QStringLiteral("setTitle Brevalo Screen Capture"),
+                            QStringLiteral("setSize 800x600"), QStringLiteral("center"), QStringLiteral("show"),
+                            QStringLiteral("focus"), QStringLiteral("setSkipTaskbar 0")));
+}
+
+} // namespace
+} // namespace brevalo

@@ -1,0 +1,129 @@
+// Starts the real executable on the X display of the test run and checks the desktop shell as a user
+// sees it: the window, its close button, a second launch, and ending the program.
+#include "e2e/x11_window_probe.h"
+#include "support/await.h"
+
+#include <gmock/gmock.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace brevalo {
+namespace {
+
+using test::processEventsUntil;
+using test::X11WindowProbe;
+
+const QString title = QStringLiteral("Brevalo Screen Capture");
+
+class DesktopShellE2eTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
+        ASSERT_TRUE(probe_.connected());
+        environment_ = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment_.insert(QString::fromLatin1(variable), home_.path() + u'/' + QString::fromLatin1(variable));
+        environment_.insert(QStringLiteral("HOME"), home_.path());
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&first_, &second_})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+
+    void launch(QProcess& process, const QStringList& arguments = {})
+    {
+        process.setProcessEnvironment(environment_);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral(BREVALO_EXECUTABLE), arguments);
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    std::optional<std::uint32_t> waitForWindow(bool viewable)
+    {
+        std::optional<std::uint32_t> window;
+        processEventsUntil(
+            [&] {
+                window = probe_.findWindow(title);
+                return window && probe_.isViewable(*window) == viewable;
+            },
+            15000);
+        return window;
+    }
+
+    QTemporaryDir home_;
+    QProcessEnvironment environment_;
+    X11WindowProbe probe_;
+    QProcess first_;
+    QProcess second_;
+};
+
+TEST_F(DesktopShellE2eTest, WindowHidesOnCloseComesBackOnSecondLaunchAndQuits)
+{
+    launch(first_);
+    const auto window = waitForWindow(true);
+    ASSERT_TRUE(window) << "no visible window titled " << title.toStdString();
+
+    // 800 × 600 logical pixels (Xvfb runs at scale 1), centred on the screen.
+    const QRect geometry = probe_.geometry(*window);
+    EXPECT_EQ(geometry.size(), QSize(800, 600));
+    EXPECT_LE((geometry.center() - probe_.screenGeometry().center()).manhattanLength(), 2);
+
+    probe_.requestClose(*window);
+    ASSERT_TRUE(waitForWindow(false)) << "a close request must hide the window";
+    EXPECT_EQ(first_.state(), QProcess::Running) << "closing the window must not end the program";
+
+    launch(second_);
+    ASSERT_TRUE(second_.waitForFinished(15000));
+    EXPECT_EQ(second_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second_.exitCode(), 0);
+    EXPECT_TRUE(waitForWindow(true)) << "a second launch must show the running instance's window";
+    EXPECT_EQ(first_.state(), QProcess::Running);
+
+    // The session's logout (SIGTERM) ends the program cleanly.
+    ::kill(static_cast<pid_t>(first_.processId()), SIGTERM);
+    ASSERT_TRUE(first_.waitForFinished(15000));
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first_.exitCode(), 0);
+}
+
+TEST_F(DesktopShellE2eTest, HelpAndVersionAnswerWithoutStarting)
+{
+    QProcess version;
+    version.setProcessEnvironment(environment_);
+    version.start(QStringLiteral(BREVALO_EXECUTABLE), {QStringLiteral("--version")});
+    ASSERT_TRUE(version.waitForFinished(15000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_THAT(version.readAllStandardOutput().toStdString(), testing::HasSubstr("1.0.0"));
+
+    QProcess help;
+    help.setProcessEnvironment(environment_);
+    help.start(QStringLiteral(BREVALO_EXECUTABLE), {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(15000));
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_THAT(help.readAllStandardOutput().toStdString(), testing::HasSubstr("--version"));
+}
+
+TEST_F(DesktopShellE2eTest, AnUnusableEndpointOverrideStopsStartUpNamingTheVariable)
+{
+    QProcess process;
+    environment_.insert(QStringLiteral("BREVALO_UPLOAD_URL"), QStringLiteral("ftp://nowhere"));
+    process.setProcessEnvironment(environment_);
+    process.start(QStringLiteral(BREVALO_EXECUTABLE));
+    ASSERT_TRUE(process.waitForFinished(15000));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_THAT(process.readAllStandardError().toStdString(), testing::HasSubstr("BREVALO_UPLOAD_URL"));
+}
+
+} // namespace
+} // namespace brevalo

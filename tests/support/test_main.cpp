@@ -1,0 +1,21 @@
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+// Every test binary runs with a QApplication (widgets for the tray, a GUI platform for the window) and
+// drives its event loop through the helpers of await.h. The user's folders are replaced by a temporary
+// home, so no test ever reads or writes the real preferences.
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("BrevaloTests"));
+    QApplication::setApplicationName(QStringLiteral("brevalo-tests"));
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
