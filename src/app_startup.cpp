@@ -10,8 +10,11 @@
 namespace brevalo {
 namespace {
 
-QCoro::Task<> setUpWindow(std::shared_ptr<WindowService> window)
+QCoro::Task<> setUpWindow(std::weak_ptr<WindowService> service)
 {
+    const auto window = service.lock();
+    if (!window)
+        co_return;
     co_await window->setPreventClose(true);
     co_await window->setTitle(Texts::windowTitle());
     co_await window->setSize(AppStartup::windowSize);
@@ -52,9 +55,10 @@ QCoro::Task<> AppStartup::initFirstTime()
 QCoro::Task<> AppStartup::initWindowsManager()
 {
     co_await windowService_->ensureInitialized();
-    // The coroutine takes the service by value: a capturing coroutine lambda would lose its captures
-    // as soon as the lambda object is gone.
-    windowService_->waitUntilReadyToShow([window = windowService_] { return setUpWindow(window); });
+    // The service keeps the continuation, so it holds the service only weakly. The coroutine takes it by
+    // value: a capturing coroutine lambda would lose its captures as soon as the lambda object is gone.
+    windowService_->waitUntilReadyToShow(
+        [window = std::weak_ptr<WindowService>(windowService_)] { return setUpWindow(window); });
 }
 
 } // namespace brevalo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/models/record/json.h"
+#include "data/models/record/record_errors.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace brevalo {
+
+// Applies fromJson to a parsed JSON object.
+template <class FromJson>
+auto deserializeMap(const Json& map, FromJson fromJson)
+{
+    return fromJson(map);
+}
+
+// Parses the text as a JSON object and applies fromJson. Malformed JSON or a non-object fails.
+template <class FromJson>
+auto deserializeString(const QString& text, FromJson fromJson)
+{
+    const QByteArray bytes = text.toUtf8();
+    Json json;
+    try {
+        json = Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const Json::exception& error) {
+        throw DeserializationError("JSON", {}, error.what());
+    }
+    if (!json.is_object())
+        throw DeserializationError("JSON", {}, std::string("expected an object, got ") + json.type_name());
+    return deserializeMap(json, fromJson);
+}
+
+// None for none; otherwise deserializeString.
+template <class FromJson>
+auto toEntity(const std::optional<QString>& json, FromJson fromJson) -> std::optional<decltype(fromJson(Json()))>
+{
+    if (!json)
+        return std::nullopt;
+    return deserializeString(*json, fromJson);
+}
+
+// None for none; otherwise the compact JSON text of toJson().
+template <class T>
+std::optional<QString> toString(const std::optional<T>& value)
+{
+    if (!value)
+        return std::nullopt;
+    return QString::fromStdString(value->toJson().dump());
+}
+
+} // namespace brevalo
