@@ -79,8 +79,11 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     // 3
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
     // 8
-    l.registerLazySingleton<LocalDataSource>(
-        [&l] { return std::make_shared<PreferencesDataSource>(l.get<RxPreferences>()); });
+    l.registerLazySingleton<LocalDataSource>([&l, appModule] {
+        return std::make_shared<PreferencesDataSource>(
+            l.get<RxPreferences>(), appModule.secretStore(),
+            std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+    });
 
     registerDesktopShell(l);
 }

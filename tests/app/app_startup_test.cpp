@@ -1,6 +1,9 @@
 #include "app_startup.h"
 
-#include "data/local/local_data_source.h"
+#include "data/local/preferences_data_source.h"
+#include "data/local/preferences_keys.h"
+#include "support/in_memory_secret_store.h"
+#include "support/temporary_preferences.h"
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
 #include "utils/launch_at_startup_util.h"
@@ -13,20 +16,6 @@ namespace {
 using testing::ElementsAre;
 using namespace brevalo::test;
 
-class InMemoryFirstTime : public LocalDataSource {
-public:
-    std::optional<bool> stored;
-    int writes = 0;
-
-    QCoro::Task<std::optional<bool>> isFirstTime() override { co_return stored; }
-    QCoro::Task<> saveFirstTime(bool firstTime) override
-    {
-        ++writes;
-        stored = firstTime;
-        co_return;
-    }
-};
-
 struct Fixture {
     explicit Fixture(bool launchSupported)
         : launch(std::make_shared<FakeLaunchAtStartupService>(launchSupported)),
@@ -35,7 +24,11 @@ struct Fixture {
     {
     }
 
-    std::shared_ptr<InMemoryFirstTime> store = std::make_shared<InMemoryFirstTime>();
+    TemporaryPreferences preferences;
+    std::shared_ptr<RxPreferences> file = preferences.open();
+    std::shared_ptr<PreferencesDataSource> store = std::make_shared<PreferencesDataSource>(
+        file, std::make_shared<InMemorySecretStore>(),
+        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
     std::shared_ptr<FakeLaunchAtStartupService> launch;
     std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
     std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
@@ -50,22 +43,21 @@ TEST(AppStartupTest, FirstStartFlag)
         std::optional<bool> storedFlag;
         bool expectEnabled;
         std::optional<bool> expectFlag;
-        int expectWrites;
     };
     const Case cases[] = {
-        {"first start where launch at login exists", true, std::nullopt, true, false, 1},
-        {"first start where it does not", false, std::nullopt, false, false, 1},
-        {"stored true still counts as first start", true, true, true, false, 1},
-        {"stored false skips the step", true, false, false, false, 0},
+        {"first start where launch at login exists", true, std::nullopt, true, false},
+        {"first start where it does not", false, std::nullopt, false, false},
+        {"stored true still counts as first start", true, true, true, false},
+        {"stored false skips the step", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(c.launchSupported);
-        f.store->stored = c.storedFlag;
+        if (c.storedFlag)
+            f.file->setBool(PreferencesKeys::firstTime, *c.storedFlag);
         await(f.startup.initFirstTime());
         EXPECT_EQ(f.launch->enabled, c.expectEnabled);
-        EXPECT_EQ(f.store->stored, c.expectFlag);
-        EXPECT_EQ(f.store->writes, c.expectWrites);
+        EXPECT_EQ(await(f.store->isFirstTime()), c.expectFlag);
     }
 }
 
@@ -74,13 +66,13 @@ TEST(AppStartupTest, FlagIsNotWrittenWhenEnablingLaunchAtLoginFails)
     Fixture f(true);
     f.launch->failEnable = true;
     EXPECT_THROW(await(f.startup.initFirstTime()), std::runtime_error);
-    EXPECT_EQ(f.store->writes, 0);
+    EXPECT_EQ(await(f.store->isFirstTime()), std::nullopt);
 }
 
 TEST(AppStartupTest, RunSetsUpLaunchAtLoginWakeLockAndWindowInOrder)
 {
     Fixture f(true);
-    f.store->stored = false;
+    f.file->setBool(PreferencesKeys::firstTime, false);
     await(f.startup.run());
 
     EXPECT_THAT(f.launch->calls, ElementsAre(QStringLiteral("setup brevalo_capture /opt/brevalo/app")));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFileDevice>
 #include <QIODevice>
 
 namespace brevalo {
@@ -56,6 +57,10 @@ bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
             break;
         }
     }
+    // The file may hold the sign-in token where no credential store answers: only its owner may read it.
+    // Set on the temporary file before it replaces the old one, so there is no moment it is readable.
+    if (auto* file = qobject_cast<QFileDevice*>(&device))
+        file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const std::string text = document.dump(2);
     return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
 }

@@ -1,22 +1,59 @@
 #pragma once
 
 #include "data/local/local_data_source.h"
+#include "utils/streams/subject.h"
 
 #include <memory>
 
 namespace brevalo {
 
 class RxPreferences;
+class SecretStore;
 
+// The preferences store. The token lives in the operating system's credential store; where none answers,
+// or one accepts a write but does not give it back, it falls back to the preferences file, which only
+// its owner can read.
 class PreferencesDataSource : public LocalDataSource {
 public:
-    explicit PreferencesDataSource(std::shared_ptr<RxPreferences> preferences);
+    PreferencesDataSource(std::shared_ptr<RxPreferences> preferences, std::shared_ptr<SecretStore> secrets,
+                          std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo);
+
+    QCoro::Task<std::optional<Token>> token() override;
+    rx::Stream<std::optional<Token>> tokenStream() override;
+    QCoro::Task<std::optional<qint64>> tokenTime() override;
+    QCoro::Task<> saveToken(const Token& token) override;
+
+    QCoro::Task<std::optional<Team>> team() override;
+    rx::Stream<std::optional<Team>> teamStream() override;
+    QCoro::Task<> saveTeam(const Team& team) override;
+
+    QCoro::Task<std::optional<AssetCapture>> assetCapture() override;
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override;
+    QCoro::Task<> saveAssetCapture(const std::optional<AssetCapture>& assetCapture) override;
+
+    QCoro::Task<AppOptions> appOptions() override;
+    rx::Stream<AppOptions> appOptionsStream() override;
+    QCoro::Task<> saveAppOptions(const AppOptions& options) override;
+
+    rx::Stream<std::optional<UserInfo>> userInfoStream() override;
+    QCoro::Task<> saveUserInfo(const std::optional<UserInfo>& userInfo) override;
 
     QCoro::Task<std::optional<bool>> isFirstTime() override;
     QCoro::Task<> saveFirstTime(bool firstTime) override;
 
+    QCoro::Task<> logout() override;
+
 private:
+    QCoro::Task<std::optional<QString>> readTokenText();
+    QCoro::Task<> writeTokenText(const QString& text);
+    void useFallback(const char* reason);
+
     std::shared_ptr<RxPreferences> preferences_;
+    std::shared_ptr<SecretStore> secrets_;
+    std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo_;
+    // Token changes, told once both the token and its time are written.
+    rx::PublishSubject<std::optional<Token>> tokenChanges_;
+    bool fallbackLogged_ = false;
 };
 
 } // namespace brevalo

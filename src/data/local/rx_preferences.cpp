@@ -12,17 +12,9 @@ std::string describe(const QString& key)
 
 } // namespace
 
-RxPreferences::RxPreferences(std::unique_ptr<QSettings> settings, QObject* parent)
-    : QObject(parent), settings_(std::move(settings))
-{
-}
+RxPreferences::RxPreferences(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {}
 
 RxPreferences::~RxPreferences() = default;
-
-QVariant RxPreferences::read(const QString& key) const
-{
-    return settings_->value(key);
-}
 
 void RxPreferences::write(const QString& key, const QVariant& value)
 {
@@ -34,62 +26,63 @@ void RxPreferences::write(const QString& key, const QVariant& value)
     if (settings_->status() != QSettings::NoError)
         throw PreferenceWriteError("cannot write preference " + describe(key) + " to " +
                                    settings_->fileName().toStdString());
-    Q_EMIT keyChanged(key);
+    changes_.add(key);
 }
 
-QCoro::Task<std::optional<QString>> RxPreferences::getString(const QString& key) const
+std::optional<QString> RxPreferences::getString(const QString& key) const
 {
-    const QVariant value = read(key);
+    const QVariant value = settings_->value(key);
     if (!value.isValid())
-        co_return std::nullopt;
+        return std::nullopt;
     if (value.typeId() != QMetaType::QString)
         throw PreferenceTypeError("preference " + describe(key) + " is not a text");
-    co_return value.toString();
+    return value.toString();
 }
 
-QCoro::Task<std::optional<qint64>> RxPreferences::getInt(const QString& key) const
+std::optional<qint64> RxPreferences::getInt(const QString& key) const
 {
-    const QVariant value = read(key);
+    const QVariant value = settings_->value(key);
     if (!value.isValid())
-        co_return std::nullopt;
+        return std::nullopt;
     const int type = value.typeId();
     if (type != QMetaType::LongLong && type != QMetaType::Int)
         throw PreferenceTypeError("preference " + describe(key) + " is not an integer");
-    co_return value.toLongLong();
+    return value.toLongLong();
 }
 
-QCoro::Task<std::optional<bool>> RxPreferences::getBool(const QString& key) const
+std::optional<bool> RxPreferences::getBool(const QString& key) const
 {
-    const QVariant value = read(key);
+    const QVariant value = settings_->value(key);
     if (!value.isValid())
-        co_return std::nullopt;
+        return std::nullopt;
     if (value.typeId() != QMetaType::Bool)
         throw PreferenceTypeError("preference " + describe(key) + " is not a boolean");
-    co_return value.toBool();
+    return value.toBool();
 }
 
-QCoro::Task<> RxPreferences::setString(const QString& key, const QString& value)
+void RxPreferences::setString(const QString& key, const QString& value)
 {
     write(key, value);
-    co_return;
 }
 
-QCoro::Task<> RxPreferences::setInt(const QString& key, qint64 value)
+void RxPreferences::setInt(const QString& key, qint64 value)
 {
     write(key, QVariant::fromValue(value));
-    co_return;
 }
 
-QCoro::Task<> RxPreferences::setBool(const QString& key, bool value)
+void RxPreferences::setBool(const QString& key, bool value)
 {
     write(key, value);
-    co_return;
 }
 
-QCoro::Task<> RxPreferences::remove(const QString& key)
+void RxPreferences::remove(const QString& key)
 {
     write(key, QVariant());
-    co_return;
+}
+
+rx::Stream<QString> RxPreferences::observe(const QString& key) const
+{
+    return changes().where([key](const QString& changed) { return changed == key; }).startWith(key);
 }
 
 QString RxPreferences::fileName() const

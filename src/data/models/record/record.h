@@ -281,6 +281,7 @@ size_t hashValue(const T& value, size_t seed)
             seed = combine(seed, hashValue(element, 0));
         return seed;
     } else {
+        using ::qHash; // beside the qHash overloads of the program's own value types, found by ADL
         return qHash(value, seed);
     }
 }

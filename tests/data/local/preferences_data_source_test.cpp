@@ -1,0 +1,225 @@
+#include "app_setting.h"
+#include "data/exceptions/local_data_source_exception.h"
+#include "data/local/json_settings_format.h"
+#include "data/local/preferences_data_source.h"
+#include "data/local/preferences_keys.h"
+#include "data/local/rx_preferences.h"
+#include "support/await.h"
+#include "support/in_memory_secret_store.h"
+#include "support/temporary_preferences.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QSettings>
+
+namespace brevalo {
+namespace {
+
+using test::await;
+using test::InMemorySecretStore;
+using testing::ElementsAre;
+
+Token token(const char* access)
+{
+    return Token::create([&](Token::Builder& b) {
+        b.accessToken = QString::fromLatin1(access);
+        b.tokenType = QStringLiteral("bearer");
+        b.expiresIn = 3600;
+        b.expiresAt = QStringLiteral("at");
+        b.refreshToken = QStringLiteral("refresh");
+        b.refreshTokenExpiresIn = 7200;
+        b.refreshTokenExpiresAt = QStringLiteral("later");
+    });
+}
+
+Team team(const char* id)
+{
+    return Team::create([&](Team::Builder& b) { b.id = QString::fromLatin1(id); });
+}
+
+// Collects what a stream delivers.
+template <class T>
+struct Collected {
+    explicit Collected(const rx::Stream<T>& stream)
+    {
+        subscription = stream.listen([this](const T& value) { values.push_back(value); });
+    }
+    ~Collected() { subscription.cancel(); }
+    std::vector<T> values;
+    rx::Subscription subscription;
+};
+
+class PreferencesDataSourceTest : public testing::Test {
+protected:
+    explicit PreferencesDataSourceTest(InMemorySecretStore::Mode mode = InMemorySecretStore::Mode::Working)
+        : secrets(std::make_shared<InMemorySecretStore>(mode))
+    {
+    }
+
+    test::TemporaryPreferences temporary;
+    std::shared_ptr<RxPreferences> file = temporary.open();
+    std::shared_ptr<InMemorySecretStore> secrets;
+    std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo =
+        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt);
+    PreferencesDataSource store{file, secrets, userInfo};
+};
+
+TEST_F(PreferencesDataSourceTest, FreshInstallationReadsAsAbsentAndDefaults)
+{
+    EXPECT_EQ(await(store.token()), std::nullopt);
+    EXPECT_EQ(await(store.tokenTime()), std::nullopt);
+    EXPECT_EQ(await(store.team()), std::nullopt);
+    EXPECT_EQ(await(store.assetCapture()), std::nullopt);
+    EXPECT_EQ(await(store.isFirstTime()), std::nullopt);
+    EXPECT_EQ(await(store.appOptions()), systemOptions());
+    Collected<std::optional<UserInfo>> users(store.userInfoStream());
+    EXPECT_THAT(users.values, ElementsAre(std::nullopt));
+}
+
+TEST_F(PreferencesDataSourceTest, UnreadableValuesReadAsAbsentAndStreamsGoOn)
+{
+    file->setString(PreferencesKeys::token, QStringLiteral("not json"));
+    file->setString(PreferencesKeys::updateTokenTime, QStringLiteral("yesterday"));
+    file->setInt(PreferencesKeys::team, 5);
+    file->setString(PreferencesKeys::appOptions, QStringLiteral("[]"));
+    EXPECT_EQ(await(store.token()), std::nullopt);
+    EXPECT_EQ(await(store.tokenTime()), -1);
+    EXPECT_EQ(await(store.team()), std::nullopt);
+    EXPECT_EQ(await(store.appOptions()), systemOptions());
+
+    Collected<std::optional<Token>> tokens(store.tokenStream());
+    Collected<std::optional<Team>> teams(store.teamStream());
+    test::processEventsUntil([&] { return !tokens.values.empty(); });
+    await(store.saveToken(token("a")));
+    await(store.saveTeam(team("t")));
+    EXPECT_THAT(tokens.values, ElementsAre(std::nullopt, token("a")));
+    EXPECT_THAT(teams.values, ElementsAre(std::nullopt, team("t")));
+}
+
+TEST_F(PreferencesDataSourceTest, StreamsRedeliverEqualWritesAndRemovals)
+{
+    Collected<std::optional<Team>> teams(store.teamStream());
+    await(store.saveTeam(team("t")));
+    await(store.saveTeam(team("t")));
+    EXPECT_THAT(teams.values, ElementsAre(std::nullopt, team("t"), team("t")));
+
+    const auto selection = AssetCapture::fromProperties(Asset::create([](auto& b) { b.id = QStringLiteral("a"); }));
+    Collected<std::optional<AssetCapture>> captures(store.assetCaptureStream());
+    await(store.saveAssetCapture(selection));
+    await(store.saveAssetCapture(std::nullopt));
+    EXPECT_THAT(captures.values, ElementsAre(std::nullopt, selection, std::nullopt));
+    EXPECT_EQ(await(store.assetCapture()), std::nullopt);
+
+    Collected<AppOptions> options(store.appOptionsStream());
+    const AppOptions dark = systemOptions().copyWith(ThemeMode::Dark);
+    await(store.saveAppOptions(dark));
+    EXPECT_THAT(options.values, ElementsAre(systemOptions(), dark));
+}
+
+TEST_F(PreferencesDataSourceTest, LogoutRemovesTheSignInAndKeepsSelectionAndOptions)
+{
+    const auto selection = AssetCapture::fromProperties(std::nullopt, true);
+    const AppOptions light = systemOptions().copyWith(ThemeMode::Light);
+    await(store.saveToken(token("a")));
+    await(store.saveTeam(team("t")));
+    await(store.saveAssetCapture(selection));
+    await(store.saveAppOptions(light));
+    await(store.saveFirstTime(false));
+    await(store.saveUserInfo(UserInfo::create([](UserInfo::Builder& b) { b.profile->id = QStringLiteral("p"); })));
+
+    Collected<std::optional<Token>> tokens(store.tokenStream());
+    test::processEventsUntil([&] { return !tokens.values.empty(); });
+    await(store.logout());
+
+    EXPECT_EQ(await(store.token()), std::nullopt);
+    EXPECT_EQ(await(store.tokenTime()), std::nullopt);
+    EXPECT_EQ(await(store.team()), std::nullopt);
+    EXPECT_TRUE(secrets->values.isEmpty());
+    EXPECT_THAT(tokens.values, ElementsAre(token("a"), std::nullopt));
+    Collected<std::optional<UserInfo>> users(store.userInfoStream());
+    EXPECT_THAT(users.values, ElementsAre(std::nullopt));
+    EXPECT_EQ(await(store.assetCapture()), selection);
+    EXPECT_EQ(await(store.appOptions()), light);
+    EXPECT_EQ(await(store.isFirstTime()), false);
+}
+
+TEST_F(PreferencesDataSourceTest, TokenFollowersAreToldAfterTheSaveTimeIsWritten)
+{
+    Collected<std::optional<Token>> tokens(store.tokenStream());
+    test::processEventsUntil([&] { return !tokens.values.empty(); });
+    std::optional<qint64> timeSeenByFollower;
+    auto follower = store.tokenStream().listen([&](const std::optional<Token>& value) {
+        if (value)
+            timeSeenByFollower = file->getInt(PreferencesKeys::updateTokenTime);
+    });
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    await(store.saveToken(token("a")));
+    ASSERT_TRUE(timeSeenByFollower);
+    EXPECT_GE(*timeSeenByFollower, before);
+    EXPECT_EQ(await(store.tokenTime()), timeSeenByFollower);
+    follower.cancel();
+}
+
+TEST_F(PreferencesDataSourceTest, WritesThatFailRaiseTheirMessage)
+{
+    // A store whose folder cannot exist (its parent is a file) fails every write, also for root.
+    QFile blocker(temporary.directory.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto broken = std::make_shared<RxPreferences>(
+        std::make_unique<QSettings>(blocker.fileName() + QStringLiteral("/preferences.json"), jsonSettingsFormat()));
+    PreferencesDataSource failing(broken, secrets, userInfo);
+
+    struct Case {
+        std::function<QCoro::Task<>()> write;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { return failing.saveTeam(team("t")); }, "Cannot save team"},
+        {[&] { return failing.saveAssetCapture(AssetCapture::fromProperties(std::nullopt)); }, "Cannot save asset"},
+        {[&] { return failing.saveAssetCapture(std::nullopt); }, "Cannot save asset"},
+        {[&] { return failing.saveAppOptions(systemOptions()); }, "Cannot save app options"},
+        {[&] { return failing.saveToken(token("a")); }, "Cannot save user and token"},
+        {[&] { return failing.logout(); }, "Cannot logout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            await(c.write());
+            ADD_FAILURE() << "expected a LocalDataSourceException";
+        } catch (const LocalDataSourceException& error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.message));
+            EXPECT_FALSE(error.error().isNull());
+        }
+    }
+}
+
+class TokenStorageTest : public PreferencesDataSourceTest, public testing::WithParamInterface<InMemorySecretStore::Mode> {
+protected:
+    TokenStorageTest() : PreferencesDataSourceTest(GetParam()) {}
+};
+
+TEST_P(TokenStorageTest, TokenIsKeptInTheCredentialStoreOrAnOwnerOnlyFile)
+{
+    await(store.saveToken(token("a")));
+    EXPECT_EQ(await(store.token()), token("a"));
+
+    const bool inCredentialStore = GetParam() == InMemorySecretStore::Mode::Working;
+    EXPECT_EQ(secrets->values.contains(PreferencesKeys::token), inCredentialStore);
+    EXPECT_EQ(file->getString(PreferencesKeys::token).has_value(), !inCredentialStore)
+        << "the file holds the token only where the credential store cannot";
+    EXPECT_EQ(QFile::permissions(temporary.path) & 0x0077, QFileDevice::Permissions())
+        << "nobody but the owner may read the preferences file";
+
+    // Reopening finds the same token.
+    PreferencesDataSource reopened(temporary.open(), secrets, userInfo);
+    EXPECT_EQ(await(reopened.token()), token("a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CredentialStores, TokenStorageTest,
+                         testing::Values(InMemorySecretStore::Mode::Working, InMemorySecretStore::Mode::Unavailable,
+                                         InMemorySecretStore::Mode::Forgetful));
+
+} // namespace
+} // namespace brevalo
