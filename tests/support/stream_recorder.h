@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/qt_printers.h"
 #include "utils/streams/stream.h"
 #include "utils/streams/virtual_scheduler.h"
 
@@ -50,8 +51,12 @@ private:
             return text_(value);
         if constexpr (std::is_arithmetic_v<T>)
             return QString::number(value);
-        else
+        else if constexpr (requires { value.toText(); })
+            return value.toText();
+        else if constexpr (std::is_convertible_v<T, QString>)
             return QString(value);
+        else
+            return QStringLiteral("value");
     }
     QString stamp(const QString& event) const { return QString::number(clock_.now()) + u':' + event; }
 
