@@ -6,6 +6,8 @@ namespace brevalo::rx {
 
 struct VirtualScheduler::Entry : detail::SubscriptionState {
     std::function<void()> action;
+    // A cancelled action is dropped at once: it may hold what holds this entry.
+    void releaseListener() override { action = nullptr; }
 };
 
 Subscription VirtualScheduler::schedule(qint64 delayMs, std::function<void()> action)
