@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
-# warnings are errors, and the suite runs a second time built with AddressSanitizer and LeakSanitizer.
+# warnings are errors, the suite runs a second time built with AddressSanitizer and LeakSanitizer, and
+# the record decoders are fuzzed for a minute (BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for these locally).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,4 +21,20 @@ if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   bash scripts/with-display.sh ctest --test-dir build/asan --output-on-failure -j "$jobs"
+fi
+
+if [ "${CI:-}" = "true" ] || [ "${BREVALO_FUZZ:-}" = "1" ]; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALO_FUZZ=ON >/dev/null
+  cmake --build build/fuzz -j "$jobs"
+  corpus=$(mktemp -d)
+  cp fuzz/corpus/* "$corpus"/
+  fuzzer="$PWD/build/fuzz/fuzz/records_fuzzer"
+  # Findings are written to the temporary folder, never into the tree.
+  if (cd "$corpus" && "$fuzzer" -max_total_time=60 -print_final_stats=1 "$corpus" >fuzz.log 2>&1); then
+    grep -E '^(Done|stat::number_of_executed_units)' "$corpus/fuzz.log"
+  else
+    cat "$corpus/fuzz.log"
+    exit 1
+  fi
+  rm -rf "$corpus"
 fi
