@@ -8,7 +8,17 @@
 #include "data/local/local_data_source.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/rx_preferences.h"
+#include "data/remote/graphql/graphql_api_service.h"
+#include "data/remote/graphql/graphql_client.h"
+#include "data/remote/graphql/graphql_http_link.h"
+#include "data/remote/graphql/graphql_web_socket_link.h"
+#include "data/remote/http/http_client.h"
+#include "data/remote/http/http_logger.h"
+#include "data/remote/restapi/rest_api_service.h"
 #include "di/app_module.h"
+#include "di/graphql_module.h"
+#include "di/rest_module.h"
+#include "utils/streams/qt_scheduler.h"
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
 #include "platform/display_wake_lock.h"
@@ -20,11 +30,14 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 
 namespace brevalo {
 namespace {
 
 const std::string prod = "prod";
+const std::string httpUnauthenticated = "HttpUnauthenticated";
+const std::string httpUpload = "HttpUpload";
 
 // The program's window and the desktop services around it. Lazy: nothing is created on screen until the
 // start sequence asks for it.
@@ -70,20 +83,62 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.setEnvironment(environment);
     const AppModule appModule;
 
+    // The one clock of the program's timers.
+    l.registerSingleton<rx::Scheduler>([] { return std::make_shared<rx::QtScheduler>(); });
+    const RestModule restModule;
+    l.registerSingleton<QNetworkAccessManager>([restModule] { return restModule.networkAccessManager(); });
+
     // 1
     l.registerSingleton<AppConfig>([] { return std::make_shared<ProdConfig>(ProdConfig::fromEnvironment()); },
                                    {.name = {}, .environments = {prod}});
     l.registerSingleton<ClientCredentials>(
         [] { return std::make_shared<ClientCredentials>(ProdConfig::credentialsFromEnvironment()); },
         {.name = {}, .environments = {prod}});
+    // 2
+    l.registerSingleton<HttpLogger>([restModule] { return restModule.logInterceptor(); });
     // 3
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
+    // 6, 7
+    l.registerSingleton<HttpClient>(
+        [&l, restModule] {
+            return restModule.authenticationClient(*l.get<AppConfig>(), l.get<QNetworkAccessManager>(),
+                                                   l.get<HttpLogger>(), *l.get<rx::Scheduler>());
+        },
+        {.name = httpUnauthenticated, .environments = {}});
+    l.registerSingleton<HttpClient>(
+        [&l, restModule] {
+            return restModule.uploadClient(*l.get<AppConfig>(), l.get<QNetworkAccessManager>(), l.get<HttpLogger>(),
+                                           *l.get<rx::Scheduler>());
+        },
+        {.name = httpUpload, .environments = {}});
     // 8
     l.registerLazySingleton<LocalDataSource>([&l, appModule] {
         return std::make_shared<PreferencesDataSource>(
             l.get<RxPreferences>(), appModule.secretStore(),
             std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
     });
+    // 9
+    l.registerLazySingleton<RemoteDataSource>([&l] {
+        return std::make_shared<RestApiService>(l.get<HttpClient>(httpUnauthenticated), l.get<HttpClient>(httpUpload),
+                                                *l.get<ClientCredentials>());
+    });
+    auto graphqlModule =
+        std::make_shared<GraphqlModule>(l.get<QNetworkAccessManager>(), l.get<HttpLogger>(), *l.get<rx::Scheduler>());
+    // 12
+    l.registerSingleton<GraphqlWebSocketLink>([&l, graphqlModule] {
+        return graphqlModule->webSocketLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
+    });
+    // 17
+    l.registerSingleton<GraphqlHttpLink>([&l, graphqlModule] {
+        return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
+    });
+    // 21
+    l.registerSingleton<GraphqlClient>([&l, graphqlModule] {
+        return graphqlModule->graphQLClient(l.get<GraphqlHttpLink>(), l.get<GraphqlWebSocketLink>());
+    });
+    // 22
+    l.registerLazySingleton<RemoteDataSourceGraphql>(
+        [&l] { return std::make_shared<GraphqlApiService>(l.get<GraphqlClient>(), l.get<LocalDataSource>()); });
 
     registerDesktopShell(l);
 }

@@ -3,6 +3,8 @@
 #include "data/local/local_data_source.h"
 #include "data/local/rx_preferences.h"
 #include "di/di.h"
+#include "data/remote/http/http_client.h"
+#include "data/remote/remote_data_source_graphql.h"
 #include "prod_config.h"
 
 #include <gmock/gmock.h>
@@ -25,10 +27,29 @@ TEST(ConfigureDependenciesTest, ProdEnvironmentRegistersConfigurationAndSingleto
 
 TEST(ConfigureDependenciesTest, ConfigurationIsLeftOutOfOtherEnvironments)
 {
+    // Another environment brings its own configuration; the production one is not registered over it.
     ServiceLocator locator;
+    const auto local = std::make_shared<ProdConfig>(ProdConfig::Endpoints{
+        QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("http://127.0.0.1:1/graphql"),
+        QStringLiteral("ws://127.0.0.1:1/graphql"), QStringLiteral("http://127.0.0.1:1/")});
+    locator.registerSingleton<AppConfig>([local] { return local; });
+    locator.registerSingleton<ClientCredentials>(
+        [] { return std::make_shared<ClientCredentials>(QStringLiteral("id"), QStringLiteral("secret")); });
     initLocator(locator, "test");
-    EXPECT_FALSE(locator.isRegistered<AppConfig>());
+    EXPECT_EQ(locator.get<AppConfig>(), local);
     EXPECT_TRUE(locator.isRegistered<LocalDataSource>());
+}
+
+TEST(ConfigureDependenciesTest, TheTwoHttpClientsAreDistinctSingletons)
+{
+    ServiceLocator locator;
+    initLocator(locator, "prod");
+    const auto unauthenticated = locator.get<HttpClient>("HttpUnauthenticated");
+    const auto upload = locator.get<HttpClient>("HttpUpload");
+    EXPECT_NE(unauthenticated, upload);
+    EXPECT_EQ(unauthenticated, locator.get<HttpClient>("HttpUnauthenticated"));
+    EXPECT_EQ(upload->baseUrl(), QUrl(locator.get<AppConfig>()->uploadUrl()));
+    EXPECT_EQ(locator.get<RemoteDataSourceGraphql>(), locator.get<RemoteDataSourceGraphql>());
 }
 
 TEST(ConfigureDependenciesTest, AnUnusableOverrideStopsConfigurationNamingTheVariable)

@@ -1,0 +1,118 @@
+#pragma once
+
+// The GraphQL documents of the service, kept exactly as written; the client sends their tokens only.
+namespace brevalo::GraphqlDocuments {
+
+inline constexpr char readProfile[] = R"graphql(   query ReadProfile{
+    me{
+      _id,
+      accountId,
+      brandingData,
+      email,
+      feature,
+      firstName,
+      lastName,
+      name,
+      teams{
+        _id,
+        permissions,
+        name,
+        role
+      },
+      username
+    }
+  }
+)graphql";
+
+inline constexpr char readAssets[] = R"graphql(  query ReadAssets($nTeamId: String!, $nQuery: QueryAssetInput!, $nFirst: Int!, $nAfter: String!, $nSort:AssetSort!){
+    assets(teamId: $nTeamId, query: $nQuery, first: $nFirst, after: $nAfter, sort: $nSort){
+      page{
+        edges{
+          node{
+            _id,
+            type,
+            fileType,
+            appType,
+            webType,
+            originalFileName,
+            thumbnail,
+            bucket,
+            createdAt,
+            AWSS3ID,
+            status,
+            subType,
+            youtubeType,
+            commonType,
+            tags,
+            lastUpdatedDate,
+            teamId,
+            path,
+            snapshotDuration,
+            snapshotResolution,
+          }
+        }
+        pageInfo{
+          endCursor,
+          hasNextPage,
+          hasPreviousPage,
+          startCursor
+        }
+      },
+    }
+  }
+)graphql";
+
+inline constexpr char readAsset[] = R"graphql(   query ReadAsset($nTeamId: String!, $nQuery: QueryAssetInput!){
+    assets(teamId: $nTeamId, query: $nQuery){
+      page{
+        edges{
+          node{
+            _id,
+            type,
+            fileType,
+            appType,
+            webType,
+            originalFileName,
+            thumbnail,
+            bucket,
+            createdAt,
+            AWSS3ID,
+            status,
+            subType,
+            youtubeType,
+            commonType,
+            tags,
+            lastUpdatedDate,
+            teamId,
+            path,
+            snapshotDuration,
+            snapshotResolution,
+          }
+        }
+      }
+    }
+  }
+)graphql";
+
+inline constexpr char saveAccessDevice[] = R"graphql(  mutation SaveAccessDevice($nTeamId: String!, $nPayload: JSONObject!){
+    saveAccessDevice(teamId: $nTeamId, payload: $nPayload)
+  }
+)graphql";
+
+inline constexpr char subscription[] = R"graphql(   subscription Subscription($nTeamId: String!, $nId: String!, $nType: OBJECT_TYPES!){
+    subscribe(teamId: $nTeamId, _id: $nId, type: $nType){
+      _id,
+      mutation,
+      teamId,
+      type,
+      subType
+    }
+  }
+)graphql";
+
+inline constexpr char readUploadOptions[] = R"graphql(  query ReadUploadOptions($nPayload: UpdateObjectCaptureInput!){
+   getFileUploadScreenCaptureOptions(payload: $nPayload)
+  }
+)graphql";
+
+} // namespace brevalo::GraphqlDocuments

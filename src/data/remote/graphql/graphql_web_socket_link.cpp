@@ -1,0 +1,275 @@
+#include "data/remote/graphql/graphql_web_socket_link.h"
+
+#include "utils/log_categories.h"
+#include "utils/streams/scheduler.h"
+
+#include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
+
+namespace brevalo {
+namespace {
+
+void deleteSocket(QWebSocket* socket)
+{
+    if (socket)
+        socket->deleteLater();
+}
+
+GraphqlResult errorResult(const Json& payload)
+{
+    // An "error" message carries one error object or a list of them.
+    Json answer = Json::object();
+    answer["errors"] = payload.is_array() ? payload : Json::array({payload});
+    GraphqlResult result = GraphqlResult::fromAnswer(answer);
+    if (!result.failure)
+        result.failure = GraphqlOperationFailure{GraphqlLinkFailure{GraphqlLinkFailure::Kind::Server, QStringLiteral("subscription error")}, {}};
+    return result;
+}
+
+} // namespace
+
+GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
+                                           rx::Stream<std::optional<Token>> tokens, rx::Scheduler& scheduler)
+    : GraphqlWebSocketLink(std::move(endpoint), std::move(authorization), std::move(tokens), scheduler, Timing())
+{
+}
+
+GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
+                                           rx::Stream<std::optional<Token>> tokens, rx::Scheduler& scheduler,
+                                           Timing timing)
+    : endpoint_(std::move(endpoint)), authorization_(std::move(authorization)), scheduler_(scheduler), timing_(timing),
+      socket_(nullptr, deleteSocket)
+{
+    const QPointer<GraphqlWebSocketLink> self(this);
+    tokenFollowing_ = tokens.listen([self](const std::optional<Token>& token) {
+        if (self)
+            self->onToken(token);
+    });
+}
+
+GraphqlWebSocketLink::~GraphqlWebSocketLink()
+{
+    tokenFollowing_.cancel();
+    close(true);
+}
+
+bool GraphqlWebSocketLink::isConnected() const
+{
+    return socket_ && acknowledged_;
+}
+
+void GraphqlWebSocketLink::onToken(const std::optional<Token>& token)
+{
+    tokenStored_ = token.has_value();
+    // The running subscriptions belonged to the previous connection; their owners subscribe again.
+    close(true);
+    if (tokenStored_)
+        open();
+    qCDebug(lcGraphql) << "GraphqlModule::webSocket token change";
+}
+
+void GraphqlWebSocketLink::open()
+{
+    reconnectTimer_.cancel();
+    connecting_ = true;
+    connectWithPayload(++generation_).then([] {}, [](const std::exception& error) {
+        qCDebug(lcGraphql) << "WebSocket connection failed:" << error.what();
+    });
+}
+
+QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
+{
+    const QPointer<GraphqlWebSocketLink> self(this);
+    const Authorization authorization = authorization_;
+    QString value;
+    try {
+        value = co_await authorization();
+    } catch (const std::exception& error) {
+        // Given up; the next stored token starts a new attempt.
+        qCDebug(lcGraphql) << "no connection payload:" << error.what();
+        if (self && generation == self->generation_)
+            self->connecting_ = false;
+        co_return;
+    }
+    if (!self || generation != self->generation_)
+        co_return;
+    qCDebug(lcGraphql) << "GraphqlModule::webSocket::initialPayload";
+
+    auto* socket = new QWebSocket();
+    socket_.reset(socket);
+    acknowledged_ = false;
+    connect(socket, &QWebSocket::connected, this, [this, generation, value] {
+        if (generation != generation_)
+            return;
+        Json init = {{"type", "connection_init"}, {"payload", {{"Authorization", value.toStdString()}}}};
+        send(init);
+        onConnected(generation);
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, generation](const QString& text) { onMessage(generation, text); });
+    connect(socket, &QWebSocket::disconnected, this, [this, generation] { onLost(generation); });
+    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            [this, generation](QAbstractSocket::SocketError) { onLost(generation); });
+    QWebSocketHandshakeOptions options;
+    options.setSubprotocols({QStringLiteral("graphql-ws")});
+    socket->open(endpoint_, options);
+    // A connection that never opens is lost too.
+    armKeepAliveWatchdog();
+}
+
+void GraphqlWebSocketLink::onConnected(int generation)
+{
+    if (generation != generation_)
+        return;
+    connecting_ = false;
+    armKeepAliveWatchdog();
+}
+
+void GraphqlWebSocketLink::armKeepAliveWatchdog()
+{
+    keepAliveWatchdog_.cancel();
+    const QPointer<GraphqlWebSocketLink> self(this);
+    const int generation = generation_;
+    keepAliveWatchdog_ = scheduler_.schedule(timing_.keepAliveLimitMs, [self, generation] {
+        if (!self || generation != self->generation_ || !self->socket_)
+            return;
+        qCDebug(lcGraphql) << "WebSocket silent for too long: connection lost";
+        self->socket_->abort();
+        self->onLost(generation);
+    });
+}
+
+void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
+{
+    if (generation != generation_)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    const Json message = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (!message.is_object())
+        return;
+    const std::string type = message.value("type", std::string());
+    const QString id = QString::fromStdString(message.contains("id") && message["id"].is_string()
+                                                  ? message["id"].get<std::string>()
+                                                  : std::string());
+    const Json payload = message.contains("payload") ? message["payload"] : Json();
+    if (type == "connection_ack") {
+        acknowledged_ = true;
+        for (auto& [runningId, running] : running_)
+            start(runningId, running);
+    } else if (type == "ka") {
+        armKeepAliveWatchdog();
+    } else if (type == "data") {
+        if (const auto found = running_.find(id); found != running_.end())
+            found->second.sink.next(GraphqlResult::fromAnswer(payload));
+    } else if (type == "error") {
+        if (const auto found = running_.find(id); found != running_.end())
+            found->second.sink.next(errorResult(payload));
+    } else if (type == "complete") {
+        if (const auto found = running_.find(id); found != running_.end()) {
+            const auto sink = found->second.sink;
+            running_.erase(found);
+            sink.done();
+        }
+    } else if (type == "connection_error") {
+        qCDebug(lcGraphql) << "WebSocket connection refused by the service";
+    }
+}
+
+void GraphqlWebSocketLink::onLost(int generation)
+{
+    if (generation != generation_)
+        return;
+    ++generation_;
+    keepAliveWatchdog_.cancel();
+    acknowledged_ = false;
+    connecting_ = false;
+    if (socket_)
+        socket_->disconnect(this);
+    socket_.reset();
+    for (auto& [id, running] : running_)
+        running.started = false;
+    if (!tokenStored_)
+        return;
+    const QPointer<GraphqlWebSocketLink> self(this);
+    reconnectTimer_ = scheduler_.schedule(timing_.reconnectDelayMs, [self] {
+        if (self && self->tokenStored_ && !self->socket_)
+            self->open();
+    });
+}
+
+void GraphqlWebSocketLink::close(bool endSubscriptions)
+{
+    ++generation_;
+    keepAliveWatchdog_.cancel();
+    reconnectTimer_.cancel();
+    connecting_ = false;
+    if (socket_) {
+        socket_->disconnect(this);
+        if (socket_->state() == QAbstractSocket::ConnectedState) {
+            send({{"type", "connection_terminate"}});
+            socket_->close();
+        } else {
+            socket_->abort();
+        }
+        socket_.reset();
+    }
+    acknowledged_ = false;
+    if (endSubscriptions) {
+        auto ended = std::move(running_);
+        running_.clear();
+        for (auto& [id, running] : ended)
+            running.sink.done();
+    }
+}
+
+void GraphqlWebSocketLink::send(const Json& message)
+{
+    if (socket_)
+        socket_->sendTextMessage(QString::fromStdString(message.dump()));
+}
+
+void GraphqlWebSocketLink::start(const QString& id, Running& running)
+{
+    if (running.started || !acknowledged_)
+        return;
+    running.started = true;
+    send({{"type", "start"}, {"id", id.toStdString()}, {"payload", running.payload}});
+}
+
+void GraphqlWebSocketLink::stop(const QString& id)
+{
+    const auto found = running_.find(id);
+    if (found == running_.end())
+        return;
+    const bool started = found->second.started;
+    running_.erase(found);
+    if (started && acknowledged_)
+        send({{"type", "stop"}, {"id", id.toStdString()}});
+}
+
+rx::Stream<GraphqlResult> GraphqlWebSocketLink::subscribe(GraphqlDocument document, Json variables)
+{
+    const QPointer<GraphqlWebSocketLink> self(this);
+    Json payload = Json::object();
+    payload["operationName"] = nullptr;
+    payload["variables"] = variables.is_null() ? Json::object() : variables;
+    payload["query"] = document.printed().toStdString();
+    return rx::Stream<GraphqlResult>([self, payload](const rx::Sink<GraphqlResult>& sink) {
+        if (!self) {
+            sink.done();
+            return;
+        }
+        const QString id = QString::number(self->nextId_++);
+        auto [entry, inserted] = self->running_.emplace(id, Running{payload, sink, false});
+        sink.add([self, id] {
+            if (self)
+                self->stop(id);
+        });
+        if (self->acknowledged_)
+            self->start(id, entry->second);
+        else if (!self->socket_ && !self->connecting_)
+            self->open();
+    });
+}
+
+} // namespace brevalo

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/models/token.h"
+#include "data/remote/graphql/graphql_document.h"
+#include "data/remote/graphql/graphql_result.h"
+#include "utils/streams/stream.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWebSocket;
+
+namespace brevalo {
+
+namespace rx {
+class Scheduler;
+}
+
+// GraphQL subscriptions over a WebSocket, in the legacy subscriptions-transport-ws protocol (subprotocol
+// "graphql-ws"). The connection follows the stored token: a new connection, with a fresh payload, for
+// each stored token; none while no token is stored. A lost connection (also one silent for longer than
+// the keep-alive limit) is reopened after a pause and its running subscriptions start again.
+class GraphqlWebSocketLink : public QObject {
+    Q_OBJECT
+
+public:
+    using Authorization = std::function<QCoro::Task<QString>()>;
+
+    struct Timing {
+        qint64 reconnectDelayMs = 2000;
+        qint64 keepAliveLimitMs = 30000;
+    };
+
+    GraphqlWebSocketLink(QUrl endpoint, Authorization authorization, rx::Stream<std::optional<Token>> tokens,
+                         rx::Scheduler& scheduler, Timing timing);
+    GraphqlWebSocketLink(QUrl endpoint, Authorization authorization, rx::Stream<std::optional<Token>> tokens,
+                         rx::Scheduler& scheduler);
+    ~GraphqlWebSocketLink() override;
+
+    // Results of one subscription; an operation failure arrives as a result that carries it. Ends when
+    // the server completes it, or when the connection is replaced for a new token or closed at sign-out.
+    rx::Stream<GraphqlResult> subscribe(GraphqlDocument document, Json variables);
+
+    bool isConnected() const;
+
+private:
+    struct Running {
+        Json payload;
+        rx::Sink<GraphqlResult> sink;
+        bool started = false;
+    };
+
+    void onToken(const std::optional<Token>& token);
+    void open();
+    QCoro::Task<> connectWithPayload(int generation);
+    void close(bool endSubscriptions);
+    void onConnected(int generation);
+    void onMessage(int generation, const QString& text);
+    void onLost(int generation);
+    void armKeepAliveWatchdog();
+    void send(const Json& message);
+    void start(const QString& id, Running& running);
+    void stop(const QString& id);
+
+    QUrl endpoint_;
+    Authorization authorization_;
+    rx::Scheduler& scheduler_;
+    Timing timing_;
+    rx::Subscription tokenFollowing_;
+
+    // Each connection attempt has its own generation; callbacks of an older one are ignored.
+    int generation_ = 0;
+    bool tokenStored_ = false;
+    bool connecting_ = false;
+    bool acknowledged_ = false;
+    std::unique_ptr<QWebSocket, void (*)(QWebSocket*)> socket_;
+    rx::Subscription keepAliveWatchdog_;
+    rx::Subscription reconnectTimer_;
+    int nextId_ = 1;
+    std::map<QString, Running> running_;
+};
+
+} // namespace brevalo

@@ -1,0 +1,217 @@
+#include "data/remote/http/http_client.h"
+
+#include "data/remote/http/http_logger.h"
+#include "data/remote/http/json_decoder.h"
+#include "utils/streams/scheduler.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace brevalo {
+namespace {
+
+using Kind = HttpClientError::Kind;
+
+std::string timeoutMessage(Kind kind, qint64 limitMs)
+{
+    switch (kind) {
+    case Kind::ConnectTimeout:
+        return "Connecting timed out [" + std::to_string(limitMs) + "ms]";
+    case Kind::SendTimeout:
+        return "Sending timed out [" + std::to_string(limitMs) + "ms]";
+    default:
+        return "Receiving data timed out [" + std::to_string(limitMs) + "ms]";
+    }
+}
+
+bool isJson(const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    for (const auto& [name, value] : headers)
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
+            return value.toLower().contains("json");
+    return false;
+}
+
+// Watches one reply: no answer to the connection, no progress, or the whole call taking too long each
+// abort it with the kind of time-out that happened.
+class Watchdog {
+public:
+    Watchdog(rx::Scheduler& scheduler, QNetworkReply* reply, const HttpTimeouts& timeouts)
+        : scheduler_(scheduler), reply_(reply), timeouts_(timeouts)
+    {
+        stage_ = scheduler_.schedule(timeouts_.connectMs, [this] { expire(Kind::ConnectTimeout, timeouts_.connectMs); });
+        if (timeouts_.totalMs)
+            total_ = scheduler_.schedule(*timeouts_.totalMs, [this] {
+                expire(sending_ ? Kind::SendTimeout : Kind::ReceiveTimeout, *timeouts_.totalMs);
+            });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
+            sending_ = total <= 0 || sent < total;
+            progress();
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, [this] {
+            sending_ = false;
+            progress();
+        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
+            sending_ = false;
+            progress();
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this] {
+            sending_ = false;
+            progress();
+        });
+    }
+    ~Watchdog() { stop(); }
+
+    void stop()
+    {
+        stage_.cancel();
+        total_.cancel();
+    }
+    const std::optional<Kind>& expired() const { return expired_; }
+    qint64 limitMs() const { return limitMs_; }
+
+private:
+    void progress()
+    {
+        if (expired_)
+            return;
+        stage_.cancel();
+        stage_ = scheduler_.schedule(timeouts_.transferMs, [this] {
+            expire(sending_ ? Kind::SendTimeout : Kind::ReceiveTimeout, timeouts_.transferMs);
+        });
+    }
+
+    void expire(Kind kind, qint64 limitMs)
+    {
+        if (expired_ || !reply_)
+            return;
+        expired_ = kind;
+        limitMs_ = limitMs;
+        stop();
+        reply_->abort();
+    }
+
+    rx::Scheduler& scheduler_;
+    QPointer<QNetworkReply> reply_;
+    HttpTimeouts timeouts_;
+    rx::Subscription stage_;
+    rx::Subscription total_;
+    bool sending_ = true;
+    std::optional<Kind> expired_;
+    qint64 limitMs_ = 0;
+};
+
+} // namespace
+
+struct HttpClient::Call {
+    QString path;
+    Headers headers;
+    QByteArray body;
+    std::unique_ptr<QHttpMultiPart> multipart;
+    QString description;
+};
+
+HttpClient::HttpClient(QString name, QUrl baseUrl, std::shared_ptr<QNetworkAccessManager> network,
+                       std::shared_ptr<HttpLogger> logger, rx::Scheduler& scheduler, HttpTimeouts timeouts)
+    : name_(std::move(name)), baseUrl_(std::move(baseUrl)), network_(std::move(network)), logger_(std::move(logger)),
+      scheduler_(scheduler), timeouts_(timeouts)
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : defaultHeaders_)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    defaultHeaders_.append({name, value});
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray body, Headers headers, QString bodyDescription)
+{
+    auto call = std::make_shared<Call>();
+    call->path = std::move(path);
+    call->body = std::move(body);
+    call->headers = std::move(headers);
+    call->description = std::move(bodyDescription);
+    co_return co_await run(call);
+}
+
+QCoro::Task<HttpResponse> HttpClient::postMultipart(QString path, std::unique_ptr<QHttpMultiPart> body,
+                                                    Headers headers, QString bodyDescription)
+{
+    auto call = std::make_shared<Call>();
+    call->path = std::move(path);
+    call->multipart = std::move(body);
+    call->headers = std::move(headers);
+    call->description = std::move(bodyDescription);
+    co_return co_await run(call);
+}
+
+QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
+{
+    // Paths are relative to the base address ("oauth/token" under "https://host/app/").
+    QString relative = call->path;
+    while (relative.startsWith(u'/'))
+        relative.remove(0, 1);
+    const QUrl url = baseUrl_.resolved(QUrl(relative));
+    QNetworkRequest request(url);
+    Headers sent = defaultHeaders_;
+    for (const auto& [name, value] : call->headers) {
+        sent.removeIf([&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+        sent.append({name, value});
+    }
+    for (const auto& [name, value] : sent)
+        request.setRawHeader(name, value);
+    logger_->request(name_, "POST", url.toString(), sent, call->description);
+
+    QNetworkReply* reply =
+        call->multipart ? network_->post(request, call->multipart.get()) : network_->post(request, call->body);
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    Watchdog watchdog(scheduler_, reply, timeouts_);
+    co_await qCoro(reply).waitForFinished();
+    watchdog.stop();
+
+    if (watchdog.expired()) {
+        const std::string message = timeoutMessage(*watchdog.expired(), watchdog.limitMs());
+        logger_->failure(name_, url.toString(), QString::fromStdString(message));
+        throw HttpClientError(*watchdog.expired(), message);
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const std::string message = reply->errorString().toStdString();
+        logger_->failure(name_, url.toString(), reply->errorString());
+        throw HttpClientError(reply->error() == QNetworkReply::OperationCanceledError ? Kind::Cancel : Kind::Other,
+                              message);
+    }
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    const QByteArray bytes = reply->readAll();
+    if (!bytes.isEmpty()) {
+        response.body = QString::fromUtf8(bytes);
+        if (isJson(response.headers)) {
+            try {
+                response.body = co_await parseJson(bytes);
+            } catch (const std::exception&) {
+                // Left as text: the caller's decoding reports it.
+            }
+        }
+    }
+    logger_->response(name_, url.toString(), response);
+    if (response.statusCode < 200 || response.statusCode > 299)
+        throw HttpClientError(Kind::BadResponse,
+                              "Http status error [" + std::to_string(response.statusCode) + "]", response);
+    co_return response;
+}
+
+} // namespace brevalo

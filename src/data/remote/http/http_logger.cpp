@@ -1,0 +1,103 @@
+#include "data/remote/http/http_logger.h"
+
+#include <QUrlQuery>
+
+#include <cstdio>
+
+namespace brevalo {
+namespace {
+
+const QString mask = QStringLiteral("***");
+
+bool isSecretKey(const QString& key)
+{
+    static const QStringList secrets = {QStringLiteral("password"),      QStringLiteral("refresh_token"),
+                                        QStringLiteral("access_token"),  QStringLiteral("client_secret"),
+                                        QStringLiteral("authorization"), QStringLiteral("accessToken"),
+                                        QStringLiteral("refreshToken")};
+    return secrets.contains(key, Qt::CaseInsensitive);
+}
+
+QString bodyText(const HttpBody& body)
+{
+    if (const auto* json = std::get_if<Json>(&body))
+        return QString::fromStdString(HttpLogger::maskedJson(*json).dump());
+    if (const auto* text = std::get_if<QString>(&body))
+        return HttpLogger::describeJson(text->toUtf8());
+    return QString();
+}
+
+} // namespace
+
+HttpLogger::HttpLogger(Output output) : output_(std::move(output))
+{
+    if (!output_)
+        output_ = [](const QString& line) {
+            std::fputs(qPrintable(line + u'\n'), stdout);
+            std::fflush(stdout);
+        };
+}
+
+void HttpLogger::request(const QString& client, const QByteArray& method, const QString& url, const Headers& headers,
+                         const QString& bodyDescription)
+{
+    output_(client + QStringLiteral(" *** Request *** ") + QString::fromLatin1(method) + u' ' + url +
+            QStringLiteral(" headers: ") + maskedHeaders(headers) + QStringLiteral(" data: ") + bodyDescription);
+}
+
+void HttpLogger::response(const QString& client, const QString& url, const HttpResponse& response)
+{
+    output_(client + QStringLiteral(" *** Response *** ") + url + QStringLiteral(" statusCode: ") +
+            QString::number(response.statusCode) + QStringLiteral(" headers: ") + maskedHeaders(response.headers) +
+            QStringLiteral(" data: ") + bodyText(response.body));
+}
+
+void HttpLogger::failure(const QString& client, const QString& url, const QString& error)
+{
+    output_(client + QStringLiteral(" *** Error *** ") + url + u' ' + error);
+}
+
+QString HttpLogger::describeForm(const QByteArray& formBody)
+{
+    QUrlQuery query(QString::fromUtf8(formBody));
+    QStringList fields;
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (const auto& [key, value] : items)
+        fields << key + u'=' + (isSecretKey(key) ? mask : value);
+    return fields.join(u'&');
+}
+
+QString HttpLogger::describeJson(const QByteArray& jsonBody)
+{
+    const Json json = Json::parse(jsonBody.constBegin(), jsonBody.constEnd(), nullptr, false);
+    if (json.is_discarded())
+        return QStringLiteral("<%1 bytes>").arg(jsonBody.size());
+    return QString::fromStdString(maskedJson(json).dump());
+}
+
+QString HttpLogger::maskedHeaders(const Headers& headers)
+{
+    QStringList lines;
+    for (const auto& [name, value] : headers)
+        lines << QString::fromLatin1(name) + QStringLiteral(": ") +
+                     (isSecretKey(QString::fromLatin1(name)) ? mask : QString::fromLatin1(value));
+    return u'{' + lines.join(QStringLiteral(", ")) + u'}';
+}
+
+Json HttpLogger::maskedJson(Json json)
+{
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (isSecretKey(QString::fromStdString(it.key())))
+                it.value() = mask.toStdString();
+            else
+                it.value() = maskedJson(it.value());
+        }
+    } else if (json.is_array()) {
+        for (auto& element : json)
+            element = maskedJson(element);
+    }
+    return json;
+}
+
+} // namespace brevalo

@@ -1,0 +1,101 @@
+#include "data/remote/restapi/rest_api_service.h"
+
+#include "data/remote/http/http_client.h"
+#include "data/remote/http/http_logger.h"
+#include "data/remote/restapi/rest_api_helper.h"
+#include "data/remote/restapi/upload_form.h"
+#include "data/serializers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QUrlQuery>
+
+namespace brevalo {
+namespace {
+
+// application/x-www-form-urlencoded, fields in the given order.
+QByteArray formBody(std::initializer_list<std::pair<const char*, QString>> fields)
+{
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+Json member(const Json& options, const char* name)
+{
+    const auto found = options.is_object() ? options.find(name) : options.end();
+    return found == options.end() ? Json() : *found;
+}
+
+} // namespace
+
+RestApiService::RestApiService(std::shared_ptr<HttpClient> authentication, std::shared_ptr<HttpClient> upload,
+                               ClientCredentials credentials)
+    : authentication_(std::move(authentication)), upload_(std::move(upload)), credentials_(std::move(credentials))
+{
+}
+
+QCoro::Task<Token> RestApiService::loginUser(QString username, QString password)
+{
+    const QByteArray form = formBody({{"grant_type", QStringLiteral("password")}, {"username", username}, {"password", password}});
+    co_return co_await tokenCall(form, HttpLogger::describeForm(form));
+}
+
+QCoro::Task<Token> RestApiService::refreshToken(QString refreshToken)
+{
+    const QByteArray form = formBody({{"grant_type", QStringLiteral("refresh_token")}, {"refresh_token", refreshToken}});
+    co_return co_await tokenCall(form, HttpLogger::describeForm(form));
+}
+
+QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString description)
+{
+    // Set on the client itself, again before every token call.
+    authentication_->setDefaultHeader(
+        "Authorization", "Basic " + (credentials_.id() + u':' + credentials_.secret()).toUtf8().toBase64());
+    auto client = authentication_;
+    co_return co_await RestApiHelper::executeMap<Token>(
+        [client, form, description] {
+            return client->post(QStringLiteral("/oauth/token"), form,
+                                {{"Content-Type", "application/x-www-form-urlencoded;charset=utf-8"}}, description);
+        },
+        Token::fromJson);
+}
+
+QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString fileName, Json options)
+{
+    qCDebug(lcHttp).noquote() << QStringLiteral("RestApiService::uploadFile uploadOptions: ") +
+                                     QString::fromStdString(options.dump());
+    const QString fileId = fileIds_.next();
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly))
+        throw RemoteDataSourceException(QStringLiteral("Cannot open ") + filePath + QStringLiteral(": ") +
+                                        file->errorString());
+    const qint64 size = QFileInfo(filePath).size();
+
+    UploadForm form;
+    const Json params = member(options, "params");
+    if (!params.is_null())
+        form.addText(QStringLiteral("params"), QString::fromStdString(params.dump()));
+    form.addEntry(QStringLiteral("signature"), member(options, "signature"));
+    form.addEntry(QStringLiteral("fields"), member(options, "fields"));
+    form.addEntry(QStringLiteral("meta"), member(options, "meta"));
+    form.addText(QStringLiteral("name"), fileName);
+    form.addText(QStringLiteral("fileID"), fileId);
+    const QString description = form.describe(fileName, size);
+    auto body = std::make_shared<std::unique_ptr<QHttpMultiPart>>(form.build(std::move(file), fileName));
+
+    auto client = upload_;
+    co_return co_await RestApiHelper::executeMap<UploadResponse>(
+        [client, body, description] {
+            return client->postMultipart(QStringLiteral("/assemblies"), std::move(*body),
+                                         {{"Transloadit-Client", "Brevalo Screen Capture"}}, description);
+        },
+        UploadResponse::fromJson);
+}
+
+} // namespace brevalo
