@@ -28,10 +28,13 @@ private:
     {
         try {
             if constexpr (std::is_void_v<Output>) {
-                co_await self->execute(std::move(input));
+                auto running = self->execute(std::move(input));
+                co_await running;
                 co_return UseCase<Input, Output>::successToResult();
             } else {
-                co_return UseCase<Input, Output>::successToResult(co_await self->execute(std::move(input)));
+                auto running = self->execute(std::move(input));
+                auto value = co_await running;
+                co_return UseCase<Input, Output>::successToResult(std::move(value));
             }
         } catch (...) {
             co_return UseCase<Input, Output>::errorToResult(std::current_exception());

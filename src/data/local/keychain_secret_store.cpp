@@ -52,7 +52,8 @@ QCoro::Task<> KeychainSecretStore::write(const QString& key, const QString& valu
     job->setKey(key);
     job->setTextData(value);
     QString errorText;
-    if (co_await run(job, &errorText) != QKeychain::NoError)
+    auto running = run(job, &errorText);
+    if (co_await running != QKeychain::NoError)
         throw SecretStoreError("credential store write failed: " + errorText.toStdString());
 }
 
@@ -61,7 +62,8 @@ QCoro::Task<> KeychainSecretStore::remove(const QString& key)
     auto* job = new QKeychain::DeletePasswordJob(service_);
     job->setKey(key);
     QString errorText;
-    switch (co_await run(job, &errorText)) {
+    auto running = run(job, &errorText);
+    switch (co_await running) {
     case QKeychain::NoError:
     case QKeychain::EntryNotFound:
     case QKeychain::NoBackendAvailable:

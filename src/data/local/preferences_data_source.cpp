@@ -69,7 +69,9 @@ QCoro::Task<std::optional<Token>> readToken(std::shared_ptr<RxPreferences> prefe
                                             std::shared_ptr<SecretStore> secrets)
 {
     try {
-        co_return toEntity(co_await readTokenText(preferences, secrets), Token::fromJson);
+        auto reading = readTokenText(preferences, secrets);
+        const std::optional<QString> text = co_await reading;
+        co_return toEntity(text, Token::fromJson);
     } catch (const std::exception& error) {
         qCDebug(lcStore) << "stored token unreadable:" << error.what();
         co_return std::nullopt;
@@ -87,7 +89,8 @@ PreferencesDataSource::PreferencesDataSource(std::shared_ptr<RxPreferences> pref
 
 QCoro::Task<std::optional<Token>> PreferencesDataSource::token()
 {
-    co_return co_await readToken(preferences_, secrets_);
+    auto reading = readToken(preferences_, secrets_);
+    co_return co_await reading;
 }
 
 rx::Stream<std::optional<Token>> PreferencesDataSource::tokenStream()
@@ -152,7 +155,8 @@ QCoro::Task<> PreferencesDataSource::saveToken(const Token& token)
 {
     const QString text = *toString(std::optional<Token>(token));
     try {
-        co_await writeTokenText(text);
+        auto writing = writeTokenText(text);
+        co_await writing;
         preferences_->setInt(PreferencesKeys::updateTokenTime, QDateTime::currentMSecsSinceEpoch());
     } catch (...) {
         throw LocalDataSourceException(QStringLiteral("Cannot save user and token"), ErrorValue::fromCurrentException());

@@ -68,8 +68,9 @@ QCoro::Task<Json> GraphqlApiService::run(Kind kind, const char* document, Json v
                                                              : QStringLiteral("GraphqlApiService::_mutate ")) +
                                             name + u' ' + text(variables);
         const GraphqlDocument parsed{QString::fromUtf8(document)};
-        const GraphqlResult result = kind == Kind::Query ? co_await client_->query(parsed, std::move(variables))
-                                                         : co_await client_->mutate(parsed, std::move(variables));
+        auto pending = kind == Kind::Query ? client_->query(parsed, std::move(variables))
+                                           : client_->mutate(parsed, std::move(variables));
+        const GraphqlResult result = co_await pending;
         if (result.failure)
             throw GraphqlOperationException(*result.failure);
         co_return result.data;
@@ -91,13 +92,16 @@ QCoro::Task<Json> GraphqlApiService::withTeam(Json variables)
 
 QCoro::Task<Json> GraphqlApiService::runInTeam(Kind kind, const char* document, Json variables, QString name)
 {
-    Json scoped = co_await withTeam(std::move(variables));
-    co_return co_await run(kind, document, std::move(scoped), std::move(name));
+    auto teamStep = withTeam(std::move(variables));
+    Json scoped = co_await teamStep;
+    auto operation = run(kind, document, std::move(scoped), std::move(name));
+    co_return co_await operation;
 }
 
 QCoro::Task<Profile> GraphqlApiService::getProfile()
 {
-    const Json data = co_await run(Kind::Query, GraphqlDocuments::readProfile, Json::object(), QStringLiteral("readProfile"));
+    auto operation = run(Kind::Query, GraphqlDocuments::readProfile, Json::object(), QStringLiteral("readProfile"));
+    const Json data = co_await operation;
     co_return Profile::fromJson(field(data, "me"));
 }
 
@@ -105,8 +109,9 @@ QCoro::Task<bool> GraphqlApiService::saveAccessDevice(DeviceInfo device)
 {
     Json variables = Json::object();
     variables["nPayload"] = device.toJson();
-    const Json data = co_await runInTeam(Kind::Mutation, GraphqlDocuments::saveAccessDevice, std::move(variables),
-                                         QStringLiteral("saveAccessDevice"));
+    auto operation = runInTeam(Kind::Mutation, GraphqlDocuments::saveAccessDevice, std::move(variables),
+                               QStringLiteral("saveAccessDevice"));
+    const Json data = co_await operation;
     co_return record::decodeJson<bool>(field(data, "saveAccessDevice"));
 }
 
@@ -117,8 +122,9 @@ QCoro::Task<AssetsResult> GraphqlApiService::getAssets(int first, std::optional<
     variables["nFirst"] = first;
     variables["nQuery"] = query.toJson();
     variables["nSort"] = {{"originalFileName", "ASC"}};
-    const Json data =
-        co_await runInTeam(Kind::Query, GraphqlDocuments::readAssets, std::move(variables), QStringLiteral("readAssets"));
+    auto operation =
+        runInTeam(Kind::Query, GraphqlDocuments::readAssets, std::move(variables), QStringLiteral("readAssets"));
+    const Json data = co_await operation;
     co_return AssetsResult::fromJson(field(field(data, "assets"), "page"));
 }
 
@@ -126,8 +132,9 @@ QCoro::Task<std::optional<Asset>> GraphqlApiService::getAsset(QString id)
 {
     Json variables = Json::object();
     variables["nQuery"] = QueryAsset::create([&](QueryAsset::Builder& b) { b.id = id; }).toJson();
-    const Json data =
-        co_await runInTeam(Kind::Query, GraphqlDocuments::readAsset, std::move(variables), QStringLiteral("readAsset"));
+    auto operation =
+        runInTeam(Kind::Query, GraphqlDocuments::readAsset, std::move(variables), QStringLiteral("readAsset"));
+    const Json data = co_await operation;
     const AssetsResult page = AssetsResult::fromJson(field(field(data, "assets"), "page"));
     if (page.length() == 0)
         co_return std::nullopt;
@@ -193,8 +200,9 @@ QCoro::Task<Json> GraphqlApiService::getUploadOptions(QString assetId)
 {
     Json variables = Json::object();
     variables["nPayload"] = {{"assetId", assetId.toStdString()}};
-    const Json data = co_await run(Kind::Query, GraphqlDocuments::readUploadOptions, std::move(variables),
-                                   QStringLiteral("readUploadOptions"));
+    auto operation = run(Kind::Query, GraphqlDocuments::readUploadOptions, std::move(variables),
+                         QStringLiteral("readUploadOptions"));
+    const Json data = co_await operation;
     const Json& options = field(data, "getFileUploadScreenCaptureOptions");
     if (!options.is_object())
         throw DeserializationError("GraphQL answer", "getFileUploadScreenCaptureOptions", "not an object");

@@ -12,12 +12,14 @@ GraphqlClient::GraphqlClient(std::shared_ptr<GraphqlHttpLink> http, std::shared_
 
 QCoro::Task<GraphqlResult> GraphqlClient::query(GraphqlDocument document, Json variables)
 {
-    co_return co_await http_->execute(std::move(document), std::move(variables));
+    auto pending = http_->execute(std::move(document), std::move(variables));
+    co_return co_await pending;
 }
 
 QCoro::Task<GraphqlResult> GraphqlClient::mutate(GraphqlDocument document, Json variables)
 {
-    co_return co_await http_->execute(std::move(document), std::move(variables));
+    auto pending = http_->execute(std::move(document), std::move(variables));
+    co_return co_await pending;
 }
 
 rx::Stream<GraphqlResult> GraphqlClient::subscribe(GraphqlDocument document, Json variables)

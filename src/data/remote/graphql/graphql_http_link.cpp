@@ -55,8 +55,8 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
     // Outside the co_await: g++ 12 cannot hold a braced list across a suspension point.
     const HttpClient::Headers headers = {{"Content-Type", "application/json"}, {"Authorization", authorization.toUtf8()}};
     try {
-        const HttpResponse response =
-            co_await client_->post(QString(), bytes, headers, HttpLogger::describeJson(bytes));
+        auto pending = client_->post(QString(), bytes, headers, HttpLogger::describeJson(bytes));
+        const HttpResponse response = co_await pending;
         const std::optional<Json> answer = answerObject(response.body);
         if (!answer)
             co_return linkFailure(GraphqlLinkFailure::Kind::Server, QStringLiteral("The answer is not a JSON object"));

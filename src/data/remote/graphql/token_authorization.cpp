@@ -54,7 +54,8 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
     ErrorValue failure;
     bool refused = false;
     try {
-        Token renewed = co_await remote_->refreshToken(stored->refreshToken());
+        auto renewal = remote_->refreshToken(stored->refreshToken());
+        Token renewed = co_await renewal;
         qCDebug(lcGraphql) << "Refresh Token Success";
         co_await local_->saveToken(renewed);
         co_return renewed;

@@ -141,7 +141,8 @@ QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray body, Header
     call->body = std::move(body);
     call->headers = std::move(headers);
     call->description = std::move(bodyDescription);
-    co_return co_await run(call);
+    auto pending = run(call);
+    co_return co_await pending;
 }
 
 QCoro::Task<HttpResponse> HttpClient::postMultipart(QString path, std::unique_ptr<QHttpMultiPart> body,
@@ -152,7 +153,8 @@ QCoro::Task<HttpResponse> HttpClient::postMultipart(QString path, std::unique_pt
     call->multipart = std::move(body);
     call->headers = std::move(headers);
     call->description = std::move(bodyDescription);
-    co_return co_await run(call);
+    auto pending = run(call);
+    co_return co_await pending;
 }
 
 QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
@@ -176,7 +178,8 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
         call->multipart ? network_->post(request, call->multipart.get()) : network_->post(request, call->body);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
     Watchdog watchdog(scheduler_, reply, timeouts_);
-    co_await qCoro(reply).waitForFinished();
+    auto finished = qCoro(reply).waitForFinished();
+    co_await finished;
     watchdog.stop();
 
     if (watchdog.expired()) {
@@ -201,7 +204,9 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
         response.body = QString::fromUtf8(bytes);
         if (isJson(response.headers)) {
             try {
-                response.body = co_await parseJson(bytes);
+                auto decoding = parseJson(bytes);
+                Json decoded = co_await decoding;
+                response.body = std::move(decoded);
             } catch (const std::exception&) {
                 // Left as text: the caller's decoding reports it.
             }

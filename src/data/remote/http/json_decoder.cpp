@@ -12,7 +12,8 @@ QCoro::Task<Json> parseJson(QByteArray text)
         Json json;
         std::exception_ptr error;
     };
-    const Outcome outcome = co_await QtConcurrent::run([text = std::move(text)] {
+    // Temporaries kept out of the co_await expression: g++ 12 may destroy them twice.
+    QFuture<Outcome> future = QtConcurrent::run([text = std::move(text)] {
         Outcome result;
         try {
             result.json = Json::parse(text.constBegin(), text.constEnd());
@@ -21,6 +22,7 @@ QCoro::Task<Json> parseJson(QByteArray text)
         }
         return result;
     });
+    const Outcome outcome = co_await future;
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return outcome.json;

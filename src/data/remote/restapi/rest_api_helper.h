@@ -42,7 +42,8 @@ QCoro::Task<T> executeMap(std::function<QCoro::Task<HttpResponse>()> request, Fr
 {
     std::exception_ptr failure;
     try {
-        const HttpResponse response = co_await request();
+        auto pending = request();
+        const HttpResponse response = co_await pending;
         co_return parseResponse(response, fromJson);
     } catch (...) {
         failure = std::current_exception();

@@ -43,13 +43,15 @@ RestApiService::RestApiService(std::shared_ptr<HttpClient> authentication, std::
 QCoro::Task<Token> RestApiService::loginUser(QString username, QString password)
 {
     const QByteArray form = formBody({{"grant_type", QStringLiteral("password")}, {"username", username}, {"password", password}});
-    co_return co_await tokenCall(form, HttpLogger::describeForm(form));
+    auto call = tokenCall(form, HttpLogger::describeForm(form));
+    co_return co_await call;
 }
 
 QCoro::Task<Token> RestApiService::refreshToken(QString refreshToken)
 {
     const QByteArray form = formBody({{"grant_type", QStringLiteral("refresh_token")}, {"refresh_token", refreshToken}});
-    co_return co_await tokenCall(form, HttpLogger::describeForm(form));
+    auto call = tokenCall(form, HttpLogger::describeForm(form));
+    co_return co_await call;
 }
 
 QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString description)
@@ -58,12 +60,13 @@ QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString descriptio
     authentication_->setDefaultHeader(
         "Authorization", "Basic " + (credentials_.id() + u':' + credentials_.secret()).toUtf8().toBase64());
     auto client = authentication_;
-    co_return co_await RestApiHelper::executeMap<Token>(
+    auto call = RestApiHelper::executeMap<Token>(
         [client, form, description] {
             return client->post(QStringLiteral("/oauth/token"), form,
                                 {{"Content-Type", "application/x-www-form-urlencoded;charset=utf-8"}}, description);
         },
         Token::fromJson);
+    co_return co_await call;
 }
 
 QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString fileName, Json options)
@@ -90,12 +93,13 @@ QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString
     auto body = std::make_shared<std::unique_ptr<QHttpMultiPart>>(form.build(std::move(file), fileName));
 
     auto client = upload_;
-    co_return co_await RestApiHelper::executeMap<UploadResponse>(
+    auto call = RestApiHelper::executeMap<UploadResponse>(
         [client, body, description] {
             return client->postMultipart(QStringLiteral("/assemblies"), std::move(*body),
                                          {{"Transloadit-Client", "Brevalo Screen Capture"}}, description);
         },
         UploadResponse::fromJson);
+    co_return co_await call;
 }
 
 } // namespace brevalo

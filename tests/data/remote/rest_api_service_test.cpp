@@ -1,0 +1,137 @@
+#include "data/remote/restapi/rest_api_helper.h"
+#include "data/remote/remote_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <QRegularExpression>
+
+namespace brevalo {
+namespace {
+
+using test::await;
+using test::FakeHttpServer;
+using testing::HasSubstr;
+
+class RestApiServiceTest : public testing::Test, public test::RemoteFixture {};
+
+TEST_F(RestApiServiceTest, SignInSendsTheFormAndBasicAuthorization)
+{
+    server.setHandler([](const auto&) { return FakeHttpServer::Reply::json(200, test::tokenAnswer); });
+    const Token token = await(service.loginUser(QStringLiteral("jane doe&co"), QStringLiteral("p@ss word")));
+    EXPECT_EQ(token.accessToken(), QStringLiteral("fresh-access"));
+
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto& request = server.requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, QStringLiteral("/app/oauth/token"));
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded;charset=utf-8");
+    EXPECT_EQ(request.header("Authorization"),
+              "Basic " + QByteArray("brevalo-client-17:s3cr3t_s3cr3t-s3cr3t_s3cr3t-s3cr3t_s3cr3t-x").toBase64());
+    EXPECT_EQ(request.body, "grant_type=password&username=jane%20doe%26co&password=p%40ss%20word");
+
+    // Nothing secret in the log.
+    const QString log = this->log.join(u'\n');
+    EXPECT_THAT(log.toStdString(), HasSubstr("username=jane doe&co"));
+    for (const char* secret : {"p@ss", "s3cr3t", "fresh-access", "fresh-refresh", "YnJldmFsby1jbGllbnQ"})
+        EXPECT_THAT(log.toStdString(), testing::Not(HasSubstr(secret))) << secret;
+}
+
+TEST_F(RestApiServiceTest, RenewalSendsTheRefreshTokenAndKeepsItOutOfTheLog)
+{
+    server.setHandler([](const auto&) { return FakeHttpServer::Reply::json(200, test::tokenAnswer); });
+    await(service.refreshToken(QStringLiteral("old-refresh")));
+    EXPECT_EQ(server.requests().front().body, "grant_type=refresh_token&refresh_token=old-refresh");
+    EXPECT_THAT(log.join(u'\n').toStdString(), testing::Not(HasSubstr("old-refresh")));
+}
+
+TEST_F(RestApiServiceTest, FailuresArriveAsTheirRemoteKinds)
+{
+    struct Case {
+        const char* name;
+        FakeHttpServer::Reply reply;
+        std::string type;
+        std::string text;
+        std::optional<qint64> status;
+        std::optional<QString> bodyError;
+    };
+    const Case cases[] = {
+        {"a token answer as text decodes like JSON", FakeHttpServer::Reply::text(200, test::tokenAnswer), "", "", {}, {}},
+        {"a token answer without expires_at",
+         FakeHttpServer::Reply::json(200, R"({"access_token":"a","token_type":"b","expires_in":1,"refresh_token":"r",)"
+                                          R"("refresh_token_expires_in":2,"refresh_token_expires_at":"x"})"),
+         "RemoteDataSourceException",
+         "RemoteDataSourceException{message=RemoteDataSourceException{message=Deserialize response json data exception}}",
+         {}, {}},
+        {"401 with an error body", FakeHttpServer::Reply::json(401, R"({"status":401,"error":"invalid_grant"})"),
+         "ResponseException", "RemoteDataSourceResponseException{statusCode=401, message=Http status error [401]}", 401,
+         QStringLiteral("invalid_grant")},
+        {"401 without a body", FakeHttpServer::Reply::json(401, ""), "ResponseException", "", 401, {}},
+        {"400 whose body is not JSON keeps its status", FakeHttpServer::Reply::text(400, "<html>bad</html>"),
+         "ResponseException", "", 400, {}},
+        // The error body's decoding failure replaces the failure being mapped.
+        {"an error body of the wrong shape", FakeHttpServer::Reply::json(500, R"({"status":"500"})"), "RecordError", "",
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setHandler([&](const auto&) { return c.reply; });
+        try {
+            await(service.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+            EXPECT_EQ(c.type, "") << "expected a failure";
+        } catch (const RemoteDataSourceException& error) {
+            EXPECT_EQ(error.typeName().toStdString(), c.type);
+            if (!c.text.empty())
+                EXPECT_EQ(error.toText().toStdString(), c.text);
+            if (const auto* response = dynamic_cast<const ResponseException*>(&error)) {
+                EXPECT_EQ(response->statusCode(), c.status);
+                EXPECT_EQ(response->errorResponse() ? response->errorResponse()->error() : std::nullopt, c.bodyError);
+            }
+        } catch (const RecordError&) {
+            EXPECT_EQ(c.type, "RecordError");
+        }
+    }
+}
+
+TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
+{
+    // A port nobody listens on: refused.
+    const auto refused = std::make_shared<HttpClient>(QStringLiteral("refused"), QUrl(QStringLiteral("http://127.0.0.1:1/")),
+                                                      network, logger, time);
+    RestApiService unreachable(refused, upload, ClientCredentials(QStringLiteral("i"), QStringLiteral("s")));
+    try {
+        await(unreachable.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+        FAIL();
+    } catch (const RemoteDataSourceException& error) {
+        EXPECT_EQ(error.typeName(), QStringLiteral("RemoteDataSourceException"));
+    }
+
+    // Accepted but never answered: the transfer time-out ends it.
+    server.setHandler([](const auto&) {
+        FakeHttpServer::Reply silent;
+        silent.silent = true;
+        return silent;
+    });
+    bool failedWithTimeout = false;
+    service.loginUser(QStringLiteral("u"), QStringLiteral("p")).then([] {}, [&](const std::exception& error) {
+        failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
+        EXPECT_THAT(std::string(error.what()), testing::StartsWith("RemoteDataSourceTimeoutException{message="));
+    });
+    ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
+    test::processEventsUntil([] { return false; }, 50);
+    time.advanceBy(60000);
+    EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
+}
+
+TEST(HttpLoggerTest, MasksCredentialsInEveryForm)
+{
+    EXPECT_EQ(HttpLogger::describeForm("grant_type=password&username=jane&password=p%40ss"),
+              QStringLiteral("grant_type=password&username=jane&password=***"));
+    EXPECT_EQ(HttpLogger::describeJson(R"({"access_token":"a","nested":{"refresh_token":"r"},"ok":1})"),
+              QStringLiteral(R"({"access_token":"***","nested":{"refresh_token":"***"},"ok":1})"));
+    EXPECT_EQ(HttpLogger::maskedHeaders({{"Authorization", "Bearer abc"}, {"Accept", "*/*"}}),
+              QStringLiteral("{Authorization: ***, Accept: */*}"));
+    EXPECT_EQ(HttpLogger::describeJson(QByteArray(1000, '\x89')), QStringLiteral("<1000 bytes>"));
+}
+
+} // namespace
+} // namespace brevalo

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QTcpSocket;
+
+namespace brevalo::test {
+
+// A small HTTP/1.1 server on 127.0.0.1 (port chosen by the system) that answers as the test says and
+// keeps what it received.
+class FakeHttpServer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Request {
+        QByteArray method;
+        QString path;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        // The body's size, also when it was not kept.
+        qint64 bodySize = 0;
+
+        QByteArray header(const QByteArray& name) const;
+        bool hasHeader(const QByteArray& name) const;
+    };
+
+    struct Reply {
+        int status = 200;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        // Never answers (for time-outs).
+        bool silent = false;
+
+        static Reply json(int status, const QByteArray& body)
+        {
+            return Reply{status, {{"Content-Type", "application/json; charset=utf-8"}}, body, false};
+        }
+        static Reply text(int status, const QByteArray& body)
+        {
+            return Reply{status, {{"Content-Type", "text/plain; charset=utf-8"}}, body, false};
+        }
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    explicit FakeHttpServer(Handler handler = {});
+    ~FakeHttpServer() override;
+
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
+    // Bodies larger than this are counted but not kept.
+    void setKeepBodiesUpTo(qint64 bytes) { keepLimit_ = bytes; }
+
+    QUrl url(const QString& path = QStringLiteral("/")) const;
+    const std::vector<Request>& requests() const { return requests_; }
+
+private:
+    struct Connection {
+        QByteArray buffer;
+        bool headersDone = false;
+        qint64 expected = 0;
+        Request current;
+    };
+
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Request& request);
+
+    QTcpServer server_;
+    Handler handler_;
+    qint64 keepLimit_ = 16 * 1024 * 1024;
+    std::map<QTcpSocket*, Connection> connections_;
+    std::vector<Request> requests_;
+};
+
+} // namespace brevalo::test
