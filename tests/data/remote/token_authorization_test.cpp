@@ -1,0 +1,113 @@
+#include "data/remote/graphql_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+using test::await;
+using test::FakeHttpServer;
+using test::storedToken;
+
+class TokenAuthorizationTest : public testing::Test, public test::GraphqlFixture {
+protected:
+    TokenAuthorizationTest() { connectSockets(); }
+};
+
+TEST_F(TokenAuthorizationTest, ValidityBoundary)
+{
+    struct Case {
+        const char* name;
+        Token token;
+        std::optional<qint64> ageSeconds; // none: no save time stored
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"3,539 s old: still valid", storedToken(), 3539, false},
+        {"3,540 s old: renewed", storedToken(), 3540, true},
+        {"an empty access token is always renewed", storedToken(""), 0, true},
+        {"no save time counts as expired", storedToken(), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tokenRequests = 0;
+        signIn(c.token, c.ageSeconds);
+        const QString value = await(authorization->getAuthentication());
+        EXPECT_EQ(tokenRequests, c.renewed ? 1 : 0);
+        EXPECT_EQ(value, c.renewed ? QStringLiteral("Bearer fresh-access") : QStringLiteral("Bearer ") + c.token.accessToken());
+    }
+
+    // An unreadable save time (text under the key) counts as expired too.
+    signIn(storedToken(), 0);
+    file->setString(PreferencesKeys::updateTokenTime, QStringLiteral("yesterday"));
+    tokenRequests = 0;
+    await(authorization->getAuthentication());
+    EXPECT_EQ(tokenRequests, 1);
+}
+
+TEST_F(TokenAuthorizationTest, TwoQueriesWithAnExpiredTokenRenewItOnce)
+{
+    signIn(storedToken(), 4000);
+    chooseTeam();
+    graphql = [](const auto&) { return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})"); };
+    const DeviceInfo device = DeviceInfo::create([](auto& b) { b.os = QStringLiteral("linux"); });
+    auto first = api->saveAccessDevice(device);
+    auto second = api->saveAccessDevice(device);
+    EXPECT_TRUE(await(std::move(first)));
+    EXPECT_TRUE(await(std::move(second)));
+    EXPECT_EQ(tokenRequests, 1);
+    for (const auto& request : graphqlRequests())
+        EXPECT_EQ(request.header("Authorization"), "Bearer fresh-access");
+    EXPECT_EQ(await(local->token())->accessToken(), QStringLiteral("fresh-access"));
+}
+
+TEST_F(TokenAuthorizationTest, ARefusedRenewalSignsOutAndClosesTheSocket)
+{
+    signIn(storedToken(), 0);
+    chooseTeam();
+    ASSERT_TRUE(test::processEventsUntil([&] { return sockets.openConnections() == 1; }));
+
+    file->setInt(PreferencesKeys::updateTokenTime, QDateTime::currentMSecsSinceEpoch() - 4000 * 1000);
+    tokenEndpoint = [] { return FakeHttpServer::Reply::json(400, R"({"error":"invalid_grant"})"); };
+    try {
+        await(api->getAssets(20, std::nullopt, QueryAsset::create([](auto&) {})));
+        FAIL() << "the query must fail";
+    } catch (const RemoteDataSourceException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unknown error!!!"));
+    }
+    EXPECT_EQ(await(local->token()), std::nullopt);
+    EXPECT_EQ(await(local->tokenTime()), std::nullopt);
+    EXPECT_EQ(await(local->team()), std::nullopt);
+    EXPECT_TRUE(graphqlRequests().empty()) << "nothing is sent without a token";
+    EXPECT_TRUE(test::processEventsUntil([&] { return sockets.openConnections() == 0; }));
+    time.advanceBy(10000);
+    test::processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(sockets.connections().size(), 1u) << "no reconnection after signing out";
+}
+
+TEST_F(TokenAuthorizationTest, ARenewalThatFailsForTheNetworkKeepsTheTokenForTheNextTry)
+{
+    signIn(storedToken(), 4000);
+    tokenEndpoint = [] { return FakeHttpServer::Reply::json(503, ""); };
+    EXPECT_THROW(await(authorization->getAuthentication()), RefreshTokenException);
+    EXPECT_TRUE(await(local->token()).has_value());
+
+    tokenEndpoint = [] { return FakeHttpServer::Reply::json(200, test::tokenAnswer); };
+    EXPECT_EQ(await(authorization->getAuthentication()), QStringLiteral("Bearer fresh-access"));
+    EXPECT_EQ(tokenRequests, 2);
+}
+
+TEST_F(TokenAuthorizationTest, WithoutAStoredTokenTheRenewalFailsAtOnce)
+{
+    try {
+        await(authorization->getAuthentication());
+        FAIL();
+    } catch (const RefreshTokenException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Refresh token exception"));
+        EXPECT_EQ(error.error().toText(), QStringLiteral("Refresh token is empty!!!"));
+    }
+    EXPECT_EQ(tokenRequests, 0);
+}
+
+} // namespace
+} // namespace brevalo
