@@ -1,0 +1,214 @@
+// What remote access costs the UI thread and the memory, each against a baseline of the same run:
+//   build/.../bench/remote_bench
+// 1. Uploading a 50 MB capture: resident memory during the upload against the idle figure before it.
+// 2. A 1,000-asset GraphQL page: the longest stall of the UI thread while the page is fetched and decoded,
+//    against the stall of parsing the same answer on the UI thread.
+
+#include "data/local/preferences_data_source.h"
+#include "data/remote/graphql/graphql_api_service.h"
+#include "data/remote/graphql/graphql_client.h"
+#include "data/remote/graphql/graphql_http_link.h"
+#include "data/remote/http/http_client.h"
+#include "data/remote/http/http_logger.h"
+#include "data/remote/restapi/rest_api_service.h"
+#include "support/await.h"
+#include "support/fake_http_server.h"
+#include "utils/streams/qt_scheduler.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace brevalo;
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return -1;
+}
+
+// The longest gap between the ticks of a 1 ms timer on the UI thread, beyond the millisecond itself.
+class StallMeter : public QObject {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ > 0)
+                longest_ = qMax(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        last_ = 0;
+        clock_.start();
+        timer_.start();
+    }
+    double stopMs()
+    {
+        timer_.stop();
+        return qMax(0.0, double(longest_) / 1e6 - 1.0);
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+QByteArray assetsAnswer(int count)
+{
+    Json edges = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "64f0c0ffee" + std::to_string(100000 + i);
+        edges.push_back({{"node",
+                          {{"_id", id},
+                           {"type", "app"},
+                           {"fileType", "app"},
+                           {"appType", "screenCaptureApp"},
+                           {"webType", nullptr},
+                           {"originalFileName", "Screen capture " + std::to_string(i)},
+                           {"thumbnail", "https://cdn.example/" + id + ".png"},
+                           {"bucket", "brevalo-assets"},
+                           {"createdAt", "2026-11-02T10:15:00.000Z"},
+                           {"AWSS3ID", "s3/" + id},
+                           {"status", "ACTIVE"},
+                           {"subType", "capture"},
+                           {"youtubeType", nullptr},
+                           {"commonType", "app"},
+                           {"tags", {"lobby", "floor-2"}},
+                           {"lastUpdatedDate", "2026-12-01T08:00:00.000Z"},
+                           {"teamId", "team-42"},
+                           {"path", "/assets/" + id},
+                           {"snapshotDuration", 5},
+                           {"snapshotResolution", "4K"}}}});
+    }
+    Json answer = {{"data", {{"assets", {{"page", {{"edges", edges}, {"pageInfo", {{"hasNextPage", true}}}}}}}}}};
+    return QByteArray::fromStdString(answer.dump());
+}
+
+void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> network,
+                  std::shared_ptr<HttpLogger> logger)
+{
+    test::FakeHttpServer server([](const auto&) { return test::FakeHttpServer::Reply::json(200, R"({"assembly_id":"a"})"); });
+    server.setKeepBodiesUpTo(0);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("capture.png"));
+    constexpr qint64 size = 50LL * 1000 * 1000;
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray chunk(1 << 20, '\x42');
+        for (qint64 written = 0; written < size; written += chunk.size())
+            file.write(chunk.left(int(qMin<qint64>(chunk.size(), size - written))));
+    }
+    auto client = std::make_shared<HttpClient>(QStringLiteral("HttpUpload"), server.url(), network, logger, scheduler);
+    RestApiService service(client, client, ClientCredentials(QString(), QString()));
+    // Warm-up upload of a small file, so that the idle figure includes the network stack.
+    test::await(service.uploadFile(path + QStringLiteral(".small"), QStringLiteral("x"), Json::object()).then(
+                    [](UploadResponse) {}, [](const std::exception&) {}),
+                10000);
+
+    const qint64 idle = residentKiB();
+    qint64 peak = idle;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = qMax(peak, residentKiB()); });
+    sampler.start(5);
+    test::await(service.uploadFile(path, QStringLiteral("capture.png"), Json::parse(R"({"params":{}})")), 120000);
+    sampler.stop();
+    peak = qMax(peak, residentKiB());
+    std::printf("upload 50 MB: idle %lld KiB, peak %lld KiB, added %.2f MB (%.3fx the file size; target under 5 MB)\n",
+                idle, peak, double(peak - idle) / 1024.0, double(peak - idle) * 1024.0 / double(size));
+}
+
+void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> network,
+               std::shared_ptr<HttpLogger> logger)
+{
+    const QByteArray answer = assetsAnswer(1000);
+    test::FakeHttpServer server([&](const auto&) { return test::FakeHttpServer::Reply::json(200, answer); });
+    auto http = std::make_shared<HttpClient>(QStringLiteral("GraphQL"), server.url(QStringLiteral("/graphql")), network,
+                                             logger, scheduler);
+    auto link = std::make_shared<GraphqlHttpLink>(http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); });
+    auto client = std::make_shared<GraphqlClient>(link, nullptr);
+
+    struct TeamOnly : LocalDataSource {
+        QCoro::Task<std::optional<Token>> token() override { co_return std::nullopt; }
+        rx::Stream<std::optional<Token>> tokenStream() override { return rx::Stream<std::optional<Token>>([](const auto&) {}); }
+        QCoro::Task<std::optional<qint64>> tokenTime() override { co_return std::nullopt; }
+        QCoro::Task<> saveToken(const Token&) override { co_return; }
+        QCoro::Task<std::optional<Team>> team() override
+        {
+            co_return Team::create([](Team::Builder& b) { b.id = QStringLiteral("t"); });
+        }
+        rx::Stream<std::optional<Team>> teamStream() override { return rx::Stream<std::optional<Team>>([](const auto&) {}); }
+        QCoro::Task<> saveTeam(const Team&) override { co_return; }
+        QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
+        rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
+        {
+            return rx::Stream<std::optional<AssetCapture>>([](const auto&) {});
+        }
+        QCoro::Task<> saveAssetCapture(const std::optional<AssetCapture>&) override { co_return; }
+        QCoro::Task<AppOptions> appOptions() override { co_return AppOptions::of(std::nullopt, std::nullopt); }
+        rx::Stream<AppOptions> appOptionsStream() override { return rx::Stream<AppOptions>([](const auto&) {}); }
+        QCoro::Task<> saveAppOptions(const AppOptions&) override { co_return; }
+        rx::Stream<std::optional<UserInfo>> userInfoStream() override
+        {
+            return rx::Stream<std::optional<UserInfo>>([](const auto&) {});
+        }
+        QCoro::Task<> saveUserInfo(const std::optional<UserInfo>&) override { co_return; }
+        QCoro::Task<std::optional<bool>> isFirstTime() override { co_return std::nullopt; }
+        QCoro::Task<> saveFirstTime(bool) override { co_return; }
+        QCoro::Task<> logout() override { co_return; }
+    };
+    GraphqlApiService api(client, std::make_shared<TeamOnly>());
+    const QueryAsset query = QueryAsset::create([](QueryAsset::Builder& b) { b.appType = QStringLiteral("screenCaptureApp"); });
+
+    StallMeter meter;
+    // Baseline: the same answer parsed on the UI thread.
+    meter.start();
+    QTimer::singleShot(5, [&] { (void)Json::parse(answer.constBegin(), answer.constEnd()); });
+    test::processEventsUntil([] { return false; }, 60);
+    const double baseline = meter.stopMs();
+
+    double worst = 0;
+    for (int run = 0; run < 5; ++run) {
+        meter.start();
+        const AssetsResult page = test::await(api.getAssets(20, std::nullopt, query), 30000);
+        worst = qMax(worst, meter.stopMs());
+        if (page.length() != 1000)
+            std::printf("unexpected page length %lld\n", qint64(page.length()));
+    }
+    std::printf("asset page of 1,000: longest UI-thread stall %.2f ms during the call, against %.2f ms for parsing it "
+                "on the UI thread (%.2fx; target under 5 ms)\n",
+                worst, baseline, baseline > 0 ? worst / baseline : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    rx::QtScheduler scheduler;
+    auto network = std::make_shared<QNetworkAccessManager>();
+    auto logger = std::make_shared<HttpLogger>([](const QString&) {});
+    uploadMemory(scheduler, network, logger);
+    pageStall(scheduler, network, logger);
+    return 0;
+}
