@@ -160,6 +160,9 @@ qint64 residentKiB()
 
 TEST_F(UploadTest, ALargeFileStreamsFromDisk)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here";
+#endif
     constexpr qint64 size = 96LL * 1024 * 1024;
     const QString path = writeFile(QStringLiteral("large.png"), size);
     server.setKeepBodiesUpTo(0);
