@@ -183,9 +183,12 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
     StallMeter meter;
     // Baseline: the same answer parsed on the UI thread.
     meter.start();
-    QTimer::singleShot(5, [&] { (void)Json::parse(answer.constBegin(), answer.constEnd()); });
+    std::size_t parsedKeys = 0;
+    QTimer::singleShot(5, [&] { parsedKeys = Json::parse(answer.constBegin(), answer.constEnd()).size(); });
     test::processEventsUntil([] { return false; }, 60);
     const double baseline = meter.stopMs();
+    if (parsedKeys == 0)
+        std::printf("the baseline parse did not run\n");
 
     double worst = 0;
     for (int run = 0; run < 5; ++run) {
