@@ -13,6 +13,7 @@
 #include "data/remote/restapi/rest_api_service.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
+#include "support/process_memory.h"
 #include "utils/streams/qt_scheduler.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,6 @@ namespace {
 
 using namespace brevalo;
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return -1;
-}
 
 // The longest gap between the ticks of a 1 ms timer on the UI thread, beyond the millisecond itself.
 class StallMeter : public QObject {
@@ -126,14 +117,14 @@ void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManage
                     [](UploadResponse) {}, [](const std::exception&) {}),
                 10000);
 
-    const qint64 idle = residentKiB();
+    const qint64 idle = test::residentKiB();
     qint64 peak = idle;
     QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = qMax(peak, residentKiB()); });
+    QObject::connect(&sampler, &QTimer::timeout, [&] { peak = qMax(peak, test::residentKiB()); });
     sampler.start(5);
     test::await(service.uploadFile(path, QStringLiteral("capture.png"), Json::parse(R"({"params":{}})")), 120000);
     sampler.stop();
-    peak = qMax(peak, residentKiB());
+    peak = qMax(peak, test::residentKiB());
     std::printf("upload 50 MB: idle %lld KiB, peak %lld KiB, added %.2f MB (%.3fx the file size; target under 5 MB)\n",
                 idle, peak, double(peak - idle) / 1024.0, double(peak - idle) * 1024.0 / double(size));
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "utils/streams/sink_list.h"
+
 namespace brevalo::rx {
 
 namespace detail {
@@ -15,8 +17,7 @@ namespace detail {
 // that nobody holds any more disconnects instead of living on in a cycle.
 template <class T>
 struct HotState {
-    std::vector<std::pair<int, Sink<T>>> sinks;
-    int nextId = 0;
+    SinkList<T> sinks;
     Subscription connection;
     bool connected = false;
     bool ended = false;
@@ -33,28 +34,20 @@ struct HotState {
                 if (const auto s = self.lock()) {
                     if (s->replay)
                         s->latest = value;
-                    for (const auto& [id, sink] : std::vector(s->sinks))
-                        sink.next(value);
+                    s->sinks.forEach([&](const Sink<T>& sink) { sink.next(value); });
                 }
             },
             [self](const Error& error) {
                 if (const auto s = self.lock())
-                    for (const auto& [id, sink] : std::vector(s->sinks))
-                        sink.error(error);
+                    s->sinks.forEach([&](const Sink<T>& sink) { sink.error(error); });
             },
             [self] {
                 if (const auto s = self.lock()) {
                     s->ended = true;
                     s->connected = false;
-                    for (const auto& [id, sink] : std::vector(s->sinks))
-                        sink.done();
+                    s->sinks.forEach([](const Sink<T>& sink) { sink.done(); });
                 }
             });
-    }
-
-    void remove(int id)
-    {
-        std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
     }
 };
 
@@ -70,10 +63,9 @@ Stream<T> Stream<T>::share() const
             sink.done();
             return;
         }
-        const int id = state->nextId++;
-        state->sinks.emplace_back(id, sink);
+        const int id = state->sinks.add(sink);
         sink.add([state, id] {
-            state->remove(id);
+            state->sinks.remove(id);
             // The last listener gone: disconnect, so that the next one connects afresh.
             if (state->sinks.empty() && state->connected) {
                 state->connected = false;
@@ -100,9 +92,8 @@ Stream<T> Stream<T>::shareReplayLatest() const
         }
         if (!sink.isActive())
             return;
-        const int id = state->nextId++;
-        state->sinks.emplace_back(id, sink);
-        sink.add([state, id] { state->remove(id); });
+        const int id = state->sinks.add(sink);
+        sink.add([state, id] { state->sinks.remove(id); });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/streams/sink_list.h"
 #include "utils/streams/stream.h"
 
 #include <memory>
@@ -12,19 +13,10 @@ namespace detail {
 
 template <class T>
 struct SubjectState {
-    std::vector<std::pair<int, Sink<T>>> sinks;
-    int nextId = 0;
+    SinkList<T> sinks;
     bool closed = false;
     bool replay = false;
     std::optional<T> latest;
-
-    template <class Deliver>
-    void each(Deliver deliver)
-    {
-        // A listener may join or leave while being told.
-        for (const auto& [id, sink] : std::vector(sinks))
-            deliver(sink);
-    }
 };
 
 } // namespace detail
@@ -44,13 +36,13 @@ public:
             return;
         if (state_->replay)
             state_->latest = value;
-        state_->each([&](const Sink<T>& sink) { sink.next(value); });
+        state_->sinks.forEach([&](const Sink<T>& sink) { sink.next(value); });
     }
 
     void addError(const Error& error)
     {
         if (!state_->closed)
-            state_->each([&](const Sink<T>& sink) { sink.error(error); });
+            state_->sinks.forEach([&](const Sink<T>& sink) { sink.error(error); });
     }
 
     void close()
@@ -58,7 +50,7 @@ public:
         if (state_->closed)
             return;
         state_->closed = true;
-        state_->each([](const Sink<T>& sink) { sink.done(); });
+        state_->sinks.forEach([](const Sink<T>& sink) { sink.done(); });
         state_->sinks.clear();
     }
 
@@ -80,11 +72,10 @@ public:
                 sink.next(*state->latest);
             if (!sink.isActive())
                 return;
-            const int id = state->nextId++;
-            state->sinks.emplace_back(id, sink);
+            const int id = state->sinks.add(sink);
             sink.add([weak, id] {
                 if (const auto s = weak.lock())
-                    std::erase_if(s->sinks, [id](const auto& entry) { return entry.first == id; });
+                    s->sinks.remove(id);
             });
         });
     }

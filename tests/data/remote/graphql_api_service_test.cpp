@@ -139,8 +139,9 @@ TEST_F(GraphqlApiServiceTest, FailuresAreMappedAsTabled)
         } catch (const RemoteDataSourceException& error) {
             EXPECT_EQ(error.typeName().toStdString(), c.type);
             EXPECT_EQ(error.message(), c.message);
-            if (c.type == "GraphqlException")
+            if (c.type == "GraphqlException") {
                 EXPECT_NE(error.error().as<GraphqlErrorExtensions>(), nullptr);
+            }
         }
     }
 

@@ -80,8 +80,9 @@ TEST_F(RestApiServiceTest, FailuresArriveAsTheirRemoteKinds)
             EXPECT_EQ(c.type, "") << "expected a failure";
         } catch (const RemoteDataSourceException& error) {
             EXPECT_EQ(error.typeName().toStdString(), c.type);
-            if (!c.text.empty())
+            if (!c.text.empty()) {
                 EXPECT_EQ(error.toText().toStdString(), c.text);
+            }
             if (const auto* response = dynamic_cast<const ResponseException*>(&error)) {
                 EXPECT_EQ(response->statusCode(), c.status);
                 EXPECT_EQ(response->errorResponse() ? response->errorResponse()->error() : std::nullopt, c.bodyError);

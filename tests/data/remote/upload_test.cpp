@@ -1,6 +1,7 @@
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/remote/restapi/upload_form.h"
 #include "data/remote/remote_fixture.h"
+#include "support/process_memory.h"
 #include "utils/time_uuid.h"
 
 #include <gmock/gmock.h>
@@ -147,16 +148,6 @@ TEST_F(UploadTest, AMissingFileFailsBeforeAnythingIsSent)
     EXPECT_TRUE(server.requests().empty());
 }
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return -1;
-}
 
 TEST_F(UploadTest, ALargeFileStreamsFromDisk)
 {
@@ -166,9 +157,9 @@ TEST_F(UploadTest, ALargeFileStreamsFromDisk)
     constexpr qint64 size = 96LL * 1024 * 1024;
     const QString path = writeFile(QStringLiteral("large.png"), size);
     server.setKeepBodiesUpTo(0);
-    const qint64 before = residentKiB();
+    const qint64 before = test::residentKiB();
     await(service.uploadFile(path, QStringLiteral("large.png"), Json::parse(R"({"params":{}})")), 60000);
-    const qint64 grown = residentKiB() - before;
+    const qint64 grown = test::residentKiB() - before;
     EXPECT_EQ(server.requests().front().bodySize > size, true);
     EXPECT_LT(grown * 1024, size / 3) << "the process grew by " << grown << " KiB for a " << size / 1024 << " KiB file";
 }

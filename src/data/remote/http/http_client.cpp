@@ -108,11 +108,13 @@ private:
 } // namespace
 
 struct HttpClient::Call {
+    Call(QString p, Headers h, QString d) : path(std::move(p)), headers(std::move(h)), description(std::move(d)) {}
+
     QString path;
     Headers headers;
+    QString description;
     QByteArray body;
     std::unique_ptr<QHttpMultiPart> multipart;
-    QString description;
 };
 
 HttpClient::HttpClient(QString name, QUrl baseUrl, std::shared_ptr<QNetworkAccessManager> network,
@@ -136,11 +138,8 @@ void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& valu
 
 QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray body, Headers headers, QString bodyDescription)
 {
-    auto call = std::make_shared<Call>();
-    call->path = std::move(path);
+    auto call = std::make_shared<Call>(std::move(path), std::move(headers), std::move(bodyDescription));
     call->body = std::move(body);
-    call->headers = std::move(headers);
-    call->description = std::move(bodyDescription);
     auto pending = run(call);
     co_return co_await pending;
 }
@@ -148,11 +147,8 @@ QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray body, Header
 QCoro::Task<HttpResponse> HttpClient::postMultipart(QString path, std::unique_ptr<QHttpMultiPart> body,
                                                     Headers headers, QString bodyDescription)
 {
-    auto call = std::make_shared<Call>();
-    call->path = std::move(path);
+    auto call = std::make_shared<Call>(std::move(path), std::move(headers), std::move(bodyDescription));
     call->multipart = std::move(body);
-    call->headers = std::move(headers);
-    call->description = std::move(bodyDescription);
     auto pending = run(call);
     co_return co_await pending;
 }

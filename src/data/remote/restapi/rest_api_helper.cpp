@@ -66,6 +66,7 @@ void raiseMapped(const std::exception_ptr& failure)
 {
     // Rethrown with its dynamic type, so that callers can catch TimeoutException or ResponseException.
     mapException(failure)->raise();
+    Q_UNREACHABLE(); // raise() always throws; the compiler cannot see through the virtual call
 }
 
 } // namespace brevalo::RestApiHelper
