@@ -1,5 +1,6 @@
 // Starts the real executable on the X display of the test run and checks the desktop shell as a user
 // sees it: the window, its close button, a second launch, and ending the program.
+#include "e2e/fake_status_notifier_watcher.h"
 #include "e2e/x11_window_probe.h"
 #include "support/await.h"
 
@@ -93,6 +94,30 @@ TEST_F(DesktopShellE2eTest, WindowHidesOnCloseComesBackOnSecondLaunchAndQuits)
     // The session's logout (SIGTERM) ends the program cleanly.
     ::kill(static_cast<pid_t>(first_.processId()), SIGTERM);
     ASSERT_TRUE(first_.waitForFinished(15000));
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first_.exitCode(), 0);
+}
+
+TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
+{
+    // The panel's side of the tray, on the test run's private session bus.
+    test::FakeStatusNotifierWatcher watcher;
+    if (!watcher.registered())
+        GTEST_SKIP() << "needs a session bus (the test script starts one)";
+    launch(first_);
+    const auto window = waitForWindow(true);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(processEventsUntil([&] { return !watcher.items().isEmpty(); }, 15000)) << "no tray icon registered";
+
+    probe_.requestClose(*window);
+    ASSERT_TRUE(waitForWindow(false));
+    ASSERT_TRUE(processEventsUntil([&] { return watcher.click(QStringLiteral("Open App")); }, 10000));
+    EXPECT_TRUE(waitForWindow(true)) << "\"Open App\" shows the same window";
+
+    probe_.requestClose(*window);
+    ASSERT_TRUE(waitForWindow(false));
+    ASSERT_TRUE(watcher.click(QStringLiteral("Quit App")));
+    ASSERT_TRUE(first_.waitForFinished(15000)) << "\"Quit App\" ends the program while the window is hidden";
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);
 }
