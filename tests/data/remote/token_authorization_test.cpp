@@ -88,6 +88,18 @@ TEST_F(TokenAuthorizationTest, ARefusedRenewalSignsOutAndClosesTheSocket)
 TEST_F(TokenAuthorizationTest, ARenewalThatFailsForTheNetworkKeepsTheTokenForTheNextTry)
 {
     signIn(storedToken(), 4000);
+    chooseTeam();
+
+    // The token endpoint cannot be reached at all.
+    auto unreachable = std::make_shared<HttpClient>(QStringLiteral("HttpUnauthenticated"),
+                                                    QUrl(QStringLiteral("http://127.0.0.1:1/")), network, logger, time);
+    TokenAuthorization offline(local, std::make_shared<RestApiService>(unreachable, upload,
+                                                                       ClientCredentials(QStringLiteral("i"), QStringLiteral("s"))));
+    EXPECT_THROW(await(offline.getAuthentication()), RefreshTokenException);
+    EXPECT_TRUE(await(local->token()).has_value()) << "nothing is removed";
+    EXPECT_TRUE(await(local->team()).has_value());
+
+    // The service answers, but with a server error.
     tokenEndpoint = [] { return FakeHttpServer::Reply::json(503, ""); };
     EXPECT_THROW(await(authorization->getAuthentication()), RefreshTokenException);
     EXPECT_TRUE(await(local->token()).has_value());
