@@ -98,6 +98,8 @@ int main(int argc, char* argv[])
         services = &configureDependencies();
     } catch (const ConfigError& error) {
         std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+        // What was built before the failure holds Qt objects: release it while the application exists.
+        locator().reset();
         return 2;
     }
 

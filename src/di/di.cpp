@@ -15,12 +15,21 @@
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
 #include "data/remote/restapi/rest_api_service.h"
+#include "data/repositories/user_repository_impl.h"
 #include "di/app_module.h"
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
 #include "utils/streams/qt_scheduler.h"
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
+#include "domain/get_auth_state_stream_use_case.h"
+#include "domain/get_auth_state_use_case.h"
+#include "domain/get_user_info_stream_use_case.h"
+#include "domain/load_user_info_use_case.h"
+#include "domain/login_use_case.h"
+#include "domain/logout_use_case.h"
+#include "domain/save_device_info_use_case.h"
+#include "platform/device_info_service.h"
 #include "platform/display_wake_lock.h"
 #include "platform/launch_at_startup_service.h"
 #include "platform/platform_factory.h"
@@ -45,6 +54,7 @@ void registerDesktopShell(ServiceLocator& l)
 {
     l.registerLazySingleton<DisplayWakeLock>([] { return createDisplayWakeLock(); });
     l.registerLazySingleton<LaunchAtStartupService>([] { return createLaunchAtStartupService(); });
+    l.registerLazySingleton<DeviceInfoService>([] { return createDeviceInfoService(); });
     l.registerLazySingleton<LaunchAtStartupUtil>([&l] {
         // Symbolic links resolved, so that the login entry survives a moved link.
         const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
@@ -139,6 +149,24 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     // 22
     l.registerLazySingleton<RemoteDataSourceGraphql>(
         [&l] { return std::make_shared<GraphqlApiService>(l.get<GraphqlClient>(), l.get<LocalDataSource>()); });
+    // 23
+    l.registerLazySingleton<UserRepository>([&l] {
+        return std::make_shared<UserRepositoryImpl>(l.get<RemoteDataSource>(), l.get<LocalDataSource>(),
+                                                    l.get<RemoteDataSourceGraphql>(), l.get<DeviceInfoService>());
+    });
+    // 27, 28, 29
+    l.registerFactory<GetAuthStateStreamUseCase>(
+        [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<GetAuthStateUseCase>([&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<GetUserInfoStreamUseCase>(
+        [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
+    // 32, 33, 34
+    l.registerFactory<LoadUserInfoUseCase>([&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<LogoutUseCase>([&l] { return std::make_shared<LogoutUseCase>(l.get<UserRepository>()); });
+    // 36
+    l.registerFactory<SaveDeviceInfoUseCase>(
+        [&l] { return std::make_shared<SaveDeviceInfoUseCase>(l.get<UserRepository>()); });
 
     registerDesktopShell(l);
 }

@@ -6,6 +6,7 @@
 
 namespace brevalo {
 
+class DeviceInfoService;
 class DisplayWakeLock;
 class LaunchAtStartupService;
 
@@ -14,6 +15,7 @@ class LaunchAtStartupService;
 // its do-nothing version, for bug reports and tests.
 std::shared_ptr<DisplayWakeLock> createDisplayWakeLock();
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService();
+std::shared_ptr<DeviceInfoService> createDeviceInfoService();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device_info_service.h"
 #include "platform/display_wake_lock.h"
 #include "platform/launch_at_startup_service.h"
 
@@ -18,6 +19,12 @@ public:
     QCoro::Task<> enable() override { co_return; }
     QCoro::Task<> disable() override { co_return; }
     QCoro::Task<bool> isEnabled() override { co_return false; }
+};
+
+// Systems without a device description to register.
+class NoDeviceInfoService : public DeviceInfoService {
+public:
+    QCoro::Task<std::optional<DeviceInfo>> deviceInfo() override { co_return std::nullopt; }
 };
 
 } // namespace brevalo

@@ -17,6 +17,11 @@ std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
     return std::make_shared<UnsupportedLaunchAtStartupService>();
 }
 
+std::shared_ptr<DeviceInfoService> createDeviceInfoService()
+{
+    return std::make_shared<NoDeviceInfoService>();
+}
+
 QString trayIconAsset()
 {
     return QStringLiteral("assets/graphics/tray_icon_original.png");

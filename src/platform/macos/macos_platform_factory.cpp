@@ -1,6 +1,7 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/macos/macos_device_info_service.h"
 #include "platform/macos/macos_display_wake_lock.h"
 
 namespace brevalo {
@@ -16,6 +17,11 @@ std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 {
     return std::make_shared<UnsupportedLaunchAtStartupService>();
+}
+
+std::shared_ptr<DeviceInfoService> createDeviceInfoService()
+{
+    return std::make_shared<MacosDeviceInfoService>();
 }
 
 QString trayIconAsset()

@@ -1,6 +1,7 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/windows/windows_device_info_service.h"
 #include "platform/windows/windows_display_wake_lock.h"
 #include "platform/windows/windows_launch_at_startup_service.h"
 
@@ -18,6 +19,11 @@ std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
     if (nullServiceRequested(QStringLiteral("launch_at_startup")))
         return std::make_shared<UnsupportedLaunchAtStartupService>();
     return std::make_shared<WindowsLaunchAtStartupService>();
+}
+
+std::shared_ptr<DeviceInfoService> createDeviceInfoService()
+{
+    return std::make_shared<WindowsDeviceInfoService>();
 }
 
 QString trayIconAsset()

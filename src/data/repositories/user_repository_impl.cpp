@@ -1,0 +1,96 @@
+#include "data/repositories/user_repository_impl.h"
+
+#include "data/exceptions/remote_data_source_exception.h"
+#include "data/local/local_data_source.h"
+#include "data/mappers.h"
+#include "data/remote/remote_data_source.h"
+#include "data/remote/remote_data_source_graphql.h"
+#include "platform/device_info_service.h"
+
+#include <stdexcept>
+
+namespace brevalo {
+
+UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<RemoteDataSource> remote, std::shared_ptr<LocalDataSource> local,
+                                       std::shared_ptr<RemoteDataSourceGraphql> graphql,
+                                       std::shared_ptr<DeviceInfoService> device)
+    : remote_(std::move(remote)), local_(std::move(local)), graphql_(std::move(graphql)), device_(std::move(device)),
+      authenticationState_(local_->tokenStream().map(&Mappers::tokenToAuthState).shareReplayLatest())
+{
+}
+
+QCoro::Task<> UserRepositoryImpl::login(QString username, QString password)
+{
+    auto signingIn = remote_->loginUser(std::move(username), std::move(password));
+    const Token token = co_await signingIn;
+    co_await local_->saveToken(token);
+}
+
+QCoro::Task<> UserRepositoryImpl::logout()
+{
+    co_await local_->logout();
+}
+
+QCoro::Task<UserInfo> UserRepositoryImpl::loadUserInfo()
+{
+    auto loading = loadAndSaveUserInfo();
+    co_return co_await loading;
+}
+
+Team UserRepositoryImpl::chooseTeam(const QList<Team>& teams, const std::optional<Team>& stored)
+{
+    if (stored)
+        for (const Team& team : teams)
+            if (team.id() == stored->id())
+                return team;
+    return teams.front();
+}
+
+QCoro::Task<UserInfo> UserRepositoryImpl::loadAndSaveUserInfo()
+{
+    if (!co_await local_->token())
+        throw std::runtime_error("Not authentication");
+    const Profile profile = co_await graphql_->getProfile();
+    const UserInfo userInfo = Mappers::profilerAndTeamsToUserInfo(profile, {});
+    const QList<Team> teams = userInfo.teams();
+    if (teams.isEmpty())
+        throw RemoteDataSourceException(QStringLiteral("Teams is empty!!"));
+    const std::optional<Team> stored = co_await local_->team();
+    // Named, not temporaries: g++ 12 mishandles temporary arguments inside a co_await expression.
+    const Team chosen = chooseTeam(teams, stored);
+    co_await local_->saveTeam(chosen);
+    const std::optional<UserInfo> published = userInfo;
+    co_await local_->saveUserInfo(published);
+    co_return userInfo;
+}
+
+QCoro::Task<bool> UserRepositoryImpl::saveDeviceInfo()
+{
+    const std::optional<DeviceInfo> device = co_await device_->deviceInfo();
+    if (!device)
+        co_return false;
+    auto saving = graphql_->saveAccessDevice(*device);
+    co_return co_await saving;
+}
+
+QCoro::Task<AuthenticationState> UserRepositoryImpl::authenticationState()
+{
+    try {
+        const std::optional<Token> token = co_await local_->token();
+        co_return Mappers::tokenToAuthState(token);
+    } catch (...) {
+        co_return AuthenticationState::unauthenticated();
+    }
+}
+
+rx::Stream<AuthenticationState> UserRepositoryImpl::authenticationStateStream()
+{
+    return authenticationState_;
+}
+
+rx::Stream<std::optional<UserInfo>> UserRepositoryImpl::userInfoStream()
+{
+    return local_->userInfoStream();
+}
+
+} // namespace brevalo

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/device_info_service.h"
+
+namespace brevalo {
+
+// The system GUID (IOPlatformUUID), the hardware model identifier (hw.model) and the release text of
+// the operating system.
+class MacosDeviceInfoService : public DeviceInfoService {
+public:
+    QCoro::Task<std::optional<DeviceInfo>> deviceInfo() override;
+};
+
+} // namespace brevalo
