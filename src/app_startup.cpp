@@ -16,7 +16,8 @@ QCoro::Task<> setUpWindow(std::weak_ptr<WindowService> service)
     if (!window)
         co_return;
     co_await window->setPreventClose(true);
-    co_await window->setTitle(Texts::windowTitle());
+    const QString title = Texts::windowTitle();
+    co_await window->setTitle(title);
     co_await window->setSize(AppStartup::windowSize);
     co_await window->center();
     co_await window->show();

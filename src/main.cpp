@@ -68,7 +68,10 @@ void chooseRenderer()
 
 QCoro::Task<> start(ServiceLocator& services)
 {
-    co_await services.get<AppStartup>()->run();
+    // Named, not temporaries: g++ 12 mishandles temporaries that live across a co_await.
+    const auto startup = services.get<AppStartup>();
+    auto running = startup->run();
+    co_await running;
     services.get<AppViewState>()->initState();
     if (!services.get<MainWindow>()->mount(*services.get<AppRouter>()))
         throw std::runtime_error("the view tree could not be built");
