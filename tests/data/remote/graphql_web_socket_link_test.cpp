@@ -81,7 +81,7 @@ TEST_F(GraphqlWebSocketLinkTest, ASilentConnectionCountsAsLost)
     ASSERT_TRUE(processEventsUntil([&] { return socketLink->isConnected(); }));
     time.advanceBy(20000);
     sockets.sendToLatest({{"type", "ka"}});
-    settle();
+    ASSERT_TRUE(processEventsUntil([&] { return socketLink->keepAlivesReceived() == 1; }));
     time.advanceBy(20000);
     settle();
     EXPECT_TRUE(socketLink->isConnected()) << "a keep-alive restarts the watch";

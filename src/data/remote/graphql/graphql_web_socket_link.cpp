@@ -98,6 +98,7 @@ QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
     auto* socket = new QWebSocket();
     socket_.reset(socket);
     acknowledged_ = false;
+    keepAlives_ = 0;
     connect(socket, &QWebSocket::connected, this, [this, generation, value] {
         if (generation != generation_)
             return;
@@ -157,6 +158,7 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
         for (auto& [runningId, running] : running_)
             start(runningId, running);
     } else if (type == "ka") {
+        ++keepAlives_;
         armKeepAliveWatchdog();
     } else if (type == "data") {
         if (const auto found = running_.find(id); found != running_.end())

@@ -48,6 +48,8 @@ public:
     rx::Stream<GraphqlResult> subscribe(GraphqlDocument document, Json variables);
 
     bool isConnected() const;
+    // Keep-alive messages received on the current connection.
+    int keepAlivesReceived() const { return keepAlives_; }
 
 private:
     struct Running {
@@ -83,6 +85,7 @@ private:
     rx::Subscription keepAliveWatchdog_;
     rx::Subscription reconnectTimer_;
     int nextId_ = 1;
+    int keepAlives_ = 0;
     std::map<QString, Running> running_;
 };
 
