@@ -5,6 +5,7 @@
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "support/await.h"
+#include "support/collected.h"
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
 
@@ -17,6 +18,7 @@ namespace brevalo {
 namespace {
 
 using test::await;
+using test::Collected;
 using test::InMemorySecretStore;
 using testing::ElementsAre;
 
@@ -37,18 +39,6 @@ Team team(const char* id)
 {
     return Team::create([&](Team::Builder& b) { b.id = QString::fromLatin1(id); });
 }
-
-// Collects what a stream delivers.
-template <class T>
-struct Collected {
-    explicit Collected(const rx::Stream<T>& stream)
-    {
-        subscription = stream.listen([this](const T& value) { values.push_back(value); });
-    }
-    ~Collected() { subscription.cancel(); }
-    std::vector<T> values;
-    rx::Subscription subscription;
-};
 
 class PreferencesDataSourceTest : public testing::Test {
 protected:

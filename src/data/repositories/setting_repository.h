@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/models/app_options.h"
+#include "data/models/team.h"
+#include "utils/streams/stream.h"
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+namespace brevalo {
+
+// What the program remembers about its appearance and the team it works in.
+class SettingRepository {
+public:
+    virtual ~SettingRepository() = default;
+
+    // The stored options, the default options when none are stored; then every change.
+    virtual rx::Stream<AppOptions> appOptionsStream() = 0;
+    virtual QCoro::Task<AppOptions> appOptions() = 0;
+    virtual QCoro::Task<> saveThemeMode(ThemeMode themeMode) = 0;
+    virtual QCoro::Task<> saveLocale(Locale locale) = 0;
+
+    // Hot and replaying: the chosen team (absent when none is chosen), then every change.
+    virtual rx::Stream<std::optional<Team>> teamStream() = 0;
+    virtual QCoro::Task<std::optional<Team>> team() = 0;
+    virtual QCoro::Task<> saveTeam(Team team) = 0;
+};
+
+} // namespace brevalo

@@ -1,0 +1,56 @@
+#include "data/repositories/setting_repository_impl.h"
+
+namespace brevalo {
+
+SettingRepositoryImpl::SettingRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource)
+    : localDataSource_(std::move(localDataSource)), team_(localDataSource_->teamStream().shareReplayLatest())
+{
+}
+
+rx::Stream<AppOptions> SettingRepositoryImpl::appOptionsStream()
+{
+    return localDataSource_->appOptionsStream();
+}
+
+QCoro::Task<AppOptions> SettingRepositoryImpl::appOptions()
+{
+    return localDataSource_->appOptions();
+}
+
+// Read, change one field, write: two saves started together may both read the same options, and the
+// later write wins. Both come from the one drawer, one click at a time.
+QCoro::Task<> SettingRepositoryImpl::saveThemeMode(ThemeMode themeMode)
+{
+    auto reading = localDataSource_->appOptions();
+    const AppOptions stored = co_await reading;
+    const AppOptions changed = stored.copyWith(themeMode);
+    auto saving = localDataSource_->saveAppOptions(changed);
+    co_await saving;
+}
+
+QCoro::Task<> SettingRepositoryImpl::saveLocale(Locale locale)
+{
+    auto reading = localDataSource_->appOptions();
+    const AppOptions stored = co_await reading;
+    const AppOptions changed = stored.copyWith(std::nullopt, locale);
+    auto saving = localDataSource_->saveAppOptions(changed);
+    co_await saving;
+}
+
+rx::Stream<std::optional<Team>> SettingRepositoryImpl::teamStream()
+{
+    return team_;
+}
+
+QCoro::Task<std::optional<Team>> SettingRepositoryImpl::team()
+{
+    return localDataSource_->team();
+}
+
+QCoro::Task<> SettingRepositoryImpl::saveTeam(Team team)
+{
+    auto saving = localDataSource_->saveTeam(team);
+    co_await saving;
+}
+
+} // namespace brevalo

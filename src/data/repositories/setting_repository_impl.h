@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/local/local_data_source.h"
+#include "data/repositories/setting_repository.h"
+
+#include <memory>
+
+namespace brevalo {
+
+class SettingRepositoryImpl : public SettingRepository {
+public:
+    explicit SettingRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource);
+
+    rx::Stream<AppOptions> appOptionsStream() override;
+    QCoro::Task<AppOptions> appOptions() override;
+    QCoro::Task<> saveThemeMode(ThemeMode themeMode) override;
+    QCoro::Task<> saveLocale(Locale locale) override;
+
+    rx::Stream<std::optional<Team>> teamStream() override;
+    QCoro::Task<std::optional<Team>> team() override;
+    QCoro::Task<> saveTeam(Team team) override;
+
+private:
+    std::shared_ptr<LocalDataSource> localDataSource_;
+    // Connected for the repository's whole life.
+    rx::Stream<std::optional<Team>> team_;
+};
+
+} // namespace brevalo
