@@ -1,0 +1,298 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>S</name>
+    <message>
+        <source>a day ago</source>
+        <comment>a_day_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a minute ago</source>
+        <comment>a_minute_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a month ago</source>
+        <comment>a_month_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a year ago</source>
+        <comment>a_year_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <comment>admin</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an hour ago</source>
+        <comment>an_hour_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brevalo Screen Capture</source>
+        <comment>app_name</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application Preferences</source>
+        <comment>application_preferences</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen capture is being uploaded to: %1</source>
+        <comment>asset_capturing_desc</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <comment>asset_created_at</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taking screen capture every %1 minutes. Upload resolution: %2.</source>
+        <comment>asset_info</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autostart</source>
+        <comment>autostart</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry! Something went wrong</source>
+        <comment>common_error</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The application has encountered an unknown error.
+Please try again later.</source>
+        <comment>common_error_desc</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something went wrong. Tap to try again.</source>
+        <comment>common_error_retry</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark Mode</source>
+        <comment>dark_mode</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <comment>days_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email or Username</source>
+        <comment>email_or_username</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to exit the app?</source>
+        <comment>exit_confirm_content</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hours ago</source>
+        <comment>hours_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>just now</source>
+        <comment>just_now</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last captured: %1</source>
+        <comment>last_captured</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light Mode</source>
+        <comment>light_mode</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <comment>log_out</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <comment>login</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed</source>
+        <comment>login_failed_common</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <comment>logout</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 minutes ago</source>
+        <comment>minutes_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 months ago</source>
+        <comment>months_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <comment>no</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found</source>
+        <comment>no_items</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list is currently empty.</source>
+        <comment>no_items_desc</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No items found</source>
+        <comment>no_items_found</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a valid email or username</source>
+        <comment>not_a_valid_email_username</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brevalo</source>
+        <comment>brevalo</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <comment>owner</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <comment>password</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <comment>pause</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grant Access</source>
+        <comment>request_access</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To use Brevalo Screen Capture, you need to grant the &apos;Screen Recording&apos; permission so that the screen contents on this device can be sent to the remote machine</source>
+        <comment>request_permission_desc</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <comment>resume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <comment>search</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 seconds ago</source>
+        <comment>seconds_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Asset</source>
+        <comment>select_asset</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the Panomira app to map to</source>
+        <comment>select_asset_desc</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Should be more than 6 letters</source>
+        <comment>should_be_more_than_6_letters</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <comment>stop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Mode</source>
+        <comment>system_mode</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take Screenshot Now</source>
+        <comment>take_screenshot</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Team:</source>
+        <comment>team</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <comment>try_again</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <comment>upload_failed</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploaded Successfully</source>
+        <comment>upload_success</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading...</source>
+        <comment>uploading</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <comment>version</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong email or password</source>
+        <comment>wrong_email_or_password</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 years ago</source>
+        <comment>years_ago</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <comment>yes</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
