@@ -7,6 +7,7 @@
 #include "platform/platform_factory.h"
 #include "platform/window_service.h"
 #include "prod_config.h"
+#include "ui/app_theme_state.h"
 #include "ui/main_window.h"
 #include "utils/log_categories.h"
 #include "utils/texts.h"
@@ -73,7 +74,7 @@ QCoro::Task<> start(ServiceLocator& services)
     auto running = startup->run();
     co_await running;
     services.get<AppViewState>()->initState();
-    if (!services.get<MainWindow>()->mount(*services.get<AppRouter>()))
+    if (!services.get<MainWindow>()->mount(*services.get<AppRouter>(), *services.get<AppThemeState>()))
         throw std::runtime_error("the view tree could not be built");
 }
 

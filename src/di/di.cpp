@@ -15,20 +15,32 @@
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
 #include "data/remote/restapi/rest_api_service.h"
+#include "data/repositories/setting_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
+#include "device_locale.h"
 #include "di/app_module.h"
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
 #include "utils/streams/qt_scheduler.h"
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
+#include "app_theme/theme_setting.h"
+#include "domain/get_app_options_stream_use_case.h"
+#include "domain/get_app_options_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
 #include "domain/get_auth_state_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
+#include "domain/get_team_stream_use_case.h"
+#include "domain/get_team_use_case.h"
 #include "domain/save_device_info_use_case.h"
+#include "domain/save_locale_use_case.h"
+#include "domain/save_team_use_case.h"
+#include "domain/save_theme_mode_use_case.h"
+#include "platform/common/qt_palette_appearance.h"
+#include "ui/app_theme_state.h"
 #include "platform/device_info_service.h"
 #include "platform/display_wake_lock.h"
 #include "platform/launch_at_startup_service.h"
@@ -68,6 +80,13 @@ void registerDesktopShell(ServiceLocator& l)
         return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset());
     });
     l.registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
+    l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
+    l.registerLazySingleton<DeviceLocale>([] { return std::make_shared<DeviceLocale>(); });
+    l.registerLazySingleton<AppThemeState>([&l] {
+        return std::make_shared<AppThemeState>(l.get<GetAppOptionsStreamUseCase>()->call(),
+                                               l.get<SystemAppearance>()->darkStream(), ThemeSetting::lightTheme(),
+                                               ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
+    });
     l.registerFactory<AppStartup>([&l] {
         return std::make_shared<AppStartup>(l.get<LocalDataSource>(), l.get<LaunchAtStartupUtil>(),
                                             l.get<DisplayWakeLock>(), l.get<WindowService>());
@@ -132,16 +151,32 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         return std::make_shared<RestApiService>(l.get<HttpClient>(httpUnauthenticated), l.get<HttpClient>(httpUpload),
                                                 *l.get<ClientCredentials>());
     });
+    // 11
+    l.registerLazySingleton<SettingRepository>(
+        [&l] { return std::make_shared<SettingRepositoryImpl>(l.get<LocalDataSource>()); });
     auto graphqlModule =
         std::make_shared<GraphqlModule>(l.get<QNetworkAccessManager>(), l.get<HttpLogger>(), *l.get<rx::Scheduler>());
     // 12
     l.registerSingleton<GraphqlWebSocketLink>([&l, graphqlModule] {
         return graphqlModule->webSocketLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
+    // 13, 14, 15, 16
+    l.registerFactory<GetAppOptionsStreamUseCase>(
+        [&l] { return std::make_shared<GetAppOptionsStreamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetAppOptionsUseCase>(
+        [&l] { return std::make_shared<GetAppOptionsUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetTeamStreamUseCase>(
+        [&l] { return std::make_shared<GetTeamStreamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetTeamUseCase>([&l] { return std::make_shared<GetTeamUseCase>(l.get<SettingRepository>()); });
     // 17
     l.registerSingleton<GraphqlHttpLink>([&l, graphqlModule] {
         return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
+    // 18, 19, 20
+    l.registerFactory<SaveLocaleUseCase>([&l] { return std::make_shared<SaveLocaleUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveTeamUseCase>([&l] { return std::make_shared<SaveTeamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveThemeModeUseCase>(
+        [&l] { return std::make_shared<SaveThemeModeUseCase>(l.get<SettingRepository>()); });
     // 21
     l.registerSingleton<GraphqlClient>([&l, graphqlModule] {
         return graphqlModule->graphQLClient(l.get<GraphqlHttpLink>(), l.get<GraphqlWebSocketLink>());

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "app_router.h"
+#include "ui/app_theme_state.h"
 #include "utils/log_categories.h"
 
 #include <QQmlEngine>
@@ -12,9 +13,10 @@ MainWindow::MainWindow()
     setResizeMode(QQuickView::SizeRootObjectToView);
 }
 
-bool MainWindow::mount(AppRouter& router)
+bool MainWindow::mount(AppRouter& router, AppThemeState& theme)
 {
-    setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}});
+    setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)},
+                          {QStringLiteral("theme"), QVariant::fromValue(&theme)}});
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/App.qml")));
     const auto problems = errors();
     for (const QQmlError& error : problems)

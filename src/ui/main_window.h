@@ -5,6 +5,7 @@
 namespace brevalo {
 
 class AppRouter;
+class AppThemeState;
 
 // The program's one window: a QQuickView holding the QML root.
 class MainWindow : public QQuickView {
@@ -14,7 +15,7 @@ public:
     MainWindow();
 
     // Builds the view tree; the root's errors end up in the log.
-    bool mount(AppRouter& router);
+    bool mount(AppRouter& router, AppThemeState& theme);
 };
 
 } // namespace brevalo
