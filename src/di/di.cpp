@@ -51,6 +51,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QNetworkAccessManager>
 
 namespace brevalo {
@@ -81,7 +82,15 @@ void registerDesktopShell(ServiceLocator& l)
     });
     l.registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
     l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
-    l.registerLazySingleton<DeviceLocale>([] { return std::make_shared<DeviceLocale>(); });
+    l.registerLazySingleton<DeviceLocale>([] {
+        // The operating system's preferred locale, as the view tree would first propose it.
+        auto device = std::make_shared<DeviceLocale>();
+        const QLocale system = QLocale::system();
+        const QString country = QLocale::territoryToCode(system.territory());
+        device->propose(Locale{QLocale::languageToCode(system.language()),
+                               country.isEmpty() ? std::nullopt : std::optional<QString>(country)});
+        return device;
+    });
     l.registerLazySingleton<AppThemeState>([&l] {
         return std::make_shared<AppThemeState>(l.get<GetAppOptionsStreamUseCase>()->call(),
                                                l.get<SystemAppearance>()->darkStream(), ThemeSetting::lightTheme(),
