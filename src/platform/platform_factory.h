@@ -9,6 +9,7 @@ namespace brevalo {
 class DeviceInfoService;
 class DisplayWakeLock;
 class LaunchAtStartupService;
+class ScreenCaptureService;
 
 // Implemented once per operating system; CMake compiles the one file of the system being built.
 // BREVALO_NULL_SERVICES (a comma-separated list of "wake_lock", "launch_at_startup") swaps a service for
@@ -16,6 +17,7 @@ class LaunchAtStartupService;
 std::shared_ptr<DisplayWakeLock> createDisplayWakeLock();
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService();
 std::shared_ptr<DeviceInfoService> createDeviceInfoService();
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();
 

@@ -1,6 +1,7 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "platform/linux/dbus_display_wake_lock.h"
 
 namespace brevalo {
@@ -20,6 +21,11 @@ std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 {
     return std::make_shared<NoDeviceInfoService>();
+}
+
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+{
+    return std::make_shared<XcbShmScreenCaptureService>();
 }
 
 QString trayIconAsset()

@@ -1,6 +1,7 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/macos/macos_screen_capture_service.h"
 #include "platform/macos/macos_device_info_service.h"
 #include "platform/macos/macos_display_wake_lock.h"
 
@@ -22,6 +23,11 @@ std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 {
     return std::make_shared<MacosDeviceInfoService>();
+}
+
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+{
+    return std::make_shared<MacosScreenCaptureService>();
 }
 
 QString trayIconAsset()

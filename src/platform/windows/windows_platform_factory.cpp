@@ -1,6 +1,7 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/common/qt_screen_capture_service.h"
 #include "platform/windows/windows_device_info_service.h"
 #include "platform/windows/windows_display_wake_lock.h"
 #include "platform/windows/windows_launch_at_startup_service.h"
@@ -24,6 +25,11 @@ std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 {
     return std::make_shared<WindowsDeviceInfoService>();
+}
+
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+{
+    return std::make_shared<QtScreenCaptureService>();
 }
 
 QString trayIconAsset()

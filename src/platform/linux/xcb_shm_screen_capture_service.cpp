@@ -1,0 +1,129 @@
+#include "platform/linux/xcb_shm_screen_capture_service.h"
+
+#include "platform/common/qt_screen_capture_service.h"
+#include "utils/log_categories.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace brevalo {
+namespace {
+
+struct Segment {
+    int id = -1;
+    void* memory = nullptr;
+};
+
+void releaseSegment(void* info)
+{
+    auto* segment = static_cast<Segment*>(info);
+    shmdt(segment->memory);
+    delete segment;
+}
+
+} // namespace
+
+XcbShmScreenCaptureService::XcbShmScreenCaptureService()
+{
+    // Our own connection: xcb is thread-safe, Qt's connection belongs to the UI thread's event handling.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        qCInfo(lcCapture) << "no X connection; Qt's grab captures";
+        return;
+    }
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!shm || !shm->present || !screen || screen->root_depth != 24) {
+        xcb_disconnect(connection);
+        qCInfo(lcCapture) << "X shared memory unavailable; Qt's grab captures";
+        return;
+    }
+    connection_ = connection;
+    root_ = screen->root;
+}
+
+XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+QImage XcbShmScreenCaptureService::grab(const QRect& area) const
+{
+    if (!connection_ || area.isEmpty())
+        return {};
+    const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
+    const std::size_t size = std::size_t(bytesPerLine) * std::size_t(area.height());
+    auto* segment = new Segment;
+    segment->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (segment->id < 0) {
+        delete segment;
+        return {};
+    }
+    segment->memory = shmat(segment->id, nullptr, 0);
+    // Marked for removal at once: the segment goes with the last detach, also if we crash.
+    shmctl(segment->id, IPC_RMID, nullptr);
+    if (segment->memory == reinterpret_cast<void*>(-1)) {
+        delete segment;
+        return {};
+    }
+
+    const xcb_shm_seg_t seg = xcb_generate_id(connection_);
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_shm_attach_checked(connection_, seg, std::uint32_t(segment->id), 0));
+    if (error) {
+        std::free(error);
+        releaseSegment(segment);
+        return {};
+    }
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        connection_,
+        xcb_shm_get_image(connection_, root_, std::int16_t(area.x()), std::int16_t(area.y()),
+                          std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
+        &error);
+    xcb_shm_detach(connection_, seg);
+    xcb_flush(connection_);
+    const bool ok = reply && !error && reply->depth == 24;
+    std::free(reply);
+    std::free(error);
+    if (!ok) {
+        releaseSegment(segment);
+        return {};
+    }
+    // The image owns the mapping; it is released when the last copy of the image goes.
+    return QImage(static_cast<uchar*>(segment->memory), area.width(), area.height(), bytesPerLine,
+                  QImage::Format_RGB32, releaseSegment, segment);
+}
+
+QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        co_return QImage();
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect area(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+                     QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    if (connection_) {
+        auto grabbing = QtConcurrent::run([this, area] { return grab(area); });
+        QImage image = co_await grabbing;
+        if (!image.isNull())
+            co_return image;
+        qCWarning(lcCapture) << "shared-memory grab failed; using Qt's grab";
+    }
+    co_return QtScreenCaptureService::grabPrimaryScreen();
+}
+
+} // namespace brevalo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+
+#include <QCoro/QCoroTask>
+
+namespace brevalo {
+
+// The operating system's screen: the permission to record it, and a silent capture of the main display.
+class ScreenCaptureService {
+public:
+    virtual ~ScreenCaptureService() = default;
+
+    // True where the system has no such permission.
+    virtual QCoro::Task<bool> isAccessAllowed() = 0;
+    // Asks the system once; does not wait for the user's answer.
+    virtual QCoro::Task<> requestAccess() = 0;
+    // The main display in its native pixels, 32 bits a pixel; a null image when nothing was captured.
+    // Implementations keep the UI thread free for all but a few milliseconds.
+    virtual QCoro::Task<QImage> captureMainDisplay() = 0;
+};
+
+} // namespace brevalo
