@@ -15,6 +15,8 @@
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
 #include "data/remote/restapi/rest_api_service.h"
+#include "data/repositories/asset_repository_impl.h"
+#include "data/repositories/screen_capturer_repository_impl.h"
 #include "data/repositories/setting_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
 #include "device_locale.h"
@@ -25,17 +27,24 @@
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
 #include "app_theme/theme_setting.h"
+#include "domain/capture_access_allowed_use_case.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_app_options_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
+#include "domain/get_asset_selected_stream_use_case.h"
+#include "domain/get_asset_use_case.h"
 #include "domain/get_auth_state_use_case.h"
+#include "domain/interval_capture_screen_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
 #include "domain/get_team_stream_use_case.h"
 #include "domain/get_team_use_case.h"
+#include "domain/request_capture_access_use_case.h"
+#include "domain/save_asset_capture_use_case.h"
 #include "domain/save_device_info_use_case.h"
+#include "domain/subscribe_asset_use_case.h"
 #include "domain/save_locale_use_case.h"
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
@@ -45,13 +54,16 @@
 #include "platform/display_wake_lock.h"
 #include "platform/launch_at_startup_service.h"
 #include "platform/platform_factory.h"
+#include "platform/screen_capture_service.h"
 #include "prod_config.h"
 #include "ui/main_window.h"
 #include "utils/launch_at_startup_util.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QNetworkAccessManager>
 
 namespace brevalo {
@@ -136,6 +148,16 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerSingleton<HttpLogger>([restModule] { return restModule.logInterceptor(); });
     // 3
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
+    // 4, 5
+    l.registerLazySingleton<ScreenCaptureService>([] { return createScreenCaptureService(); });
+    l.registerLazySingleton<ScreenCapturerRepository>([&l] {
+        return std::make_shared<ScreenCapturerRepositoryImpl>(
+            l.get<ScreenCaptureService>(),
+            [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); },
+            [] { return QDateTime::currentMSecsSinceEpoch(); });
+    });
+    l.registerFactory<CaptureAccessAllowedUseCase>(
+        [&l] { return std::make_shared<CaptureAccessAllowedUseCase>(l.get<ScreenCapturerRepository>()); });
     // 6, 7
     l.registerSingleton<HttpClient>(
         [&l, restModule] {
@@ -160,6 +182,9 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         return std::make_shared<RestApiService>(l.get<HttpClient>(httpUnauthenticated), l.get<HttpClient>(httpUpload),
                                                 *l.get<ClientCredentials>());
     });
+    // 10
+    l.registerFactory<RequestCaptureAccessUseCase>(
+        [&l] { return std::make_shared<RequestCaptureAccessUseCase>(l.get<ScreenCapturerRepository>()); });
     // 11
     l.registerLazySingleton<SettingRepository>(
         [&l] { return std::make_shared<SettingRepositoryImpl>(l.get<LocalDataSource>()); });
@@ -198,19 +223,36 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         return std::make_shared<UserRepositoryImpl>(l.get<RemoteDataSource>(), l.get<LocalDataSource>(),
                                                     l.get<RemoteDataSourceGraphql>(), l.get<DeviceInfoService>());
     });
+    // 24, 25, 26
+    l.registerLazySingleton<AssetRepository>([&l] {
+        return std::make_shared<AssetRepositoryImpl>(l.get<LocalDataSource>(), l.get<RemoteDataSourceGraphql>(),
+                                                     l.get<RemoteDataSource>());
+    });
+    l.registerFactory<GetAssetCaptureStreamUseCase>(
+        [&l] { return std::make_shared<GetAssetCaptureStreamUseCase>(l.get<AssetRepository>()); });
+    l.registerFactory<GetAssetUseCase>([&l] { return std::make_shared<GetAssetUseCase>(l.get<AssetRepository>()); });
     // 27, 28, 29
     l.registerFactory<GetAuthStateStreamUseCase>(
         [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetAuthStateUseCase>([&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetUserInfoStreamUseCase>(
         [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
+    // 30
+    l.registerFactory<IntervalCaptureScreenUseCase>([&l] {
+        return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(), l.get<AssetRepository>(),
+                                                              l.get<WindowService>(), *l.get<rx::Scheduler>());
+    });
     // 32, 33, 34
     l.registerFactory<LoadUserInfoUseCase>([&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LogoutUseCase>([&l] { return std::make_shared<LogoutUseCase>(l.get<UserRepository>()); });
-    // 36
+    // 35, 36, 37
+    l.registerFactory<SaveAssetCaptureUseCase>(
+        [&l] { return std::make_shared<SaveAssetCaptureUseCase>(l.get<AssetRepository>()); });
     l.registerFactory<SaveDeviceInfoUseCase>(
         [&l] { return std::make_shared<SaveDeviceInfoUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<SubscribeAssetUseCase>(
+        [&l] { return std::make_shared<SubscribeAssetUseCase>(l.get<AssetRepository>()); });
 
     registerDesktopShell(l);
 }

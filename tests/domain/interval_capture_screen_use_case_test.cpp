@@ -1,0 +1,230 @@
+#include "data/exceptions/exceptions.h"
+#include "data/repositories/asset_repository.h"
+#include "data/repositories/screen_capturer_repository.h"
+#include "domain/interval_capture_screen_use_case.h"
+#include "support/fake_desktop_services.h"
+#include "support/stream_recorder.h"
+#include "utils/streams/sources.h"
+
+#include <gtest/gtest.h>
+
+namespace brevalo {
+namespace {
+
+template <class... Items>
+QStringList texts(const Items&... items)
+{
+    return QStringList{QString::fromLatin1(items)...};
+}
+
+// Everything the cycle does, stamped with the virtual time: "0:hide", "500:capture a1 1920", ...
+struct Log {
+    rx::VirtualScheduler& clock;
+    QStringList entries;
+    void add(const QString& what) { entries << QString::number(clock.now()) + u':' + what; }
+};
+
+class TimedWindowService : public test::RecordingWindowService {
+public:
+    explicit TimedWindowService(Log& log) : log_(log) {}
+    QCoro::Task<> show() override
+    {
+        log_.add(QStringLiteral("show"));
+        co_return;
+    }
+    QCoro::Task<> hide() override
+    {
+        log_.add(QStringLiteral("hide"));
+        co_return;
+    }
+
+private:
+    Log& log_;
+};
+
+class FakeScreenCapturer : public ScreenCapturerRepository {
+public:
+    explicit FakeScreenCapturer(Log& log) : log_(log) {}
+    QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override
+    {
+        log_.add(QStringLiteral("capture ") + assetId + u' ' + QString::number(width));
+        auto taking = log_.clock.sleep(captureMs);
+        co_await taking;
+        if (fails)
+            throw CaptureScreenFailedException();
+        ++count;
+        co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
+                                 log_.clock.now());
+    }
+    QCoro::Task<> requestAccess() override { co_return; }
+    QCoro::Task<bool> isAccessAllowed() override { co_return true; }
+
+    qint64 captureMs = 100;
+    bool fails = false;
+    int count = 0;
+
+private:
+    Log& log_;
+};
+
+class FakeUploads : public AssetRepository {
+public:
+    explicit FakeUploads(Log& log) : log_(log) {}
+    QCoro::Task<UploadResponse> uploadCaptureImage(Asset, QString filePath) override
+    {
+        log_.add(QStringLiteral("upload ") + filePath);
+        auto sending = log_.clock.sleep(uploadMs);
+        co_await sending;
+        log_.add(QStringLiteral("uploaded"));
+        if (fails)
+            throw std::runtime_error("refused");
+        co_return UploadResponse::create([](UploadResponse::Builder&) {});
+    }
+    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture>) override { co_return; }
+    QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override { return rx::never<std::optional<AssetCapture>>(); }
+    QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
+    rx::Stream<std::optional<AssetSubscription>> subscribeAsset(QString) override
+    {
+        return rx::never<std::optional<AssetSubscription>>();
+    }
+    QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override
+    {
+        throw std::logic_error("not used");
+    }
+
+    qint64 uploadMs = 1000;
+    bool fails = false;
+
+private:
+    Log& log_;
+};
+
+Asset asset(std::optional<qint64> minutes, std::optional<QString> resolution = std::nullopt)
+{
+    return Asset::create([&](Asset::Builder& b) {
+        b.id = QStringLiteral("a1");
+        b.snapshotDuration = minutes;
+        b.snapshotResolution = resolution;
+    });
+}
+
+QString describe(const Screenshot& shot)
+{
+    return shot.path() + u'@' + QString::number(shot.createMillisecondsSinceEpoch()) + u'#' +
+        QString::number(shot.uploadStatus().value_or(0));
+}
+
+class IntervalCaptureScreenUseCaseTest : public testing::Test {
+protected:
+    rx::VirtualScheduler clock;
+    Log log{clock, {}};
+    std::shared_ptr<FakeScreenCapturer> capturer = std::make_shared<FakeScreenCapturer>(log);
+    std::shared_ptr<FakeUploads> uploads = std::make_shared<FakeUploads>(log);
+    std::shared_ptr<IntervalCaptureScreenUseCase> useCase = std::make_shared<IntervalCaptureScreenUseCase>(
+        capturer, uploads, std::make_shared<TimedWindowService>(log), clock);
+
+    std::unique_ptr<test::StreamRecorder<Screenshot>> listen(const Asset& a)
+    {
+        return std::make_unique<test::StreamRecorder<Screenshot>>(useCase->call(a), clock, describe);
+    }
+};
+
+TEST_F(IntervalCaptureScreenUseCaseTest, ASuccessfulCycleHidesCapturesShowsAndReportsTheUpload)
+{
+    auto shots = listen(asset(5, QStringLiteral("4K")));
+    EXPECT_TRUE(log.entries.isEmpty()) << "the first tick comes from a timer, not from listening";
+    clock.advanceBy(2000);
+    EXPECT_EQ(log.entries, texts("0:hide", "500:capture a1 3840", "600:show", "600:upload /shots/1.png",
+                                         "1600:uploaded"));
+    EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2"));
+
+    // The next cycle on the tick grid, five minutes after listening.
+    clock.advanceBy(5 * 60 * 1000);
+    EXPECT_EQ(log.entries.at(5), QStringLiteral("300000:hide"));
+    EXPECT_EQ(shots->events.size(), 4);
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, FailuresOfUploadAndCapture)
+{
+    uploads->fails = true;
+    auto shots = listen(asset(1));
+    clock.advanceBy(2000);
+    EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#3"));
+
+    // A failed capture shows the window again, reports the error, uploads nothing, and the next tick
+    // captures again.
+    capturer->fails = true;
+    log.entries.clear();
+    clock.advanceBy(60 * 1000);
+    EXPECT_EQ(log.entries, texts("60000:hide", "60500:capture a1 1920", "60600:show"));
+    EXPECT_EQ(shots->events.mid(2), texts("60600:error(Instance of 'CaptureScreenFailedException')"));
+    capturer->fails = false;
+    clock.advanceBy(60 * 1000);
+    EXPECT_EQ(shots->events.last(), QStringLiteral("121600:/shots/2.png@120600#3"));
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, AClosedWindowIsLeftAloneAndMayOpenDuringTheCapture)
+{
+    useCase->onAppClose(true);
+    auto shots = listen(asset(1));
+    clock.advanceBy(50);
+    useCase->onAppClose(false);
+    clock.advanceBy(2000);
+    // No hide, no wait; the window opened meanwhile is shown after the capture.
+    EXPECT_EQ(log.entries, texts("0:capture a1 1920", "100:show", "100:upload /shots/1.png", "1100:uploaded"));
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, ACycleLongerThanThePeriodSkipsTheTicksItCovers)
+{
+    uploads->uploadMs = 11 * 60 * 1000;
+    auto shots = listen(asset(10));
+    clock.advanceBy(25 * 60 * 1000);
+    QStringList hides = log.entries.filter(QStringLiteral("hide"));
+    EXPECT_EQ(hides, texts("0:hide", "1200000:hide"));
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, CancellingStopsAtTheNextReport)
+{
+    // Cancelled during the capture: the window still comes back, nothing is uploaded or reported.
+    auto early = listen(asset(1));
+    clock.advanceBy(550);
+    early->cancel();
+    clock.advanceBy(5 * 60 * 1000);
+    EXPECT_EQ(log.entries, texts("0:hide", "500:capture a1 1920", "600:show"));
+    EXPECT_TRUE(early->events.isEmpty());
+
+    // Cancelled during the upload: the upload finishes, nothing more is reported, no further cycle.
+    log.entries.clear();
+    auto late = listen(asset(1));
+    clock.advanceBy(1000);
+    late->cancel();
+    clock.advanceBy(5 * 60 * 1000);
+    EXPECT_EQ(log.entries.last().section(u':', 1), QStringLiteral("uploaded"));
+    EXPECT_EQ(log.entries.filter(QStringLiteral("hide")).size(), 1);
+    EXPECT_EQ(late->events.size(), 1) << "only 'uploading'";
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, AZeroPeriodRunsCyclesBackToBack)
+{
+    auto shots = listen(asset(0));
+    clock.advanceBy(3200);
+    EXPECT_EQ(log.entries.filter(QStringLiteral("hide")), texts("0:hide", "1600:hide", "3200:hide"));
+}
+
+TEST_F(IntervalCaptureScreenUseCaseTest, WidthsAndAMissingDuration)
+{
+    const std::pair<std::optional<QString>, int> cases[] = {
+        {QStringLiteral("720p"), 1280}, {QStringLiteral("2K"), 2560}, {QStringLiteral("4K"), 3840},
+        {QStringLiteral("4k"), 1920},   {QStringLiteral("8K"), 1920}, {std::nullopt, 1920},
+    };
+    for (const auto& [resolution, width] : cases)
+        EXPECT_EQ(IntervalCaptureScreenUseCase::snapshotWidth(asset(1, resolution)), width)
+            << resolution.value_or(QStringLiteral("absent")).toStdString();
+    EXPECT_THROW(useCase->call(asset(std::nullopt)), std::invalid_argument);
+    clock.advanceBy(1000);
+    EXPECT_TRUE(log.entries.isEmpty());
+}
+
+} // namespace
+} // namespace brevalo
