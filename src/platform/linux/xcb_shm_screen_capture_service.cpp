@@ -33,10 +33,10 @@ void releaseSegment(void* info)
 
 } // namespace
 
-XcbShmScreenCaptureService::XcbShmScreenCaptureService()
+XcbShmScreenCaptureService::XcbShmScreenCaptureService(const QByteArray& display)
 {
     // Our own connection: xcb is thread-safe, Qt's connection belongs to the UI thread's event handling.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    xcb_connection_t* connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         qCInfo(lcCapture) << "no X connection; Qt's grab captures";

@@ -2,6 +2,7 @@
 
 #include "platform/screen_capture_service.h"
 
+#include <QByteArray>
 #include <QRect>
 
 #include <memory>
@@ -16,7 +17,8 @@ namespace brevalo {
 // X11 has no recording permission.
 class XcbShmScreenCaptureService : public ScreenCaptureService {
 public:
-    XcbShmScreenCaptureService();
+    // The display named by DISPLAY, or the one given.
+    explicit XcbShmScreenCaptureService(const QByteArray& display = {});
     ~XcbShmScreenCaptureService() override;
 
     QCoro::Task<bool> isAccessAllowed() override { co_return true; }

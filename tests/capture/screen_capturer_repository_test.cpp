@@ -1,0 +1,183 @@
+#include "capture/nearest_neighbour_scaler.h"
+#include "data/exceptions/exceptions.h"
+#include "data/repositories/screen_capturer_repository_impl.h"
+#include "domain/capture_access_allowed_use_case.h"
+#include "platform/screen_capture_service.h"
+#include "support/await.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QThread>
+#include <QTemporaryDir>
+
+namespace brevalo {
+namespace {
+
+using test::await;
+
+// A picture in which every pixel differs from its neighbours, so any sampling error shows.
+QImage pattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x & 0xFF, y & 0xFF, ((x >> 8) * 16 + (y >> 8)) & 0xFF);
+    }
+    return image;
+}
+
+// Where the formula says target pixel (x, y) comes from.
+QRgb expectedPixel(const QImage& source, int targetWidth, int targetHeight, int x, int y)
+{
+    return source.pixel(int(qint64(x) * source.width() / targetWidth), int(qint64(y) * source.height() / targetHeight));
+}
+
+class FakeScreen : public ScreenCaptureService {
+public:
+    QCoro::Task<bool> isAccessAllowed() override { co_return allowed; }
+    QCoro::Task<> requestAccess() override
+    {
+        ++requests;
+        co_return;
+    }
+    QCoro::Task<QImage> captureMainDisplay() override
+    {
+        ++captures;
+        // A copy first: g++ 12 moves from a member named in co_return.
+        QImage copy = screen;
+        co_return copy;
+    }
+
+    bool allowed = true;
+    int requests = 0;
+    int captures = 0;
+    QImage screen;
+};
+
+class ScreenCapturerRepositoryTest : public testing::Test {
+protected:
+    std::shared_ptr<ScreenCapturerRepositoryImpl> repository()
+    {
+        return std::make_shared<ScreenCapturerRepositoryImpl>(
+            screen,
+            [this] {
+                ++documentLookups;
+                return documents.path();
+            },
+            [this] { return ++now; });
+    }
+    QString folder() const { return ScreenCapturerRepositoryImpl::captureFolder(documents.path()); }
+
+    QTemporaryDir documents;
+    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    int documentLookups = 0;
+    qint64 now = 1797411845000;
+};
+
+TEST_F(ScreenCapturerRepositoryTest, KeptFilesFollowTheFormulaAndAreNeverEnlarged)
+{
+    struct Case {
+        QSize screen;
+        int width;
+        QSize kept;
+    };
+    const Case cases[] = {
+        {{3840, 2160}, 1920, {1920, 1080}},
+        {{2880, 1800}, 1920, {1920, 1200}},
+        {{1366, 768}, 1280, {1280, 719}}, // 1280 · 768/1366 = 719.6, truncated
+        {{1920, 1080}, 1920, {1920, 1080}},
+        {{1920, 1080}, 3840, {1920, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        screen->screen = pattern(c.screen.width(), c.screen.height());
+        const Screenshot shot = await(repository()->captureScreen(QStringLiteral("asset-1"), c.width));
+        EXPECT_EQ(shot.path(), folder() + u'/' + QStringLiteral("asset-1_Screenshot-") +
+                                   QString::number(shot.createMillisecondsSinceEpoch()) + QStringLiteral(".png"));
+        EXPECT_EQ(shot.uploadStatus(), std::nullopt);
+        const QImage kept(shot.path());
+        ASSERT_EQ(kept.size(), c.kept);
+        int wrong = 0;
+        for (int y = 0; y < kept.height(); y += 7) {
+            for (int x = 0; x < kept.width(); x += 3) {
+                if (kept.pixel(x, y) != expectedPixel(screen->screen, kept.width(), kept.height(), x, y))
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(ScreenCapturerRepositoryTest, TheScalerDiffersFromQtsCentreSampling)
+{
+    // The reason the scaler exists: Qt's fast scaling picks other source pixels at 3:2.
+    const QImage source = pattern(2880, 1800);
+    const QImage ours = NearestNeighbourScaler::scale(source, 1920);
+    const QImage qts = source.scaled(1920, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB888);
+    EXPECT_NE(ours, qts);
+    EXPECT_EQ(ours.pixel(1, 1), source.pixel(1, 1));
+    EXPECT_TRUE(NearestNeighbourScaler::scale(QImage(), 100).isNull());
+}
+
+TEST_F(ScreenCapturerRepositoryTest, TheFolderKeepsTheFiveNewestFiles)
+{
+    screen->screen = pattern(64, 32);
+    QStringList paths;
+    for (int i = 0; i < 7; ++i) {
+        const QString asset = i % 2 ? QStringLiteral("odd") : QStringLiteral("even");
+        paths << await(repository()->captureScreen(asset, 1920)).path();
+        // Change times must differ for the order to be the capture order.
+        QThread::msleep(15);
+    }
+    QDir().mkpath(folder() + QStringLiteral("/sub"));
+    const auto files = [&] { return QDir(folder()).entryList(QDir::Files); };
+    ASSERT_TRUE(test::processEventsUntil([&] { return files().size() == 5; })) << files().join(u' ').toStdString();
+    QStringList expected;
+    for (const QString& path : paths.mid(2))
+        expected << QFileInfo(path).fileName();
+    expected.sort();
+    QStringList remaining = files();
+    remaining.sort();
+    EXPECT_EQ(remaining, expected);
+}
+
+TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)
+{
+    screen->allowed = false;
+    EXPECT_THROW(await(repository()->captureScreen(QStringLiteral("a"), 1920)), CaptureScreenPermissionException);
+    EXPECT_EQ(documentLookups, 0) << "refused before the documents folder is looked up";
+    EXPECT_EQ(screen->captures, 0);
+
+    // A folder that cannot be made: the file error as it is.
+    screen->allowed = true;
+    screen->screen = pattern(8, 8);
+    QFile blocker(documents.filePath(QStringLiteral("brevalo_screen_capture")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(await(repository()->captureScreen(QStringLiteral("a"), 1920)), std::runtime_error);
+    blocker.remove();
+
+    screen->screen = QImage();
+    EXPECT_THROW(await(repository()->captureScreen(QStringLiteral("a"), 1920)), CaptureScreenFailedException);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ScreenCapturerRepositoryTest, AccessUseCasesAndBlankFrames)
+{
+    const auto allowed = std::make_shared<CaptureAccessAllowedUseCase>(repository());
+    std::optional<Result<bool>> result;
+    auto listening = allowed->call(voidParams).listen([&](const Result<bool>& r) { result = r; });
+    ASSERT_TRUE(test::processEventsUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->isSuccess());
+    EXPECT_EQ(result->success()->result(), true);
+
+    QImage black(320, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_TRUE(ScreenCapturerRepositoryImpl::looksBlank(black));
+    EXPECT_FALSE(ScreenCapturerRepositoryImpl::looksBlank(pattern(320, 200)));
+}
+
+} // namespace
+} // namespace brevalo
