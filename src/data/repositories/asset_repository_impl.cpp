@@ -28,33 +28,30 @@ QCoro::Task<std::optional<AssetCapture>> AssetRepositoryImpl::assetCapture()
     return localDataSource_->assetCapture();
 }
 
-// The stored asset gets the service's current settings before anyone sees it. Any failure leaves the
-// stored selection as it is: the service may be unreachable at start.
-QCoro::Task<bool> AssetRepositoryImpl::refreshSelection(std::shared_ptr<LocalDataSource> local,
-                                                        std::shared_ptr<RemoteDataSourceGraphql> graphql)
-{
-    try {
-        auto reading = local->assetCapture();
-        const std::optional<AssetCapture> stored = co_await reading;
-        if (stored && stored->asset()) {
-            const QString id = stored->asset()->id().value_or(QString());
-            auto fetching = graphql->getAsset(id);
-            const std::optional<Asset> fresh = co_await fetching;
-            auto saving = local->saveAssetCapture(stored->copyWith(fresh));
-            co_await saving;
-        }
-    } catch (const std::exception& error) {
-        qCDebug(lcDomain) << "the selection was not refreshed:" << error.what();
-    }
-    co_return true;
-}
-
 rx::Stream<std::optional<AssetCapture>> AssetRepositoryImpl::assetCaptureStream()
 {
     const auto local = localDataSource_;
     const auto graphql = graphqlService_;
-    return rx::fromTask<bool>([local, graphql] { return refreshSelection(local, graphql); })
-        .switchMap([local](bool) { return local->assetCaptureStream(); });
+    // The stored asset gets the service's current settings before anyone sees it. Any failure leaves
+    // the stored selection as it is: the service may be unreachable at start. (A lambda coroutine: its
+    // captures live in the stream's task factory for the task's whole run.)
+    auto refresh = [local, graphql]() -> QCoro::Task<bool> {
+        try {
+            auto reading = local->assetCapture();
+            const std::optional<AssetCapture> stored = co_await reading;
+            if (stored && stored->asset()) {
+                const QString id = stored->asset()->id().value_or(QString());
+                auto fetching = graphql->getAsset(id);
+                const std::optional<Asset> fresh = co_await fetching;
+                auto saving = local->saveAssetCapture(stored->copyWith(fresh));
+                co_await saving;
+            }
+        } catch (const std::exception& error) {
+            qCDebug(lcDomain) << "the selection was not refreshed:" << error.what();
+        }
+        co_return true;
+    };
+    return rx::fromTask<bool>(refresh).switchMap([local](bool) { return local->assetCaptureStream(); });
 }
 
 QCoro::Task<UploadResponse> AssetRepositoryImpl::uploadCaptureImage(Asset asset, QString filePath)

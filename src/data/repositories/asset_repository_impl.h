@@ -24,9 +24,6 @@ public:
     QCoro::Task<AssetsResult> loadSelectAssets(int pageSize, std::optional<QString> cursor, QueryAsset query) override;
 
 private:
-    static QCoro::Task<bool> refreshSelection(std::shared_ptr<LocalDataSource> local,
-                                              std::shared_ptr<RemoteDataSourceGraphql> graphql);
-
     std::shared_ptr<LocalDataSource> localDataSource_;
     std::shared_ptr<RemoteDataSourceGraphql> graphqlService_;
     std::shared_ptr<RemoteDataSource> httpService_;
