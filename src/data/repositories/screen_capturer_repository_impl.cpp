@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -127,7 +128,7 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
 
     // The clean-up goes its own way; it cannot fail the capture, and it spares the file just kept,
     // which is about to be uploaded.
-    QtConcurrent::run([folder, path] {
+    QThreadPool::globalInstance()->start([folder, path] {
         try {
             checkAndDeleteOldScreenshots(folder, path);
         } catch (...) {

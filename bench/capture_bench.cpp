@@ -1,0 +1,155 @@
+// What a capture costs, each figure against baselines measured in the same run on a 3840x2160 Xvfb
+// screen showing desktop-like content (a photo region, lines of text, flat panels):
+//   build/release/bench/capture_bench
+// 1. The capture step (grab to kept file on disk) at 3840 -> 1920, 3840 -> 3840 and 1920 -> 1920.
+// 2. The floor: a shared-memory grab, the scale loop, and a zlib level-1 deflate of the output rows.
+// 3. ImageMagick: import -window root -filter Point -resize 1920x.
+// 4. Qt's default pipeline (Qt's grab, QImage::scaled, QImage::save) and the size of Qt's default PNG.
+// 5. The longest stall of the UI thread during a whole capture cycle of the repository.
+
+#include "capture/nearest_neighbour_scaler.h"
+#include "data/repositories/screen_capturer_repository_impl.h"
+#include "platform/common/qt_screen_capture_service.h"
+#include "platform/linux/xcb_shm_screen_capture_service.h"
+#include "stall_meter.h"
+#include "support/await.h"
+#include "support/private_xvfb.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace brevalo;
+
+constexpr int runs = 7;
+
+QImage desktop(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xF3, 0xF4, 0xF6));
+    QPainter painter(&image);
+    // Flat panels: a task bar and a side bar.
+    painter.fillRect(0, size.height() - 96, size.width(), 96, QColor(0x20, 0x24, 0x2B));
+    painter.fillRect(0, 0, 640, size.height() - 96, QColor(0xE1, 0xE5, 0xEA));
+    // A photo: smooth light with noise, as a picture has.
+    QRandomGenerator random(42);
+    const QRect photo(800, 120, 1800, 1200);
+    for (int y = photo.top(); y <= photo.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = photo.left(); x <= photo.right(); ++x) {
+            const int noise = int(random.bounded(24));
+            line[x] = qRgb((x / 9 + noise) & 0xFF, (y / 6 + noise) & 0xFF, ((x + y) / 14 + noise) & 0xFF);
+        }
+    }
+    // Text: lines of words in a document window.
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPixelSize(22);
+    painter.setFont(font);
+    for (int line = 0; line < 30; ++line)
+        painter.drawText(2700, 160 + line * 34,
+                         QStringLiteral("Quarterly figures %1: revenue up, costs steady, signage online").arg(line));
+    return image;
+}
+
+double medianMs(const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void deflateRows(const QImage& rgb)
+{
+    std::vector<Bytef> out(compressBound(uLong(rgb.sizeInBytes())));
+    uLongf length = uLongf(out.size());
+    compress2(out.data(), &length, rgb.constBits(), uLong(rgb.sizeInBytes()), 1);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QSize screenSize(3840, 2160);
+    test::PrivateXvfb xvfb(screenSize);
+    if (!xvfb.started()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const QImage picture = desktop(screenSize);
+    xvfb.show(picture);
+    qputenv("DISPLAY", xvfb.display());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+
+    XcbShmScreenCaptureService shm(xvfb.display());
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("kept.png"));
+    const QRect full(QPoint(0, 0), screenSize);
+    const QRect hd(0, 0, 1920, 1080);
+
+    const double step1920 = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(full), kept, 1920); });
+    const qint64 ourSize = QFileInfo(kept).size();
+    const double step3840 = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(full), kept, 3840); });
+    const double stepHd = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(hd), kept, 1920); });
+
+    const double floor = medianMs([&] { deflateRows(NearestNeighbourScaler::scale(shm.grab(full), 1920)); });
+
+    const QString imported = folder.filePath(QStringLiteral("import.png"));
+    const double magick = medianMs([&] {
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     QStringLiteral("-filter"), QStringLiteral("Point"),
+                                                     QStringLiteral("-resize"), QStringLiteral("1920x"), imported});
+    });
+
+    const QString qtFile = folder.filePath(QStringLiteral("qt.png"));
+    const double qtPipeline = medianMs([&] {
+        QtScreenCaptureService::grabPrimaryScreen()
+            .scaled(1920, 1080, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(qtFile, "PNG");
+    });
+    // Qt's default PNG of exactly the image we keep.
+    NearestNeighbourScaler::scale(shm.grab(full), 1920).save(qtFile, "PNG");
+    const qint64 qtSize = QFileInfo(qtFile).size();
+
+    // A whole cycle of the repository on the event loop, watched by a 1 ms timer.
+    auto repository = std::make_shared<ScreenCapturerRepositoryImpl>(
+        std::make_shared<XcbShmScreenCaptureService>(xvfb.display()), [&] { return folder.path(); },
+        [] { return QDateTime::currentMSecsSinceEpoch(); });
+    StallMeter meter;
+    double stall = 0;
+    for (int i = 0; i < runs; ++i) {
+        meter.start();
+        test::await(repository->captureScreen(QStringLiteral("bench"), 1920), 30000);
+        stall = qMax(stall, meter.stopMs());
+    }
+
+    std::printf("capture step 3840->1920: %.1f ms = %.2fx the floor (%.1f ms), %.2fx ImageMagick (%.1f ms), "
+                "%.2fx Qt's default pipeline (%.1f ms)\n",
+                step1920, step1920 / floor, floor, step1920 / magick, magick, step1920 / qtPipeline, qtPipeline);
+    std::printf("capture step 3840->3840: %.1f ms; 1920->1920: %.1f ms\n", step3840, stepHd);
+    std::printf("kept PNG: %lld bytes = %.3fx Qt's default PNG of the same image (%lld bytes)\n",
+                static_cast<long long>(ourSize), double(ourSize) / double(qtSize), static_cast<long long>(qtSize));
+    std::printf("longest UI-thread stall during a capture cycle: %.1f ms (target < 16 ms)\n", stall);
+    return 0;
+}
