@@ -8,6 +8,7 @@
 // 5. The longest stall of the UI thread during a whole capture cycle of the repository.
 
 #include "capture/nearest_neighbour_scaler.h"
+#include "capture/png_file_writer.h"
 #include "data/repositories/screen_capturer_repository_impl.h"
 #include "platform/common/qt_screen_capture_service.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
@@ -96,11 +97,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
-    const QImage picture = desktop(screenSize);
-    xvfb.show(picture);
     qputenv("DISPLAY", xvfb.display());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
+    // Text needs the application's fonts, so the picture comes after it.
+    xvfb.show(desktop(screenSize));
 
     XcbShmScreenCaptureService shm(xvfb.display());
     QTemporaryDir folder;
@@ -131,6 +132,20 @@ int main(int argc, char* argv[])
     // Qt's default PNG of exactly the image we keep.
     NearestNeighbourScaler::scale(shm.grab(full), 1920).save(qtFile, "PNG");
     const qint64 qtSize = QFileInfo(qtFile).size();
+
+    // The encoder's settings against each other, on the image we keep.
+    const QImage scaled = NearestNeighbourScaler::scale(shm.grab(full), 1920);
+    const QString trial = folder.filePath(QStringLiteral("trial.png"));
+    for (const int level : {1, 2, 3, 6}) {
+        for (const int filters : {0x08, 0x10, 0x20, 0xF8}) {
+            for (const int strategy : {0, 1, 3}) {
+                const PngFileWriter::Settings settings{level, filters, strategy};
+                const double ms = medianMs([&] { PngFileWriter::write(scaled, trial, settings); });
+                std::printf("png level %d filters 0x%02x strategy %d: %.1f ms, %.3fx Qt's size\n", level, filters,
+                            strategy, ms, double(QFileInfo(trial).size()) / double(qtSize));
+            }
+        }
+    }
 
     // A whole cycle of the repository on the event loop, watched by a 1 ms timer.
     auto repository = std::make_shared<ScreenCapturerRepositoryImpl>(

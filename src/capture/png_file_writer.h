@@ -6,15 +6,16 @@
 namespace brevalo {
 
 // Writes captures as PNG. The encode is most of a capture's cost, so the settings are chosen for
-// desktop pictures: zlib level 1 with the "up" filter and run-length matching is several times faster
-// than the codec's defaults and, on screens of text and flat panels, about as small (bench/capture_bench).
+// desktop pictures: zlib level 1 with the "up" filter alone is about three times faster than the codec's
+// defaults and, on screens of text, photos and flat panels, no larger (bench/capture_bench compares the
+// combinations).
 // The file appears complete or not at all: it is written beside the target and renamed over it.
 class PngFileWriter {
 public:
     struct Settings {
         int compressionLevel = 1;
         int filters = 0x20; // PNG_FILTER_UP
-        int strategy = 3;   // Z_RLE
+        int strategy = 0;   // Z_DEFAULT_STRATEGY
     };
 
     // Throws std::runtime_error naming the path when the file cannot be written.
