@@ -13,19 +13,6 @@ GraphqlResult linkFailure(GraphqlLinkFailure::Kind kind, const QString& message,
     return result;
 }
 
-std::optional<Json> answerObject(const HttpBody& body)
-{
-    if (const auto* json = std::get_if<Json>(&body); json && json->is_object())
-        return *json;
-    if (const auto* text = std::get_if<QString>(&body)) {
-        const QByteArray bytes = text->toUtf8();
-        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (parsed.is_object())
-            return parsed;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 GraphqlHttpLink::GraphqlHttpLink(std::shared_ptr<HttpClient> client, Authorization authorization)
@@ -57,7 +44,7 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
     try {
         auto pending = client_->post(QString(), bytes, headers, HttpLogger::describeJson(bytes));
         const HttpResponse response = co_await pending;
-        const std::optional<Json> answer = answerObject(response.body);
+        const std::optional<Json> answer = bodyObject(response.body);
         if (!answer)
             co_return linkFailure(GraphqlLinkFailure::Kind::Server, QStringLiteral("The answer is not a JSON object"));
         co_return GraphqlResult::fromAnswer(*answer);
@@ -67,7 +54,7 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
             // GraphQL servers answer some failures with an error status and the errors in the body.
             std::vector<GraphqlError> errors;
             if (error.response())
-                if (const std::optional<Json> answer = answerObject(error.response()->body))
+                if (const std::optional<Json> answer = bodyObject(error.response()->body))
                     if (const auto failure = GraphqlResult::fromAnswer(*answer).failure)
                         errors = failure->errors;
             co_return linkFailure(GraphqlLinkFailure::Kind::Server, message, std::move(errors));

@@ -16,6 +16,21 @@ namespace brevalo {
 // parsed, its text otherwise, nothing when it was empty.
 using HttpBody = std::variant<std::monostate, Json, QString>;
 
+// The body as a JSON object, whether the client decoded it or left it as text (servers do not always
+// label their JSON); nothing for any other body.
+inline std::optional<Json> bodyObject(const HttpBody& body)
+{
+    if (const auto* json = std::get_if<Json>(&body); json && json->is_object())
+        return *json;
+    if (const auto* text = std::get_if<QString>(&body)) {
+        const QByteArray bytes = text->toUtf8();
+        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        if (parsed.is_object())
+            return parsed;
+    }
+    return std::nullopt;
+}
+
 struct HttpResponse {
     int statusCode = 0;
     QList<QPair<QByteArray, QByteArray>> headers;

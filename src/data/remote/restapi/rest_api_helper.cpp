@@ -9,16 +9,10 @@ namespace {
 // status still reaches the caller.
 std::optional<ErrorResponse> errorBody(const HttpResponse& response)
 {
-    Json object;
-    if (const auto* json = std::get_if<Json>(&response.body)) {
-        object = *json;
-    } else if (const auto* text = std::get_if<QString>(&response.body)) {
-        const QByteArray bytes = text->toUtf8();
-        object = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    }
-    if (!object.is_object())
+    const std::optional<Json> object = bodyObject(response.body);
+    if (!object)
         return std::nullopt;
-    return ErrorResponse::fromJson(object);
+    return ErrorResponse::fromJson(*object);
 }
 
 } // namespace
