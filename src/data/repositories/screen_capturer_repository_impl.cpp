@@ -139,14 +139,12 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
 
 QCoro::Task<> ScreenCapturerRepositoryImpl::requestAccess()
 {
-    auto requesting = service_->requestAccess();
-    co_await requesting;
+    return service_->requestAccess();
 }
 
 QCoro::Task<bool> ScreenCapturerRepositoryImpl::isAccessAllowed()
 {
-    auto checking = service_->isAccessAllowed();
-    co_return co_await checking;
+    return service_->isAccessAllowed();
 }
 
 } // namespace brevalo

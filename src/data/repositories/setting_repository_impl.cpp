@@ -17,22 +17,23 @@ QCoro::Task<AppOptions> SettingRepositoryImpl::appOptions()
     return localDataSource_->appOptions();
 }
 
-// Read, change one field, write: two saves started together may both read the same options, and the
-// later write wins. Both come from the one drawer, one click at a time.
 QCoro::Task<> SettingRepositoryImpl::saveThemeMode(ThemeMode themeMode)
 {
-    auto reading = localDataSource_->appOptions();
-    const AppOptions stored = co_await reading;
-    const AppOptions changed = stored.copyWith(themeMode);
-    auto saving = localDataSource_->saveAppOptions(changed);
-    co_await saving;
+    return saveOptionsWith(themeMode, std::nullopt);
 }
 
 QCoro::Task<> SettingRepositoryImpl::saveLocale(Locale locale)
 {
+    return saveOptionsWith(std::nullopt, std::move(locale));
+}
+
+// Read, change the given field, write: two saves started together may both read the same options, and
+// the later write wins. Both come from the one drawer, one click at a time.
+QCoro::Task<> SettingRepositoryImpl::saveOptionsWith(std::optional<ThemeMode> themeMode, std::optional<Locale> locale)
+{
     auto reading = localDataSource_->appOptions();
     const AppOptions stored = co_await reading;
-    const AppOptions changed = stored.copyWith(std::nullopt, locale);
+    const AppOptions changed = stored.copyWith(themeMode, locale);
     auto saving = localDataSource_->saveAppOptions(changed);
     co_await saving;
 }

@@ -21,6 +21,8 @@ public:
     QCoro::Task<> saveTeam(Team team) override;
 
 private:
+    QCoro::Task<> saveOptionsWith(std::optional<ThemeMode> themeMode, std::optional<Locale> locale);
+
     std::shared_ptr<LocalDataSource> localDataSource_;
     // Connected for the repository's whole life.
     rx::Stream<std::optional<Team>> team_;
