@@ -4,6 +4,7 @@
 #include "domain/capture_access_allowed_use_case.h"
 #include "platform/screen_capture_service.h"
 #include "support/await.h"
+#include "support/capture_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,6 @@ namespace brevalo {
 namespace {
 
 using test::await;
-
-// A picture in which every pixel differs from its neighbours, so any sampling error shows.
-QImage pattern(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            line[x] = qRgb(x & 0xFF, y & 0xFF, ((x >> 8) * 16 + (y >> 8)) & 0xFF);
-    }
-    return image;
-}
-
-// Where the formula says target pixel (x, y) comes from.
-QRgb expectedPixel(const QImage& source, int targetWidth, int targetHeight, int x, int y)
-{
-    return source.pixel(int(qint64(x) * source.width() / targetWidth), int(qint64(y) * source.height() / targetHeight));
-}
 
 class FakeScreen : public ScreenCaptureService {
 public:
@@ -92,28 +75,21 @@ TEST_F(ScreenCapturerRepositoryTest, KeptFilesFollowTheFormulaAndAreNeverEnlarge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.width());
-        screen->screen = pattern(c.screen.width(), c.screen.height());
+        screen->screen = test::patternPicture(c.screen);
         const Screenshot shot = await(repository()->captureScreen(QStringLiteral("asset-1"), c.width));
         EXPECT_EQ(shot.path(), folder() + u'/' + QStringLiteral("asset-1_Screenshot-") +
                                    QString::number(shot.createMillisecondsSinceEpoch()) + QStringLiteral(".png"));
         EXPECT_EQ(shot.uploadStatus(), std::nullopt);
         const QImage kept(shot.path());
         ASSERT_EQ(kept.size(), c.kept);
-        int wrong = 0;
-        for (int y = 0; y < kept.height(); y += 7) {
-            for (int x = 0; x < kept.width(); x += 3) {
-                if (kept.pixel(x, y) != expectedPixel(screen->screen, kept.width(), kept.height(), x, y))
-                    ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(test::pixelsOffTheFormula(kept, screen->screen), 0);
     }
 }
 
 TEST_F(ScreenCapturerRepositoryTest, TheScalerDiffersFromQtsCentreSampling)
 {
     // The reason the scaler exists: Qt's fast scaling picks other source pixels at 3:2.
-    const QImage source = pattern(2880, 1800);
+    const QImage source = test::patternPicture(QSize(2880, 1800));
     const QImage ours = NearestNeighbourScaler::scale(source, 1920);
     const QImage qts = source.scaled(1920, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB888);
     EXPECT_NE(ours, qts);
@@ -123,7 +99,7 @@ TEST_F(ScreenCapturerRepositoryTest, TheScalerDiffersFromQtsCentreSampling)
 
 TEST_F(ScreenCapturerRepositoryTest, TheFolderKeepsTheFiveNewestFiles)
 {
-    screen->screen = pattern(64, 32);
+    screen->screen = test::patternPicture(QSize(64, 32));
     QStringList paths;
     for (int i = 0; i < 7; ++i) {
         const QString asset = i % 2 ? QStringLiteral("odd") : QStringLiteral("even");
@@ -152,7 +128,7 @@ TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)
 
     // A folder that cannot be made: the file error as it is.
     screen->allowed = true;
-    screen->screen = pattern(8, 8);
+    screen->screen = test::patternPicture(QSize(8, 8));
     QFile blocker(documents.filePath(QStringLiteral("brevalo_screen_capture")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -167,16 +143,14 @@ TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)
 TEST_F(ScreenCapturerRepositoryTest, AccessUseCasesAndBlankFrames)
 {
     const auto allowed = std::make_shared<CaptureAccessAllowedUseCase>(repository());
-    std::optional<Result<bool>> result;
-    auto listening = allowed->call(voidParams).listen([&](const Result<bool>& r) { result = r; });
-    ASSERT_TRUE(test::processEventsUntil([&] { return result.has_value(); }));
-    ASSERT_TRUE(result->isSuccess());
-    EXPECT_EQ(result->success()->result(), true);
+    const Result<bool> result = test::firstValue(allowed->call(voidParams));
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.success()->result(), true);
 
     QImage black(320, 200, QImage::Format_RGB32);
     black.fill(Qt::black);
     EXPECT_TRUE(ScreenCapturerRepositoryImpl::looksBlank(black));
-    EXPECT_FALSE(ScreenCapturerRepositoryImpl::looksBlank(pattern(320, 200)));
+    EXPECT_FALSE(ScreenCapturerRepositoryImpl::looksBlank(test::patternPicture(QSize(320, 200))));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/qt_printers.h"
+#include "utils/streams/stream.h"
 
 #include <QCoro/QCoroTask>
 #include <QCoreApplication>
@@ -34,5 +35,22 @@ T await(QCoro::Task<T> task, int timeoutMs = 5000)
 }
 
 void await(QCoro::Task<> task, int timeoutMs = 5000);
+
+// The first value a stream delivers, such as the one Result of a use case's call; the listening ends
+// with it.
+template <class T>
+T firstValue(const rx::Stream<T>& stream, int timeoutMs = 5000)
+{
+    std::optional<T> value;
+    rx::Subscription subscription = stream.listen([&](const T& v) {
+        if (!value)
+            value.emplace(v);
+    });
+    const bool arrived = processEventsUntil([&] { return value.has_value(); }, timeoutMs);
+    subscription.cancel();
+    if (!arrived)
+        throw std::runtime_error("the stream delivered nothing in time");
+    return std::move(*value);
+}
 
 } // namespace brevalo::test

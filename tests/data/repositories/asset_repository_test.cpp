@@ -33,10 +33,7 @@ protected:
     Result<VoidParams> save(int type, std::any data = {})
     {
         const auto useCase = std::make_shared<SaveAssetCaptureUseCase>(repository);
-        std::optional<Result<VoidParams>> result;
-        auto listening = useCase->call(AssetCaptureParam{type, std::move(data)}).listen([&](const auto& r) { result = r; });
-        processEventsUntil([&] { return result.has_value(); });
-        return *result;
+        return test::firstValue(useCase->call(AssetCaptureParam{type, std::move(data)}));
     }
 
     std::shared_ptr<AssetRepositoryImpl> repository;

@@ -26,16 +26,6 @@ using test::await;
 using test::Collected;
 using testing::ElementsAre;
 
-template <class T>
-Result<ResultValue<T>> single(rx::Stream<Result<ResultValue<T>>> results)
-{
-    std::optional<Result<ResultValue<T>>> result;
-    auto subscription = results.listen([&](const auto& value) { result = value; });
-    test::processEventsUntil([&] { return result.has_value(); });
-    subscription.cancel();
-    return *result;
-}
-
 class SettingRepositoryTest : public testing::Test {
 protected:
     QString storedOptions() const
@@ -59,13 +49,13 @@ TEST_F(SettingRepositoryTest, ThemeModeSavesKeepTheLocaleAndRepeatsAreNotDeliver
     EXPECT_THAT(options.values, ElementsAre(systemOptions())) << "nothing stored: follow the system";
 
     const auto saveThemeMode = std::make_shared<SaveThemeModeUseCase>(repository);
-    EXPECT_TRUE(single<void>(saveThemeMode->call(ThemeMode::Dark)).isSuccess());
+    EXPECT_TRUE(test::firstValue(saveThemeMode->call(ThemeMode::Dark)).isSuccess());
     // The whole stored text, keys in their order.
     EXPECT_EQ(storedOptions(), QStringLiteral(R"({"theme_mode":2,"language_code":"system","country_code":null})"));
-    EXPECT_TRUE(single<void>(saveThemeMode->call(ThemeMode::Dark)).isSuccess());
+    EXPECT_TRUE(test::firstValue(saveThemeMode->call(ThemeMode::Dark)).isSuccess());
 
     const auto saveLocale = std::make_shared<SaveLocaleUseCase>(repository);
-    EXPECT_TRUE(single<void>(saveLocale->call(Locale{QStringLiteral("en"), QStringLiteral("GB")})).isSuccess());
+    EXPECT_TRUE(test::firstValue(saveLocale->call(Locale{QStringLiteral("en"), QStringLiteral("GB")})).isSuccess());
 
     const AppOptions dark = AppOptions::of(ThemeMode::Dark, Locale{QStringLiteral("system"), std::nullopt});
     const AppOptions british = AppOptions::of(ThemeMode::Dark, Locale{QStringLiteral("en"), QStringLiteral("GB")});
@@ -89,7 +79,7 @@ TEST_F(SettingRepositoryTest, AFailedSaveIsAFailureAndTheOptionsStay)
 
     Collected<AppOptions> options(GetAppOptionsStreamUseCase(failing).call());
     const auto saveThemeMode = std::make_shared<SaveThemeModeUseCase>(failing);
-    const auto result = single<void>(saveThemeMode->call(ThemeMode::Light));
+    const auto result = test::firstValue(saveThemeMode->call(ThemeMode::Light));
     ASSERT_TRUE(result.failure());
     EXPECT_EQ(result.failure()->message(), QStringLiteral("Cannot save app options"));
     EXPECT_THAT(options.values, ElementsAre(systemOptions()));
@@ -103,7 +93,7 @@ TEST_F(SettingRepositoryTest, TheChosenTeamIsReplayedToEveryListener)
     });
     Collected<std::optional<Team>> early(GetTeamStreamUseCase(repository).call());
     const auto saveTeam = std::make_shared<SaveTeamUseCase>(repository);
-    EXPECT_TRUE(single<void>(saveTeam->call(team)).isSuccess());
+    EXPECT_TRUE(test::firstValue(saveTeam->call(team)).isSuccess());
     Collected<std::optional<Team>> late(GetTeamStreamUseCase(repository).call());
 
     EXPECT_THAT(early.values, ElementsAre(std::nullopt, team));
