@@ -117,6 +117,10 @@ QString describe(const Screenshot& shot)
 
 class IntervalCaptureScreenUseCaseTest : public testing::Test {
 protected:
+    // A cycle suspended on the virtual clock when a test ends would never be resumed, and its
+    // coroutine frames never freed: with every listening cancelled by now, let the cycles run out.
+    void TearDown() override { clock.advanceBy(60 * 60 * 1000); }
+
     rx::VirtualScheduler clock;
     Log log{clock, {}};
     std::shared_ptr<FakeScreenCapturer> capturer = std::make_shared<FakeScreenCapturer>(log);
