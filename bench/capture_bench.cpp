@@ -114,6 +114,10 @@ int main(int argc, char* argv[])
     const double step3840 = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(full), kept, 3840); });
     const double stepHd = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(hd), kept, 1920); });
 
+    const double grabOnly = medianMs([&] { shm.grab(full); });
+    const QImage grabbed = shm.grab(full);
+    const double scaleOnly = medianMs([&] { NearestNeighbourScaler::scale(grabbed, 1920); });
+    std::printf("parts: shm grab %.1f ms, scale %.1f ms\n", grabOnly, scaleOnly);
     const double floor = medianMs([&] { deflateRows(NearestNeighbourScaler::scale(shm.grab(full), 1920)); });
 
     const QString imported = folder.filePath(QStringLiteral("import.png"));
