@@ -111,6 +111,7 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         rx::Stream<std::optional<Token>> tokenStream() override { return rx::Stream<std::optional<Token>>([](const auto&) {}); }
         QCoro::Task<std::optional<qint64>> tokenTime() override { co_return std::nullopt; }
         QCoro::Task<> saveToken(const Token&) override { co_return; }
+        QCoro::Task<bool> saveRenewedToken(const Token&, const Token&) override { co_return false; }
         QCoro::Task<std::optional<Team>> team() override
         {
             co_return Team::create([](Team::Builder& b) { b.id = QStringLiteral("t"); });

@@ -1,6 +1,8 @@
 #include "support/fake_http_server.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace brevalo::test {
 
@@ -91,14 +93,36 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket)
 
 void FakeHttpServer::answer(QTcpSocket* socket, const Request& request)
 {
-    const Reply reply = handler_ ? handler_(request) : Reply::json(200, "{}");
+    send(socket, handler_ ? handler_(request) : Reply::json(200, "{}"));
+}
+
+void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply)
+{
     if (reply.silent)
         return;
+    if (reply.reset) {
+        socket->abort();
+        return;
+    }
+    if (reply.heldUntil && !reply.heldUntil()) {
+        QTimer::singleShot(5, this, [this, held = QPointer<QTcpSocket>(socket), reply] {
+            if (held && held->state() == QAbstractSocket::ConnectedState)
+                send(held, reply);
+        });
+        return;
+    }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
     for (const auto& [name, value] : reply.headers)
         response += name + ": " + value + "\r\n";
-    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
-    socket->write(response);
+    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    if (reply.cutAfter) {
+        socket->write(response + reply.body.left(*reply.cutAfter));
+        socket->flush();
+        // Resetting after the bytes are out, so the client sees the answer begin and break off.
+        QTimer::singleShot(20, socket, [socket] { socket->abort(); });
+        return;
+    }
+    socket->write(response + reply.body);
 }
 
 } // namespace brevalo::test

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -40,14 +41,28 @@ public:
         QByteArray body;
         // Never answers (for time-outs).
         bool silent = false;
+        // Resets the connection instead of answering.
+        bool reset = false;
+        // Sends the status line, the headers and this many bytes of the body, then resets the connection.
+        std::optional<qint64> cutAfter;
+        // Answers once this holds (checked every few milliseconds while events run).
+        std::function<bool()> heldUntil;
 
         static Reply json(int status, const QByteArray& body)
         {
-            return Reply{status, {{"Content-Type", "application/json; charset=utf-8"}}, body, false};
+            return of(status, "application/json; charset=utf-8", body);
         }
         static Reply text(int status, const QByteArray& body)
         {
-            return Reply{status, {{"Content-Type", "text/plain; charset=utf-8"}}, body, false};
+            return of(status, "text/plain; charset=utf-8", body);
+        }
+        static Reply of(int status, const QByteArray& type, const QByteArray& body)
+        {
+            Reply reply;
+            reply.status = status;
+            reply.headers = {{"Content-Type", type}};
+            reply.body = body;
+            return reply;
         }
     };
 
@@ -73,6 +88,7 @@ private:
 
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
+    void send(QTcpSocket* socket, const Reply& reply);
 
     QTcpServer server_;
     Handler handler_;

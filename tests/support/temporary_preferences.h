@@ -1,9 +1,8 @@
 #pragma once
 
-#include "data/local/json_settings_format.h"
 #include "data/local/rx_preferences.h"
 
-#include <QSettings>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -13,12 +12,13 @@ namespace brevalo::test {
 // A preferences store in a temporary folder, never the user's.
 struct TemporaryPreferences {
     QTemporaryDir directory;
-    QString path = directory.filePath(QStringLiteral("preferences.json"));
+    // The folder that holds the file, which a test may make unwritable.
+    QString folder = directory.filePath(QStringLiteral("config"));
+    QString path = folder + QStringLiteral("/preferences.json");
 
-    std::shared_ptr<RxPreferences> open() const
-    {
-        return std::make_shared<RxPreferences>(std::make_unique<QSettings>(path, jsonSettingsFormat()));
-    }
+    TemporaryPreferences() { QDir().mkpath(folder); }
+
+    std::shared_ptr<RxPreferences> open() const { return std::make_shared<RxPreferences>(path); }
 };
 
 } // namespace brevalo::test

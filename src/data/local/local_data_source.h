@@ -26,6 +26,9 @@ public:
     // Milliseconds since the epoch at which the token was saved; -1 when unreadable.
     virtual QCoro::Task<std::optional<qint64>> tokenTime() = 0;
     virtual QCoro::Task<> saveToken(const Token& token) = 0;
+    // Stores a renewal's answer only while `previous` is still the stored token, and tells whether it did:
+    // a sign-out (or another sign-in) that happened while the renewal ran wins over it.
+    virtual QCoro::Task<bool> saveRenewedToken(const Token& previous, const Token& renewed) = 0;
 
     virtual QCoro::Task<std::optional<Team>> team() = 0;
     virtual rx::Stream<std::optional<Team>> teamStream() = 0;

@@ -52,29 +52,16 @@ void guarded(const char* message, Write write)
     }
 }
 
-QCoro::Task<std::optional<QString>> readTokenText(std::shared_ptr<RxPreferences> preferences,
-                                                  std::shared_ptr<SecretStore> secrets)
+// Reads the token's text as it is: absent when missing, unreadable when stored as another kind.
+std::optional<QString> fileTokenText(const RxPreferences& preferences, bool* present)
 {
     try {
-        const std::optional<QString> stored = co_await secrets->read(PreferencesKeys::token);
-        if (stored && !stored->isEmpty())
-            co_return stored;
-    } catch (const SecretStoreError& error) {
-        qCDebug(lcStore) << "credential store unreadable:" << error.what();
-    }
-    co_return preferences->getString(PreferencesKeys::token);
-}
-
-QCoro::Task<std::optional<Token>> readToken(std::shared_ptr<RxPreferences> preferences,
-                                            std::shared_ptr<SecretStore> secrets)
-{
-    try {
-        auto reading = readTokenText(preferences, secrets);
-        const std::optional<QString> text = co_await reading;
-        co_return toEntity(text, Token::fromJson);
-    } catch (const std::exception& error) {
-        qCDebug(lcStore) << "stored token unreadable:" << error.what();
-        co_return std::nullopt;
+        std::optional<QString> text = preferences.getString(PreferencesKeys::token);
+        *present = text.has_value();
+        return text;
+    } catch (const PreferenceTypeError&) {
+        *present = true;
+        return std::nullopt;
     }
 }
 
@@ -89,17 +76,49 @@ PreferencesDataSource::PreferencesDataSource(std::shared_ptr<RxPreferences> pref
 
 QCoro::Task<std::optional<Token>> PreferencesDataSource::token()
 {
-    auto reading = readToken(preferences_, secrets_);
-    co_return co_await reading;
+    if (!tokenLoaded_) {
+        const auto lock = co_await tokenLock_.lock();
+        co_await loadToken();
+    }
+    // A copy: g++ 12 moves from a member named in co_return.
+    std::optional<Token> token = token_;
+    co_return token;
+}
+
+QCoro::Task<> PreferencesDataSource::loadToken()
+{
+    if (tokenLoaded_)
+        co_return;
+    // A copy in the file is newer than whatever the credential store may hold (see the class comment); an
+    // unreadable one, such as the mark a sign-out leaves, reads as absent.
+    bool inFile = false;
+    std::optional<QString> text = fileTokenText(*preferences_, &inFile);
+    bool inCredentialStore = false;
+    if (!inFile) {
+        try {
+            auto reading = secrets_->read(PreferencesKeys::token);
+            text = co_await reading;
+            inCredentialStore = text && !text->isEmpty();
+        } catch (const SecretStoreError& error) {
+            qCDebug(lcStore) << "credential store unreadable:" << error.what();
+        }
+    }
+    try {
+        token_ = toEntity(text, Token::fromJson);
+    } catch (const std::exception& error) {
+        qCDebug(lcStore) << "stored token unreadable:" << error.what();
+        token_.reset();
+    }
+    tokenInCredentialStore_ = inCredentialStore && token_;
+    tokenLoaded_ = true;
 }
 
 rx::Stream<std::optional<Token>> PreferencesDataSource::tokenStream()
 {
     const auto changes = tokenChanges_.stream();
-    const auto current = rx::fromTask<std::optional<Token>>(
-        [preferences = preferences_, secrets = secrets_] { return readToken(preferences, secrets); });
+    const auto current = rx::fromTask<std::optional<Token>>([this] { return token(); });
     return rx::Stream<std::optional<Token>>([changes, current](const rx::Sink<std::optional<Token>>& sink) {
-        // The stored token is read asynchronously; a change that arrives first makes that read stale.
+        // The stored token may still be loading; a change that arrives first makes that read stale.
         auto changed = std::make_shared<bool>(false);
         sink.add(changes.listen([sink, changed](const std::optional<Token>& token) {
             *changed = true;
@@ -130,8 +149,11 @@ void PreferencesDataSource::useFallback(const char* reason)
               reason, qUtf8Printable(preferences_->fileName()));
 }
 
-QCoro::Task<> PreferencesDataSource::writeTokenText(const QString& text)
+QCoro::Task<> PreferencesDataSource::writeToken(const Token& token)
 {
+    const QString text = *toString(std::optional<Token>(token));
+    // The file's copy goes first: it must never be left beside a newer token in the credential store.
+    preferences_->remove(PreferencesKeys::token);
     const char* problem = nullptr;
     try {
         co_await secrets_->write(PreferencesKeys::token, text);
@@ -144,25 +166,52 @@ QCoro::Task<> PreferencesDataSource::writeTokenText(const QString& text)
     if (problem) {
         useFallback(problem);
         preferences_->setString(PreferencesKeys::token, text);
-        co_return;
+        // The file's copy wins on reading; still, no older token should stay in the credential store.
+        try {
+            co_await secrets_->remove(PreferencesKeys::token);
+        } catch (const SecretStoreError& error) {
+            qCDebug(lcStore) << "credential store keeps an older token:" << error.what();
+        }
     }
-    // Safely in the credential store: no copy stays in the file.
-    if (preferences_->getString(PreferencesKeys::token))
-        preferences_->remove(PreferencesKeys::token);
+    token_ = token;
+    tokenLoaded_ = true;
+    tokenInCredentialStore_ = problem == nullptr;
 }
 
 QCoro::Task<> PreferencesDataSource::saveToken(const Token& token)
 {
-    const QString text = *toString(std::optional<Token>(token));
+    const auto lock = co_await tokenLock_.lock();
+    co_await storeToken(token);
+}
+
+QCoro::Task<bool> PreferencesDataSource::saveRenewedToken(const Token& previous, const Token& renewed)
+{
+    const auto lock = co_await tokenLock_.lock();
+    co_await loadToken();
+    if (token_ != previous)
+        co_return false;
+    co_await storeToken(renewed);
+    co_return true;
+}
+
+QCoro::Task<> PreferencesDataSource::storeToken(const Token& token)
+{
     try {
-        auto writing = writeTokenText(text);
-        co_await writing;
-        preferences_->setInt(PreferencesKeys::updateTokenTime, QDateTime::currentMSecsSinceEpoch());
+        co_await writeToken(token);
     } catch (...) {
         throw LocalDataSourceException(QStringLiteral("Cannot save user and token"), ErrorValue::fromCurrentException());
     }
-    // Told only now, so that a follower never sees the new token with the previous save time.
+    std::optional<ErrorValue> failure;
+    try {
+        preferences_->setInt(PreferencesKeys::updateTokenTime, QDateTime::currentMSecsSinceEpoch());
+    } catch (...) {
+        failure = ErrorValue::fromCurrentException();
+    }
+    // Told only now, so that a follower never sees the new token with the previous save time when the
+    // time could be written; told also when it could not, since reads already give the new token.
     tokenChanges_.add(token);
+    if (failure)
+        throw LocalDataSourceException(QStringLiteral("Cannot save user and token"), *failure);
 }
 
 QCoro::Task<std::optional<Team>> PreferencesDataSource::team()
@@ -249,16 +298,56 @@ QCoro::Task<> PreferencesDataSource::saveFirstTime(bool firstTime)
     co_return;
 }
 
-QCoro::Task<> PreferencesDataSource::logout()
+QCoro::Task<> PreferencesDataSource::removeTokenFromCredentialStore()
 {
+    std::string failure;
     try {
         co_await secrets_->remove(PreferencesKeys::token);
-        preferences_->remove(PreferencesKeys::token);
-        preferences_->remove(PreferencesKeys::updateTokenTime);
-    } catch (...) {
-        throw LocalDataSourceException(QStringLiteral("Cannot logout"), ErrorValue::fromCurrentException());
+        co_return;
+    } catch (const SecretStoreError& error) {
+        failure = error.what();
     }
-    tokenChanges_.add(std::nullopt);
+    // What matters is that no copy remains. A store without our entry has nothing to remove, and one that
+    // cannot be reached at all (no session bus, no Secret Service on it) never took this token.
+    try {
+        if (!co_await secrets_->read(PreferencesKeys::token))
+            co_return;
+    } catch (const SecretStoreError&) {
+        if (!tokenInCredentialStore_)
+            co_return;
+    }
+    throw SecretStoreError(failure);
+}
+
+QCoro::Task<> PreferencesDataSource::logout()
+{
+    {
+        const auto lock = co_await tokenLock_.lock();
+        std::optional<ErrorValue> failure;
+        try {
+            co_await loadToken();
+            try {
+                co_await removeTokenFromCredentialStore();
+                preferences_->remove(PreferencesKeys::token);
+            } catch (const SecretStoreError& error) {
+                // The credential store keeps a copy it will not give up: an empty token in the file reads as
+                // absent and is preferred to it, so the sign-out holds across restarts all the same.
+                qCWarning(lcStore, "the credential store did not remove the sign-in token (%s); it is ignored from "
+                                   "now on",
+                          error.what());
+                preferences_->setString(PreferencesKeys::token, QString());
+            }
+            token_.reset();
+            tokenInCredentialStore_ = false;
+            preferences_->remove(PreferencesKeys::updateTokenTime);
+        } catch (...) {
+            failure = ErrorValue::fromCurrentException();
+        }
+        if (!token_)
+            tokenChanges_.add(std::nullopt);
+        if (failure)
+            throw LocalDataSourceException(QStringLiteral("Cannot logout"), *failure);
+    }
     guarded("Cannot logout", [&] { preferences_->remove(PreferencesKeys::team); });
     userInfo_->add(std::nullopt);
 }

@@ -3,13 +3,12 @@
 #include "utils/streams/stream.h"
 #include "utils/streams/subject.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <stdexcept>
-
-class QSettings;
 
 namespace brevalo {
 
@@ -19,20 +18,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The store could not be written (disk full, read-only file, malformed file).
+// The store could not be written (disk full, read-only folder, the file locked by another program).
 class PreferenceWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Typed key-value preferences over QSettings with per-key observation. Reads give absent for a missing
-// key and throw PreferenceTypeError for a value of another kind; writes and removals reach the disk
-// before they return and throw PreferenceWriteError when they could not. Every write or removal made
-// through this object is announced on changes() with its key (other processes are not observed).
+// Typed key-value preferences in one JSON file, with per-key observation. Reads give absent for a missing
+// key and throw PreferenceTypeError for a value of another kind. Each write or removal replaces the whole
+// file atomically before it returns and throws PreferenceWriteError when it could not; a failed write
+// changes nothing, neither on disk nor in what reads return, and leaves later writes unaffected; removing a
+// key that is not there does not touch the file. Every
+// write or removal that succeeded is announced on changes() with its key (other processes are not
+// observed).
+//
+// A file that cannot be parsed is moved aside (same folder, "<name>.damaged-<time>") and the store starts
+// empty, so one damaged file costs a sign-in, not the program, and stays for a bug report.
 class RxPreferences {
 public:
-    explicit RxPreferences(std::unique_ptr<QSettings> settings);
-    ~RxPreferences();
+    explicit RxPreferences(QString filePath);
 
     RxPreferences(const RxPreferences&) = delete;
     RxPreferences& operator=(const RxPreferences&) = delete;
@@ -51,12 +55,17 @@ public:
     // The key's changes, starting with one event on listen (for "current value, then each change").
     rx::Stream<QString> observe(const QString& key) const;
 
-    QString fileName() const;
+    const QString& fileName() const { return filePath_; }
 
 private:
-    void write(const QString& key, const QVariant& value);
+    using Json = nlohmann::ordered_json;
 
-    std::unique_ptr<QSettings> settings_;
+    void load();
+    const Json* find(const QString& key) const;
+    void write(const QString& key, std::optional<Json> value);
+
+    QString filePath_;
+    Json values_ = Json::object();
     rx::PublishSubject<QString> changes_;
 };
 

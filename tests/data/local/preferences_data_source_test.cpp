@@ -1,18 +1,20 @@
 #include "app_setting.h"
 #include "data/exceptions/local_data_source_exception.h"
-#include "data/local/json_settings_format.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
+#include "data/remote/graphql/token_authorization.h"
+#include "utils/json_serializable.h"
 #include "support/await.h"
 #include "support/collected.h"
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
+#include "support/unwritable_folder.h"
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QFile>
-#include <QSettings>
 
 namespace brevalo {
 namespace {
@@ -151,27 +153,31 @@ TEST_F(PreferencesDataSourceTest, TokenFollowersAreToldAfterTheSaveTimeIsWritten
     follower.cancel();
 }
 
-TEST_F(PreferencesDataSourceTest, WritesThatFailRaiseTheirMessage)
+// A write that fails (the folder briefly unwritable: disk full, the file locked by another program) fails
+// alone: reads and observers keep the values that are on disk, and the next write succeeds once the folder
+// is writable again.
+TEST_F(PreferencesDataSourceTest, AFolderThatTurnsUnwritableFailsEachWriteAndRecovers)
 {
-    // A store whose folder cannot exist (its parent is a file) fails every write, also for root.
-    QFile blocker(temporary.directory.filePath(QStringLiteral("blocker")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    auto broken = std::make_shared<RxPreferences>(
-        std::make_unique<QSettings>(blocker.fileName() + QStringLiteral("/preferences.json"), jsonSettingsFormat()));
-    PreferencesDataSource failing(broken, secrets, userInfo);
+    const auto selection = AssetCapture::fromProperties(std::nullopt, true);
+    await(store.saveToken(token("a")));
+    await(store.saveTeam(team("t")));
+    await(store.saveAssetCapture(selection));
+    Collected<std::optional<Team>> teams(store.teamStream());
+    Collected<std::optional<AssetCapture>> captures(store.assetCaptureStream());
+    Collected<AppOptions> options(store.appOptionsStream());
 
+    test::UnwritableFolder unwritable(temporary.folder);
     struct Case {
-        std::function<QCoro::Task<>()> write;
         const char* message;
+        std::function<QCoro::Task<>()> write;
     };
     const Case cases[] = {
-        {[&] { return failing.saveTeam(team("t")); }, "Cannot save team"},
-        {[&] { return failing.saveAssetCapture(AssetCapture::fromProperties(std::nullopt)); }, "Cannot save asset"},
-        {[&] { return failing.saveAssetCapture(std::nullopt); }, "Cannot save asset"},
-        {[&] { return failing.saveAppOptions(systemOptions()); }, "Cannot save app options"},
-        {[&] { return failing.saveToken(token("a")); }, "Cannot save user and token"},
-        {[&] { return failing.logout(); }, "Cannot logout"},
+        {"Cannot save team", [&] { return store.saveTeam(team("u")); }},
+        {"Cannot save asset", [&] { return store.saveAssetCapture(AssetCapture::fromProperties(std::nullopt)); }},
+        {"Cannot save asset", [&] { return store.saveAssetCapture(std::nullopt); }},
+        {"Cannot save app options", [&] { return store.saveAppOptions(systemOptions().copyWith(ThemeMode::Dark)); }},
+        {"Cannot save user and token", [&] { return store.saveToken(token("b")); }},
+        {"Cannot logout", [&] { return store.logout(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -183,6 +189,91 @@ TEST_F(PreferencesDataSourceTest, WritesThatFailRaiseTheirMessage)
             EXPECT_FALSE(error.error().isNull());
         }
     }
+    EXPECT_EQ(await(store.team()), team("t"));
+    EXPECT_EQ(await(store.assetCapture()), selection);
+    EXPECT_EQ(await(store.appOptions()), systemOptions());
+    EXPECT_THAT(teams.values, ElementsAre(team("t")));
+    EXPECT_THAT(captures.values, ElementsAre(selection));
+    EXPECT_THAT(options.values, ElementsAre(systemOptions()));
+
+    unwritable.restore();
+    await(store.saveTeam(team("u")));
+    await(store.saveAssetCapture(std::nullopt));
+    await(store.saveToken(token("c")));
+    EXPECT_THAT(teams.values, ElementsAre(team("t"), team("u")));
+    EXPECT_THAT(captures.values, ElementsAre(selection, std::nullopt));
+    const auto reopened = temporary.open();
+    EXPECT_EQ(reopened->getString(PreferencesKeys::team), toString(std::optional<Team>(team("u"))));
+    EXPECT_FALSE(reopened->getString(PreferencesKeys::assetCapture));
+    EXPECT_EQ(await(store.token()), token("c"));
+    await(store.logout());
+    EXPECT_EQ(await(store.token()), std::nullopt);
+}
+
+// A damaged file (cut short, or not text at all) must not stop the program: it is moved aside for a bug
+// report and the program starts with defaults, able to write again.
+TEST(DamagedPreferencesTest, TheFileIsMovedAsideAndTheStoreStartsWithDefaults)
+{
+    const QByteArray truncated = R"({"com.brevalo.controller.app_options":"{\"theme_mode\":2,)";
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 256);
+    for (const QByteArray& damaged : {truncated, garbage}) {
+        test::TemporaryPreferences temporary;
+        QFile file(temporary.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        int warnings = 0;
+        static int* counter = nullptr;
+        counter = &warnings;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
+                                                                    const QString&) {
+            if (type == QtWarningMsg && QByteArray(context.category) == "brevalo.store")
+                ++*counter;
+        });
+        PreferencesDataSource store(temporary.open(), std::make_shared<InMemorySecretStore>(),
+                                    std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, 1);
+
+        EXPECT_EQ(await(store.isFirstTime()), std::nullopt);
+        EXPECT_EQ(await(store.appOptions()), systemOptions());
+        EXPECT_EQ(await(store.token()), std::nullopt);
+        await(store.saveFirstTime(false));
+        EXPECT_EQ(await(store.isFirstTime()), false);
+
+        const QStringList aside =
+            QDir(temporary.folder).entryList({QStringLiteral("preferences.json.damaged-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QDir(temporary.folder).filePath(aside.front()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+    }
+}
+
+// A credential store that holds token A and then stops taking writes: B goes to the file, and nothing
+// ever reads A again, neither now nor after a restart; a sign-out still holds.
+TEST_F(PreferencesDataSourceTest, ACredentialStoreThatStopsTakingWritesNeverShadowsTheNewerToken)
+{
+    await(store.saveToken(token("a")));
+    secrets->mode = InMemorySecretStore::Mode::ReadOnly;
+    Collected<std::optional<Token>> tokens(store.tokenStream());
+    test::processEventsUntil([&] { return !tokens.values.empty(); });
+    await(store.saveToken(token("b")));
+
+    EXPECT_EQ(await(store.token()), token("b"));
+    EXPECT_EQ(tokens.values.back(), token("b"));
+    TokenAuthorization authorization(std::make_shared<PreferencesDataSource>(temporary.open(), secrets, userInfo),
+                                     nullptr);
+    EXPECT_EQ(await(authorization.getAuthentication()), QStringLiteral("Bearer b")) << "the next request after a restart";
+
+    PreferencesDataSource restarted(temporary.open(), secrets, userInfo);
+    await(restarted.logout());
+    EXPECT_EQ(await(restarted.token()), std::nullopt);
+    PreferencesDataSource again(temporary.open(), secrets, userInfo);
+    EXPECT_EQ(await(again.token()), std::nullopt) << "the store's old token stays ignored";
 }
 
 class TokenStorageTest : public PreferencesDataSourceTest, public testing::WithParamInterface<InMemorySecretStore::Mode> {

@@ -159,6 +159,23 @@ TEST_F(GraphqlApiServiceTest, AnUnreachableServerIsANetworkFailure)
     auto link = std::make_shared<GraphqlHttpLink>(unreachable, [auth = authorization] { return auth->getAuthentication(); });
     GraphqlApiService service(std::make_shared<GraphqlClient>(link, socketLink), local);
     EXPECT_THROW(await(service.getProfile()), NetworkException);
+
+    // A reset or an answer that breaks off is the same failure, and the query is sent once.
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "reset");
+        const std::size_t before = graphqlRequests().size();
+        graphql = [cut](const auto&) {
+            FakeHttpServer::Reply reply = FakeHttpServer::Reply::json(200, R"({"data":{"me":null}})");
+            if (cut)
+                reply.cutAfter = 4;
+            else
+                reply.reset = true;
+            return reply;
+        };
+        EXPECT_THROW(await(api->getProfile()), NetworkException);
+        test::processEventsUntil([] { return false; }, 300);
+        EXPECT_EQ(graphqlRequests().size(), before + 1);
+    }
 }
 
 TEST_F(GraphqlApiServiceTest, UploadOptionsAreNotTeamScoped)

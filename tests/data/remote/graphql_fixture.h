@@ -36,9 +36,9 @@ struct GraphqlFixture : RemoteFixture {
     FakeGraphqlSocketServer sockets;
     TemporaryPreferences temporary;
     std::shared_ptr<RxPreferences> file = temporary.open();
+    std::shared_ptr<SecretStore> secrets;
     std::shared_ptr<PreferencesDataSource> local = std::make_shared<PreferencesDataSource>(
-        file, std::make_shared<InMemorySecretStore>(),
-        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+        file, secrets, std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
     std::shared_ptr<RestApiService> rest = std::make_shared<RestApiService>(
         authentication, upload, ClientCredentials(QStringLiteral("id"), QStringLiteral("secret")));
     std::shared_ptr<TokenAuthorization> authorization = std::make_shared<TokenAuthorization>(local, rest);
@@ -57,7 +57,8 @@ struct GraphqlFixture : RemoteFixture {
     };
     std::function<FakeHttpServer::Reply()> tokenEndpoint = [] { return FakeHttpServer::Reply::json(200, tokenAnswer); };
 
-    GraphqlFixture()
+    explicit GraphqlFixture(std::shared_ptr<SecretStore> secretStore = std::make_shared<InMemorySecretStore>())
+        : secrets(std::move(secretStore))
     {
         server.setHandler([this](const FakeHttpServer::Request& request) {
             if (request.path.endsWith(u"/oauth/token")) {

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace brevalo {
 namespace {
@@ -121,6 +123,63 @@ TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
     test::processEventsUntil([] { return false; }, 50);
     time.advanceBy(60000);
     EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
+}
+
+// A connection reset before the answer, or an answer that breaks off after its status line, reaches the
+// caller as a network failure; and the request is never sent a second time behind its back (Qt's own
+// HTTP layer would re-send it on a reset), so neither a refresh token nor a capture is spent twice.
+TEST_F(RestApiServiceTest, AResetOrABrokenAnswerIsSentOnceAndFailsAsTheNetwork)
+{
+    QTemporaryDir folder;
+    const QString capture = folder.filePath(QStringLiteral("a1_Screenshot-1.png"));
+    QFile file(capture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(200000, 'p'));
+    file.close();
+
+    struct Call {
+        const char* name;
+        std::function<QCoro::Task<>()> run;
+        QByteArray answer;
+    };
+    const Call calls[] = {
+        {"sign-in", [&]() -> QCoro::Task<> { co_await service.loginUser(QStringLiteral("u"), QStringLiteral("p")); },
+         test::tokenAnswer},
+        {"renewal", [&]() -> QCoro::Task<> { co_await service.refreshToken(QStringLiteral("r")); }, test::tokenAnswer},
+        {"upload",
+         [&]() -> QCoro::Task<> {
+             co_await service.uploadFile(capture, QStringLiteral("a1_Screenshot-1.png"), Json::parse(R"({"params":{}})"));
+         },
+         R"({"http_code":200,"assembly_id":"as-1","ok":"ASSEMBLY_UPLOADING"})"},
+    };
+    struct Fault {
+        const char* name;
+        std::function<void(FakeHttpServer::Reply&)> apply;
+    };
+    const Fault faults[] = {
+        {"reset before the answer", [](FakeHttpServer::Reply& reply) { reply.reset = true; }},
+        {"answer cut after 5 bytes", [](FakeHttpServer::Reply& reply) { reply.cutAfter = 5; }},
+    };
+    for (const Call& call : calls)
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(call.name) + ", " + fault.name);
+            const std::size_t before = server.requests().size();
+            server.setHandler([&, first = true](const auto&) mutable {
+                FakeHttpServer::Reply reply = FakeHttpServer::Reply::json(200, call.answer);
+                if (std::exchange(first, false))
+                    fault.apply(reply);
+                return reply;
+            });
+            try {
+                await(call.run());
+                ADD_FAILURE() << "the call must fail";
+            } catch (const RemoteDataSourceException& error) {
+                EXPECT_EQ(error.typeName(), QStringLiteral("RemoteDataSourceException"));
+            }
+            // Time for a second copy to arrive, if one were sent.
+            test::processEventsUntil([] { return false; }, 300);
+            EXPECT_EQ(server.requests().size(), before + 1);
+        }
 }
 
 TEST(HttpLoggerTest, MasksCredentialsInEveryForm)

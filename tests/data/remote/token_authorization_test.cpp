@@ -85,6 +85,31 @@ TEST_F(TokenAuthorizationTest, ARefusedRenewalSignsOutAndClosesTheSocket)
     EXPECT_EQ(sockets.connections().size(), 1u) << "no reconnection after signing out";
 }
 
+// The renewal's answer is held by the token endpoint until the sign-out has completed: the sign-out
+// wins, the renewed token is not stored and the waiting request fails.
+TEST_F(TokenAuthorizationTest, ASignOutWhileARenewalRunsWins)
+{
+    signIn(storedToken(), 4000);
+    chooseTeam();
+    bool signedOut = false;
+    tokenEndpoint = [&] {
+        FakeHttpServer::Reply reply = FakeHttpServer::Reply::json(200, test::tokenAnswer);
+        reply.heldUntil = [&] { return signedOut; };
+        return reply;
+    };
+    auto waiting = authorization->getAuthentication();
+    ASSERT_TRUE(test::processEventsUntil([&] { return tokenRequests == 1; }));
+    await(local->logout());
+    signedOut = true;
+
+    EXPECT_THROW(await(std::move(waiting)), RefreshTokenException);
+    EXPECT_EQ(await(local->token()), std::nullopt);
+    EXPECT_EQ(await(local->tokenTime()), std::nullopt);
+    EXPECT_TRUE(test::processEventsUntil([&] { return sockets.openConnections() == 0; }));
+    test::processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(await(local->token()), std::nullopt) << "still signed out";
+}
+
 TEST_F(TokenAuthorizationTest, ARenewalThatFailsForTheNetworkKeepsTheTokenForTheNextTry)
 {
     signIn(storedToken(), 4000);

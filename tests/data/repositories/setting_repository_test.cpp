@@ -14,10 +14,8 @@
 
 #include <gmock/gmock.h>
 
-#include "data/local/json_settings_format.h"
 
 #include <QFile>
-#include <QSettings>
 
 namespace brevalo {
 namespace {
@@ -71,8 +69,7 @@ TEST_F(SettingRepositoryTest, AFailedSaveIsAFailureAndTheOptionsStay)
     QFile blocker(temporary.directory.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    auto broken = std::make_shared<RxPreferences>(
-        std::make_unique<QSettings>(blocker.fileName() + QStringLiteral("/preferences.json"), jsonSettingsFormat()));
+    auto broken = std::make_shared<RxPreferences>(blocker.fileName() + QStringLiteral("/preferences.json"));
     const auto failing = std::make_shared<SettingRepositoryImpl>(std::make_shared<PreferencesDataSource>(
         broken, std::make_shared<test::InMemorySecretStore>(),
         std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt)));

@@ -57,8 +57,10 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
         auto renewal = remote_->refreshToken(stored->refreshToken());
         Token renewed = co_await renewal;
         qCDebug(lcGraphql) << "Refresh Token Success";
-        co_await local_->saveToken(renewed);
-        co_return renewed;
+        // A sign-out while the renewal ran wins: its answer is dropped and the call fails.
+        if (co_await local_->saveRenewedToken(*stored, renewed))
+            co_return renewed;
+        failure = ErrorValue::of(QStringLiteral("Signed out while the token was renewed"));
     } catch (const ResponseException& error) {
         refused = error.statusCode() == 400 || error.statusCode() == 401;
         failure = ErrorValue::of(error);
@@ -67,8 +69,14 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
     }
     // The service no longer accepts this sign-in: sign out, which takes the program to the sign-in screen.
     // Any other failure (no network, a time-out, a 5xx) keeps the token for the next try.
-    if (refused)
-        co_await local_->logout();
+    // Only the sign-in whose renewal was refused ends: not a newer one made while the renewal ran.
+    if (refused && co_await local_->token() == stored) {
+        try {
+            co_await local_->logout();
+        } catch (const std::exception& error) {
+            qCWarning(lcGraphql) << "sign-out after a refused renewal failed:" << error.what();
+        }
+    }
     throw RefreshTokenException(QStringLiteral("Refresh token exception"), failure);
 }
 

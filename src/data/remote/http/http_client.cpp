@@ -2,10 +2,10 @@
 
 #include "data/remote/http/http_logger.h"
 #include "data/remote/http/json_decoder.h"
+#include "data/remote/http/request_body.h"
 #include "utils/streams/scheduler.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -25,6 +25,14 @@ std::string timeoutMessage(Kind kind, qint64 limitMs)
     default:
         return "Receiving data timed out [" + std::to_string(limitMs) + "ms]";
     }
+}
+
+// The connection failed, or the answer did not arrive whole, as opposed to an answer with an error status
+// (which Qt also reports, as a content or server error).
+bool connectionFailed(QNetworkReply::NetworkError error)
+{
+    return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
+           error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
 }
 
 bool isJson(const QList<QPair<QByteArray, QByteArray>>& headers)
@@ -113,8 +121,7 @@ struct HttpClient::Call {
     QString path;
     Headers headers;
     QString description;
-    QByteArray body;
-    std::unique_ptr<QHttpMultiPart> multipart;
+    std::unique_ptr<RequestBody> body;
 };
 
 HttpClient::HttpClient(QString name, QUrl baseUrl, std::shared_ptr<QNetworkAccessManager> network,
@@ -138,17 +145,16 @@ void HttpClient::setDefaultHeader(const QByteArray& name, const QByteArray& valu
 
 QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray body, Headers headers, QString bodyDescription)
 {
-    auto call = std::make_shared<Call>(std::move(path), std::move(headers), std::move(bodyDescription));
-    call->body = std::move(body);
-    auto pending = run(call);
+    auto pending = post(std::move(path), std::make_unique<RequestBody>(std::move(body)), std::move(headers),
+                        std::move(bodyDescription));
     co_return co_await pending;
 }
 
-QCoro::Task<HttpResponse> HttpClient::postMultipart(QString path, std::unique_ptr<QHttpMultiPart> body,
-                                                    Headers headers, QString bodyDescription)
+QCoro::Task<HttpResponse> HttpClient::post(QString path, std::unique_ptr<RequestBody> body, Headers headers,
+                                           QString bodyDescription)
 {
     auto call = std::make_shared<Call>(std::move(path), std::move(headers), std::move(bodyDescription));
-    call->multipart = std::move(body);
+    call->body = std::move(body);
     auto pending = run(call);
     co_return co_await pending;
 }
@@ -168,11 +174,15 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     }
     for (const auto& [name, value] : sent)
         request.setRawHeader(name, value);
+    // Sent as it is read, never buffered by Qt: Qt's own copy would let it re-send the request.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, call->body->size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     logger_->request(name_, "POST", url.toString(), sent, call->description);
 
-    QNetworkReply* reply =
-        call->multipart ? network_->post(request, call->multipart.get()) : network_->post(request, call->body);
+    QNetworkReply* reply = network_->post(request, call->body.get());
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    // Qt reads the body until the reply is gone, which may be after this call has returned.
+    call->body.release()->setParent(reply);
     Watchdog watchdog(scheduler_, reply, timeouts_);
     auto finished = qCoro(reply).waitForFinished();
     co_await finished;
@@ -185,7 +195,7 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
+    if (!status.isValid() || connectionFailed(reply->error())) {
         const std::string message = reply->errorString().toStdString();
         logger_->failure(name_, url.toString(), reply->errorString());
         throw HttpClientError(reply->error() == QNetworkReply::OperationCanceledError ? Kind::Cancel : Kind::Other,

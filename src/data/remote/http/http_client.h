@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 
-class QHttpMultiPart;
 class QNetworkAccessManager;
 
 namespace brevalo {
 
 class HttpLogger;
+class RequestBody;
 namespace rx {
 class Scheduler;
 }
@@ -51,11 +51,12 @@ public:
     const Headers& defaultHeaders() const { return defaultHeaders_; }
     const QUrl& baseUrl() const { return baseUrl_; }
 
-    // bodyDescription is what the logger writes for the body.
+    // bodyDescription is what the logger writes for the body. A POST is sent once: a connection reset or
+    // an answer cut short is a network failure (Kind::Other), never a silent second request.
     QCoro::Task<HttpResponse> post(QString path, QByteArray body, Headers headers, QString bodyDescription);
-    // The multipart body streams from its devices (a file part is never read whole into memory).
-    QCoro::Task<HttpResponse> postMultipart(QString path, std::unique_ptr<QHttpMultiPart> body, Headers headers,
-                                            QString bodyDescription);
+    // The body streams from its parts (a file part is never read whole into memory).
+    QCoro::Task<HttpResponse> post(QString path, std::unique_ptr<RequestBody> body, Headers headers,
+                                   QString bodyDescription);
 
 private:
     struct Call;

@@ -2,13 +2,13 @@
 
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
+#include "data/remote/http/request_body.h"
 #include "data/remote/restapi/rest_api_helper.h"
 #include "data/remote/restapi/upload_form.h"
 #include "data/serializers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QUrlQuery>
 
 namespace brevalo {
@@ -90,13 +90,14 @@ QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString
     form.addText(QStringLiteral("name"), fileName);
     form.addText(QStringLiteral("fileID"), fileId);
     const QString description = form.describe(fileName, size);
-    auto body = std::make_shared<std::unique_ptr<QHttpMultiPart>>(form.build(std::move(file), fileName));
+    auto body = std::make_shared<UploadForm::Body>(form.build(std::move(file), fileName));
 
     auto client = upload_;
     auto call = RestApiHelper::executeMap<UploadResponse>(
         [client, body, description] {
-            return client->postMultipart(QStringLiteral("/assemblies"), std::move(*body),
-                                         {{"Transloadit-Client", "Brevalo Screen Capture"}}, description);
+            return client->post(QStringLiteral("/assemblies"), std::move(body->content),
+                                {{"Content-Type", body->contentType}, {"Transloadit-Client", "Brevalo Screen Capture"}},
+                                description);
         },
         UploadResponse::fromJson);
     co_return co_await call;

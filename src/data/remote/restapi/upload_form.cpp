@@ -1,7 +1,9 @@
 #include "data/remote/restapi/upload_form.h"
 
+#include "data/remote/http/request_body.h"
+
 #include <QFile>
-#include <QHttpMultiPart>
+#include <QRandomGenerator>
 
 namespace brevalo {
 namespace {
@@ -11,6 +13,14 @@ QString scalarText(const Json& value)
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
     return QString::fromStdString(value.dump());
+}
+
+// As long and as unlikely to appear in a part as the boundaries Qt's own multipart writer makes.
+QByteArray newBoundary()
+{
+    QByteArray random(24, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+    return "boundary_.oOo._" + random.toBase64();
 }
 
 bool isAscii(const QString& text)
@@ -58,27 +68,23 @@ QByteArray UploadForm::escapedName(const QString& name)
     return escaped;
 }
 
-std::unique_ptr<QHttpMultiPart> UploadForm::build(std::unique_ptr<QFile> file, const QString& fileName) const
+UploadForm::Body UploadForm::build(std::unique_ptr<QFile> file, const QString& fileName) const
 {
-    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    const QByteArray boundary = newBoundary();
+    QByteArray head;
     for (const TextPart& part : textParts_) {
-        QHttpPart text;
-        text.setRawHeader("content-disposition", "form-data; name=\"" + escapedName(part.name) + '"');
-        if (!isAscii(part.value)) {
-            text.setRawHeader("content-type", "text/plain; charset=utf-8");
-            text.setRawHeader("content-transfer-encoding", "binary");
-        }
-        text.setBody(part.value.toUtf8());
-        form->append(text);
+        head += "--" + boundary + "\r\ncontent-disposition: form-data; name=\"" + escapedName(part.name) + "\"\r\n";
+        if (!isAscii(part.value))
+            head += "content-type: text/plain; charset=utf-8\r\ncontent-transfer-encoding: binary\r\n";
+        head += "\r\n" + part.value.toUtf8() + "\r\n";
     }
-    QHttpPart filePart;
-    filePart.setRawHeader("content-disposition",
-                          "form-data; name=\"file\"; filename=\"" + escapedName(fileName) + '"');
-    filePart.setRawHeader("content-type", "application/octet-stream");
-    file->setParent(form.get());
-    filePart.setBodyDevice(file.release());
-    form->append(filePart);
-    return form;
+    head += "--" + boundary + "\r\ncontent-disposition: form-data; name=\"file\"; filename=\"" + escapedName(fileName) +
+            "\"\r\ncontent-type: application/octet-stream\r\n\r\n";
+
+    auto content = std::make_unique<RequestBody>(std::move(head));
+    content->append(std::move(file));
+    content->append("\r\n--" + boundary + "--\r\n");
+    return Body{std::move(content), "multipart/form-data; boundary=\"" + boundary + '"'};
 }
 
 QString UploadForm::describe(const QString& fileName, qint64 fileSize) const

@@ -9,9 +9,10 @@
 #include <memory>
 
 class QFile;
-class QHttpMultiPart;
 
 namespace brevalo {
+
+class RequestBody;
 
 // The multipart form of a capture upload. Text parts first, in entry order, the file part last; the file
 // streams from disk as the request is sent.
@@ -31,9 +32,15 @@ public:
 
     const QList<TextPart>& textParts() const { return textParts_; }
 
+    struct Body {
+        std::unique_ptr<RequestBody> content;
+        // "multipart/form-data" with the boundary.
+        QByteArray contentType;
+    };
+
     // The form with the file as the last part, named "file". The file must be open for reading; the form
     // takes it over. Part names have line breaks written as "%0D%0A" and double quotes as "%22".
-    std::unique_ptr<QHttpMultiPart> build(std::unique_ptr<QFile> file, const QString& fileName) const;
+    Body build(std::unique_ptr<QFile> file, const QString& fileName) const;
 
     // What the logger writes for the form: the text parts, and the file by its name and size.
     QString describe(const QString& fileName, qint64 fileSize) const;
