@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <stdexcept>
+
 namespace brevalo {
 namespace {
 
@@ -10,6 +12,15 @@ QSettings runKey()
 {
     return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
                      QSettings::NativeFormat);
+}
+
+// Writes through to the registry now and fails when the registry refused (a policy-locked key, for one),
+// so that the caller does not record as done what was not done.
+void commit(QSettings& key, const char* what)
+{
+    key.sync();
+    if (key.status() != QSettings::NoError)
+        throw std::runtime_error(std::string("cannot ") + what + " the Run registry entry");
 }
 
 } // namespace
@@ -23,13 +34,17 @@ void WindowsLaunchAtStartupService::setup(const QString& appName, const QString&
 
 QCoro::Task<> WindowsLaunchAtStartupService::enable()
 {
-    runKey().setValue(appName_, command_);
+    QSettings key = runKey();
+    key.setValue(appName_, command_);
+    commit(key, "write");
     co_return;
 }
 
 QCoro::Task<> WindowsLaunchAtStartupService::disable()
 {
-    runKey().remove(appName_);
+    QSettings key = runKey();
+    key.remove(appName_);
+    commit(key, "remove");
     co_return;
 }
 
