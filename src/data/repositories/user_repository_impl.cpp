@@ -66,10 +66,21 @@ QCoro::Task<UserInfo> UserRepositoryImpl::loadAndSaveUserInfo()
 
 QCoro::Task<bool> UserRepositoryImpl::saveDeviceInfo()
 {
-    const std::optional<DeviceInfo> device = co_await device_->deviceInfo();
-    if (!device)
+    const std::optional<DeviceFacts> facts = co_await device_->deviceFacts();
+    if (!facts)
         co_return false;
-    auto saving = graphql_->saveAccessDevice(*device);
+    const bool macos = facts->system == DeviceFacts::System::Macos;
+    const DeviceInfo device = DeviceInfo::create([&](DeviceInfo::Builder& b) {
+        b.uuid = facts->identifier;
+        b.localAppVersion = QStringLiteral("1.0.0");
+        b.os = macos ? QStringLiteral("macOs") : QStringLiteral("windows");
+        // Windows registers the identifier alone.
+        if (macos) {
+            b.osVersion = facts->osVersion;
+            b.model = facts->model;
+        }
+    });
+    auto saving = graphql_->saveAccessDevice(device);
     co_return co_await saving;
 }
 

@@ -24,7 +24,7 @@ public:
 // Systems without a device description to register.
 class NoDeviceInfoService : public DeviceInfoService {
 public:
-    QCoro::Task<std::optional<DeviceInfo>> deviceInfo() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<DeviceFacts>> deviceFacts() override { co_return std::nullopt; }
 };
 
 } // namespace brevalo

@@ -35,17 +35,22 @@ QString platformUuid()
     return uuid;
 }
 
+std::optional<QString> unlessEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
 } // namespace
 
-QCoro::Task<std::optional<DeviceInfo>> MacosDeviceInfoService::deviceInfo()
+QCoro::Task<std::optional<DeviceFacts>> MacosDeviceInfoService::deviceFacts()
 {
-    co_return DeviceInfo::create([](DeviceInfo::Builder& b) {
-        b.uuid = platformUuid();
-        b.localAppVersion = QStringLiteral("1.0.0");
-        b.os = QStringLiteral("macOs");
-        b.osVersion = sysctlText("kern.osrelease");
-        b.model = sysctlText("hw.model");
-    });
+    DeviceFacts facts;
+    facts.system = DeviceFacts::System::Macos;
+    facts.identifier = unlessEmpty(platformUuid());
+    // The version users know ("14.2.1"), not the Darwin kernel release ("23.2.0").
+    facts.osVersion = unlessEmpty(QSysInfo::productVersion());
+    facts.model = unlessEmpty(sysctlText("hw.model"));
+    co_return facts;
 }
 
 } // namespace brevalo

@@ -8,7 +8,7 @@ namespace brevalo {
 // the operating system.
 class MacosDeviceInfoService : public DeviceInfoService {
 public:
-    QCoro::Task<std::optional<DeviceInfo>> deviceInfo() override;
+    QCoro::Task<std::optional<DeviceFacts>> deviceFacts() override;
 };
 
 } // namespace brevalo

@@ -4,17 +4,16 @@
 
 namespace brevalo {
 
-QCoro::Task<std::optional<DeviceInfo>> WindowsDeviceInfoService::deviceInfo()
+QCoro::Task<std::optional<DeviceFacts>> WindowsDeviceInfoService::deviceFacts()
 {
     const QSettings cryptography(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Cryptography"),
                                  QSettings::Registry64Format);
-    const QVariant guid = cryptography.value(QStringLiteral("MachineGuid"));
-    co_return DeviceInfo::create([&](DeviceInfo::Builder& b) {
-        if (guid.isValid())
-            b.uuid = guid.toString();
-        b.localAppVersion = QStringLiteral("1.0.0");
-        b.os = QStringLiteral("windows");
-    });
+    const QString guid = cryptography.value(QStringLiteral("MachineGuid")).toString();
+    DeviceFacts facts;
+    facts.system = DeviceFacts::System::Windows;
+    if (!guid.isEmpty())
+        facts.identifier = guid;
+    co_return facts;
 }
 
 } // namespace brevalo

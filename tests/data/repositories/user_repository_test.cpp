@@ -15,17 +15,13 @@ using test::await;
 using test::FakeHttpServer;
 using testing::ElementsAre;
 
-// Describes a Windows computer, as the registration carries it there.
 class FixedDeviceInfo : public DeviceInfoService {
 public:
-    QCoro::Task<std::optional<DeviceInfo>> deviceInfo() override
-    {
-        co_return DeviceInfo::create([](DeviceInfo::Builder& b) {
-            b.uuid = QStringLiteral("machine-guid");
-            b.localAppVersion = QStringLiteral("1.0.0");
-            b.os = QStringLiteral("windows");
-        });
-    }
+    explicit FixedDeviceInfo(DeviceFacts facts) : facts_(std::move(facts)) {}
+    QCoro::Task<std::optional<DeviceFacts>> deviceFacts() override { co_return facts_; }
+
+private:
+    DeviceFacts facts_;
 };
 
 class UserRepositoryTest : public testing::Test, public test::GraphqlFixture {
@@ -147,10 +143,28 @@ TEST_F(UserRepositoryTest, TheComputerIsRegisteredWhereItHasADescription)
     EXPECT_TRUE(graphqlRequests().empty());
 
     graphql = [](const auto&) { return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})"); };
-    EXPECT_TRUE(await(repository(std::make_shared<FixedDeviceInfo>())->saveDeviceInfo()));
-    const Json body = Json::parse(graphqlRequests().back().body.toStdString());
-    EXPECT_EQ(body["variables"].dump(),
-              R"({"nPayload":{"UUID":"machine-guid","localAppVersion":"1.0.0","os":"windows"},"nTeamId":"team-1"})");
+    using System = DeviceFacts::System;
+    const QString model = QStringLiteral("MacBookPro18,3");
+    struct Case {
+        DeviceFacts facts;
+        const char* payload;
+    };
+    const Case cases[] = {
+        // Windows carries the identifier alone, even where more is known.
+        {{System::Windows, QStringLiteral("machine-guid"), QStringLiteral("10"), model},
+         R"({"UUID":"machine-guid","localAppVersion":"1.0.0","os":"windows"})"},
+        {{System::Macos, QStringLiteral("platform-uuid"), QStringLiteral("14.2.1"), model},
+         R"({"UUID":"platform-uuid","localAppVersion":"1.0.0","os":"macOs","osVersion":"14.2.1","model":"MacBookPro18,3"})"},
+        // An identifier that cannot be read is left out, never sent as "".
+        {{System::Macos, std::nullopt, QStringLiteral("14.2.1"), model},
+         R"({"localAppVersion":"1.0.0","os":"macOs","osVersion":"14.2.1","model":"MacBookPro18,3"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        EXPECT_TRUE(await(repository(std::make_shared<FixedDeviceInfo>(c.facts))->saveDeviceInfo()));
+        const Json body = Json::parse(graphqlRequests().back().body.toStdString());
+        EXPECT_EQ(body["variables"]["nPayload"].dump(), c.payload);
+    }
 }
 
 } // namespace
