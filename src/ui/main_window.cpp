@@ -24,4 +24,9 @@ bool MainWindow::mount(AppRouter& router, AppThemeState& theme)
     return status() == QQuickView::Ready;
 }
 
+void MainWindow::unmount()
+{
+    setSource(QUrl());
+}
+
 } // namespace brevalo

@@ -16,6 +16,8 @@ public:
 
     // Builds the view tree; the root's errors end up in the log.
     bool mount(AppRouter& router, AppThemeState& theme);
+    // Destroys the view tree while the objects that its bindings read still exist.
+    void unmount();
 };
 
 } // namespace brevalo

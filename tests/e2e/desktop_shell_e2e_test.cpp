@@ -42,10 +42,11 @@ protected:
             }
     }
 
-    void launch(QProcess& process, const QStringList& arguments = {})
+    void launch(QProcess& process, const QStringList& arguments = {},
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
     {
         process.setProcessEnvironment(environment_);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(channels);
         process.start(QStringLiteral(BREVALO_EXECUTABLE), arguments);
         ASSERT_TRUE(process.waitForStarted(5000));
     }
@@ -69,9 +70,18 @@ protected:
     QProcess second_;
 };
 
+// What a clean end prints on standard error: nothing of the view tree (a QML binding that outlives the
+// objects it reads prints a TypeError).
+void expectQuietEnd(QProcess& process)
+{
+    const std::string errors = process.readAllStandardError().toStdString();
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr("TypeError"))) << errors;
+    EXPECT_THAT(errors, testing::Not(testing::HasSubstr(".qml:"))) << errors;
+}
+
 TEST_F(DesktopShellE2eTest, WindowHidesOnCloseComesBackOnSecondLaunchAndQuits)
 {
-    launch(first_);
+    launch(first_, {}, QProcess::ForwardedOutputChannel);
     const auto window = waitForWindow(true);
     ASSERT_TRUE(window) << "no visible window titled " << title.toStdString();
 
@@ -96,6 +106,7 @@ TEST_F(DesktopShellE2eTest, WindowHidesOnCloseComesBackOnSecondLaunchAndQuits)
     ASSERT_TRUE(first_.waitForFinished(15000));
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);
+    expectQuietEnd(first_);
 }
 
 TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
@@ -104,7 +115,7 @@ TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
     test::FakeStatusNotifierWatcher watcher;
     if (!watcher.registered())
         GTEST_SKIP() << "needs a session bus (the test script starts one)";
-    launch(first_);
+    launch(first_, {}, QProcess::ForwardedOutputChannel);
     const auto window = waitForWindow(true);
     ASSERT_TRUE(window);
     ASSERT_TRUE(processEventsUntil([&] { return !watcher.items().isEmpty(); }, 15000)) << "no tray icon registered";
@@ -120,6 +131,7 @@ TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
     ASSERT_TRUE(first_.waitForFinished(15000)) << "\"Quit App\" ends the program while the window is hidden";
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);
+    expectQuietEnd(first_);
 }
 
 TEST_F(DesktopShellE2eTest, HelpAndVersionAnswerWithoutStarting)
