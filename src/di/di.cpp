@@ -138,17 +138,17 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     const RestModule restModule;
     l.registerSingleton<QNetworkAccessManager>([restModule] { return restModule.networkAccessManager(); });
 
-    // 1
+    // Configuration: the endpoints and the OAuth client, for the "prod" environment only.
     l.registerSingleton<AppConfig>([] { return std::make_shared<ProdConfig>(ProdConfig::fromEnvironment()); },
                                    {.name = {}, .environments = {prod}});
     l.registerSingleton<ClientCredentials>(
         [] { return std::make_shared<ClientCredentials>(ProdConfig::credentialsFromEnvironment()); },
         {.name = {}, .environments = {prod}});
-    // 2
+    // The HTTP logger both clients share.
     l.registerSingleton<HttpLogger>([restModule] { return restModule.logInterceptor(); });
-    // 3
+    // The preferences file.
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
-    // 4, 5
+    // Screen capture: the platform's service, the repository over it and the permission check.
     l.registerLazySingleton<ScreenCaptureService>([] { return createScreenCaptureService(); });
     l.registerLazySingleton<ScreenCapturerRepository>([&l] {
         return std::make_shared<ScreenCapturerRepositoryImpl>(
@@ -158,7 +158,7 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     });
     l.registerFactory<CaptureAccessAllowedUseCase>(
         [&l] { return std::make_shared<CaptureAccessAllowedUseCase>(l.get<ScreenCapturerRepository>()); });
-    // 6, 7
+    // The two HTTP clients: the token endpoint and the upload service.
     l.registerSingleton<HttpClient>(
         [&l, restModule] {
             return restModule.authenticationClient(*l.get<AppConfig>(), l.get<QNetworkAccessManager>(),
@@ -171,30 +171,30 @@ void initLocator(ServiceLocator& l, const std::string& environment)
                                            *l.get<rx::Scheduler>());
         },
         {.name = httpUpload, .environments = {}});
-    // 8
+    // The preferences store, with the credential store for the token and the in-memory user information.
     l.registerLazySingleton<LocalDataSource>([&l, appModule] {
         return std::make_shared<PreferencesDataSource>(
             l.get<RxPreferences>(), appModule.secretStore(),
             std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
     });
-    // 9
+    // The token endpoint and the upload, over the two clients.
     l.registerLazySingleton<RemoteDataSource>([&l] {
         return std::make_shared<RestApiService>(l.get<HttpClient>(httpUnauthenticated), l.get<HttpClient>(httpUpload),
                                                 *l.get<ClientCredentials>());
     });
-    // 10
+    // Asking for the screen-recording permission.
     l.registerFactory<RequestCaptureAccessUseCase>(
         [&l] { return std::make_shared<RequestCaptureAccessUseCase>(l.get<ScreenCapturerRepository>()); });
-    // 11
+    // Appearance, locale and team.
     l.registerLazySingleton<SettingRepository>(
         [&l] { return std::make_shared<SettingRepositoryImpl>(l.get<LocalDataSource>()); });
     auto graphqlModule =
         std::make_shared<GraphqlModule>(l.get<QNetworkAccessManager>(), l.get<HttpLogger>(), *l.get<rx::Scheduler>());
-    // 12
+    // The WebSocket link, which follows the stored token from now on.
     l.registerSingleton<GraphqlWebSocketLink>([&l, graphqlModule] {
         return graphqlModule->webSocketLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // 13, 14, 15, 16
+    // Reading the app options and the team.
     l.registerFactory<GetAppOptionsStreamUseCase>(
         [&l] { return std::make_shared<GetAppOptionsStreamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<GetAppOptionsUseCase>(
@@ -202,28 +202,28 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerFactory<GetTeamStreamUseCase>(
         [&l] { return std::make_shared<GetTeamStreamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<GetTeamUseCase>([&l] { return std::make_shared<GetTeamUseCase>(l.get<SettingRepository>()); });
-    // 17
+    // The HTTP link with its authorization step.
     l.registerSingleton<GraphqlHttpLink>([&l, graphqlModule] {
         return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // 18, 19, 20
+    // Saving the locale, the team and the theme mode.
     l.registerFactory<SaveLocaleUseCase>([&l] { return std::make_shared<SaveLocaleUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveTeamUseCase>([&l] { return std::make_shared<SaveTeamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveThemeModeUseCase>(
         [&l] { return std::make_shared<SaveThemeModeUseCase>(l.get<SettingRepository>()); });
-    // 21
+    // The GraphQL client over both links.
     l.registerSingleton<GraphqlClient>([&l, graphqlModule] {
         return graphqlModule->graphQLClient(l.get<GraphqlHttpLink>(), l.get<GraphqlWebSocketLink>());
     });
-    // 22
+    // The GraphQL operations.
     l.registerLazySingleton<RemoteDataSourceGraphql>(
         [&l] { return std::make_shared<GraphqlApiService>(l.get<GraphqlClient>(), l.get<LocalDataSource>()); });
-    // 23
+    // The account: sign-in, sign-out, profile and device registration.
     l.registerLazySingleton<UserRepository>([&l] {
         return std::make_shared<UserRepositoryImpl>(l.get<RemoteDataSource>(), l.get<LocalDataSource>(),
                                                     l.get<RemoteDataSourceGraphql>(), l.get<DeviceInfoService>());
     });
-    // 24, 25, 26
+    // The asset selection, its refresh and live changes, and reading one asset.
     l.registerLazySingleton<AssetRepository>([&l] {
         return std::make_shared<AssetRepositoryImpl>(l.get<LocalDataSource>(), l.get<RemoteDataSourceGraphql>(),
                                                      l.get<RemoteDataSource>());
@@ -231,22 +231,22 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerFactory<GetAssetCaptureStreamUseCase>(
         [&l] { return std::make_shared<GetAssetCaptureStreamUseCase>(l.get<AssetRepository>()); });
     l.registerFactory<GetAssetUseCase>([&l] { return std::make_shared<GetAssetUseCase>(l.get<AssetRepository>()); });
-    // 27, 28, 29
+    // The authentication state and the user information.
     l.registerFactory<GetAuthStateStreamUseCase>(
         [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetAuthStateUseCase>([&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetUserInfoStreamUseCase>(
         [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
-    // 30
+    // The capture schedule (one per home screen: it keeps its own run state).
     l.registerFactory<IntervalCaptureScreenUseCase>([&l] {
         return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(), l.get<AssetRepository>(),
                                                               l.get<WindowService>(), *l.get<rx::Scheduler>());
     });
-    // 32, 33, 34
+    // Loading the profile, signing in and out.
     l.registerFactory<LoadUserInfoUseCase>([&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LogoutUseCase>([&l] { return std::make_shared<LogoutUseCase>(l.get<UserRepository>()); });
-    // 35, 36, 37
+    // Changing the selection, registering the computer, following the asset.
     l.registerFactory<SaveAssetCaptureUseCase>(
         [&l] { return std::make_shared<SaveAssetCaptureUseCase>(l.get<AssetRepository>()); });
     l.registerFactory<SaveDeviceInfoUseCase>(
