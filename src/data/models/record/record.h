@@ -258,14 +258,20 @@ typename R::Builder toBuilder(const R& record)
 template <class T>
 size_t hashValue(const T& value, size_t seed);
 
+// Folds one more hash into a seed (the boost formula, also Qt's): order matters, so equal values in
+// other fields or list positions hash apart.
+constexpr size_t combineHash(size_t seed, size_t hash)
+{
+    return seed ^ (hash + 0x9e3779b9 + (seed << 6) + (seed >> 2));
+}
+
 template <Record R>
 size_t hashRecord(const R& record, size_t seed)
 {
-    QtPrivate::QHashCombine combine;
     forEachField<R>([&](const auto& field) {
         using F = std::decay_t<decltype(field)>;
         const auto& value = record.*F::member;
-        seed = combine(seed, value ? hashValue(*value, 0) : size_t(0x9e3779b9));
+        seed = combineHash(seed, value ? hashValue(*value, 0) : size_t(0x9e3779b9));
     });
     return seed;
 }
@@ -276,9 +282,8 @@ size_t hashValue(const T& value, size_t seed)
     if constexpr (Record<T>) {
         return hashRecord(value, seed);
     } else if constexpr (IsList<T>::value) {
-        QtPrivate::QHashCombine combine;
         for (const auto& element : value)
-            seed = combine(seed, hashValue(element, 0));
+            seed = combineHash(seed, hashValue(element, 0));
         return seed;
     } else {
         using ::qHash; // beside the qHash overloads of the program's own value types, found by ADL
