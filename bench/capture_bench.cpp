@@ -122,9 +122,9 @@ int main(int argc, char* argv[])
 
     const QString imported = folder.filePath(QStringLiteral("import.png"));
     const double magick = medianMs([&] {
-        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                     QStringLiteral("-filter"), QStringLiteral("Point"),
-                                                     QStringLiteral("-resize"), QStringLiteral("1920x"), imported});
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-filter"),
+                           QStringLiteral("Point"), QStringLiteral("-resize"), QStringLiteral("1920x"), imported});
     });
 
     const QString qtFile = folder.filePath(QStringLiteral("qt.png"));

@@ -99,15 +99,16 @@ int main(int argc, char* argv[])
         QUrl(QStringLiteral("ws://127.0.0.1:1/graphql")), []() -> QCoro::Task<QString> { co_return QString(); },
         rx::Stream<std::optional<Token>>([](const auto&) {}), scheduler);
 
-    GraphqlApiService looked(std::make_shared<GraphqlClient>(std::make_shared<GraphqlHttpLink>(
-                                                                 http, [authorization] { return authorization->getAuthentication(); }),
-                                                             socket),
-                             local);
-    GraphqlApiService fixed(
+    GraphqlApiService looked(
         std::make_shared<GraphqlClient>(
-            std::make_shared<GraphqlHttpLink>(http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); }),
+            std::make_shared<GraphqlHttpLink>(http, [authorization] { return authorization->getAuthentication(); }),
             socket),
         local);
+    GraphqlApiService fixed(std::make_shared<GraphqlClient>(
+                                std::make_shared<GraphqlHttpLink>(
+                                    http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); }),
+                                socket),
+                            local);
 
     // Interleaved, so that a drift of the machine's speed touches both alike.
     Run lookedUp, baseline;

@@ -59,10 +59,11 @@ std::string profileWithTeams(int count)
                          {"role", "admin"},
                          {"permissions", permissions}});
     }
-    return Json{{"_id", "user-1"},        {"accountId", "acc-1"}, {"username", "jane"},
-                {"email", "jane@example"}, {"name", "Jane Doe"}, {"firstName", "Jane"},
-                {"lastName", "Doe"},       {"feature", {{"branding", true}, {"ai", false}}},
-                {"teams", teams},          {"brandingData", {{"isActiveHost", "true"}, {"appManagement", {"a", "b"}}}}}
+    return Json{{"_id", "user-1"},    {"accountId", "acc-1"},
+                {"username", "jane"}, {"email", "jane@example"},
+                {"name", "Jane Doe"}, {"firstName", "Jane"},
+                {"lastName", "Doe"},  {"feature", {{"branding", true}, {"ai", false}}},
+                {"teams", teams},     {"brandingData", {{"isActiveHost", "true"}, {"appManagement", {"a", "b"}}}}}
         .dump();
 }
 

@@ -11,9 +11,9 @@
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
 #include "data/remote/restapi/rest_api_service.h"
+#include "stall_meter.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
-#include "stall_meter.h"
 #include "support/process_memory.h"
 #include "utils/streams/qt_scheduler.h"
 
@@ -29,7 +29,6 @@
 namespace {
 
 using namespace brevalo;
-
 
 QByteArray assetsAnswer(int count)
 {
@@ -65,7 +64,8 @@ QByteArray assetsAnswer(int count)
 void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> network,
                   std::shared_ptr<HttpLogger> logger)
 {
-    test::FakeHttpServer server([](const auto&) { return test::FakeHttpServer::Reply::json(200, R"({"assembly_id":"a"})"); });
+    test::FakeHttpServer server(
+        [](const auto&) { return test::FakeHttpServer::Reply::json(200, R"({"assembly_id":"a"})"); });
     server.setKeepBodiesUpTo(0);
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("capture.png"));
@@ -80,8 +80,8 @@ void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManage
     auto client = std::make_shared<HttpClient>(QStringLiteral("HttpUpload"), server.url(), network, logger, scheduler);
     RestApiService service(client, client, ClientCredentials(QString(), QString()));
     // Warm-up upload of a small file, so that the idle figure includes the network stack.
-    test::await(service.uploadFile(path + QStringLiteral(".small"), QStringLiteral("x"), Json::object()).then(
-                    [](UploadResponse) {}, [](const std::exception&) {}),
+    test::await(service.uploadFile(path + QStringLiteral(".small"), QStringLiteral("x"), Json::object())
+                    .then([](UploadResponse) {}, [](const std::exception&) {}),
                 10000);
 
     const qint64 idle = test::residentKiB();
@@ -103,12 +103,16 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
     test::FakeHttpServer server([&](const auto&) { return test::FakeHttpServer::Reply::json(200, answer); });
     auto http = std::make_shared<HttpClient>(QStringLiteral("GraphQL"), server.url(QStringLiteral("/graphql")), network,
                                              logger, scheduler);
-    auto link = std::make_shared<GraphqlHttpLink>(http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); });
+    auto link =
+        std::make_shared<GraphqlHttpLink>(http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); });
     auto client = std::make_shared<GraphqlClient>(link, nullptr);
 
     struct TeamOnly : LocalDataSource {
         QCoro::Task<std::optional<Token>> token() override { co_return std::nullopt; }
-        rx::Stream<std::optional<Token>> tokenStream() override { return rx::Stream<std::optional<Token>>([](const auto&) {}); }
+        rx::Stream<std::optional<Token>> tokenStream() override
+        {
+            return rx::Stream<std::optional<Token>>([](const auto&) {});
+        }
         QCoro::Task<std::optional<qint64>> tokenTime() override { co_return std::nullopt; }
         QCoro::Task<> saveToken(const Token&) override { co_return; }
         QCoro::Task<bool> saveRenewedToken(const Token&, const Token&) override { co_return false; }
@@ -116,7 +120,10 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         {
             co_return Team::create([](Team::Builder& b) { b.id = QStringLiteral("t"); });
         }
-        rx::Stream<std::optional<Team>> teamStream() override { return rx::Stream<std::optional<Team>>([](const auto&) {}); }
+        rx::Stream<std::optional<Team>> teamStream() override
+        {
+            return rx::Stream<std::optional<Team>>([](const auto&) {});
+        }
         QCoro::Task<> saveTeam(const Team&) override { co_return; }
         QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
         rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
@@ -125,7 +132,10 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         }
         QCoro::Task<> saveAssetCapture(const std::optional<AssetCapture>&) override { co_return; }
         QCoro::Task<AppOptions> appOptions() override { co_return AppOptions::of(std::nullopt, std::nullopt); }
-        rx::Stream<AppOptions> appOptionsStream() override { return rx::Stream<AppOptions>([](const auto&) {}); }
+        rx::Stream<AppOptions> appOptionsStream() override
+        {
+            return rx::Stream<AppOptions>([](const auto&) {});
+        }
         QCoro::Task<> saveAppOptions(const AppOptions&) override { co_return; }
         rx::Stream<std::optional<UserInfo>> userInfoStream() override
         {
@@ -137,7 +147,8 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         QCoro::Task<> logout() override { co_return; }
     };
     GraphqlApiService api(client, std::make_shared<TeamOnly>());
-    const QueryAsset query = QueryAsset::create([](QueryAsset::Builder& b) { b.appType = QStringLiteral("screenCaptureApp"); });
+    const QueryAsset query =
+        QueryAsset::create([](QueryAsset::Builder& b) { b.appType = QStringLiteral("screenCaptureApp"); });
 
     StallMeter meter;
     // Baseline: the same answer parsed on the UI thread.

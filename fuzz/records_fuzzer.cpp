@@ -13,8 +13,7 @@ namespace {
 
 using namespace brevalo;
 
-template <class T>
-void decode(const QString& text)
+template <class T> void decode(const QString& text)
 {
     std::optional<T> value;
     try {
@@ -29,8 +28,7 @@ void decode(const QString& text)
         std::abort();
 }
 
-template <class... Records>
-void decodeAll(const QString& text)
+template <class... Records> void decodeAll(const QString& text)
 {
     (decode<Records>(text), ...);
 }

@@ -32,8 +32,7 @@ AppStartup::AppStartup(std::shared_ptr<LocalDataSource> localDataSource,
                        std::shared_ptr<WindowService> windowService)
     : localDataSource_(std::move(localDataSource)), launchAtStartup_(std::move(launchAtStartup)),
       wakeLock_(std::move(wakeLock)), windowService_(std::move(windowService))
-{
-}
+{}
 
 QCoro::Task<> AppStartup::run()
 {

@@ -19,8 +19,7 @@ void detach(QCoro::Task<> task, const char* what)
 AppViewState::AppViewState(std::shared_ptr<TrayService> tray, std::shared_ptr<WindowService> window,
                            QString trayIconAsset)
     : tray_(std::move(tray)), window_(std::move(window)), trayIconAsset_(std::move(trayIconAsset))
-{
-}
+{}
 
 AppViewState::~AppViewState()
 {

@@ -42,10 +42,10 @@ void configureApplication(QApplication& app)
 void parseCommandLine(QApplication& app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        Texts::windowTitle() + QStringLiteral(": captures the main display on a schedule and uploads it to the "
-                                              "chosen screen-capture asset. A second launch shows the running "
-                                              "instance's window."));
+    parser.setApplicationDescription(Texts::windowTitle() +
+                                     QStringLiteral(": captures the main display on a schedule and uploads it to the "
+                                                    "chosen screen-capture asset. A second launch shows the running "
+                                                    "instance's window."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
@@ -114,10 +114,11 @@ int main(int argc, char* argv[])
 
     // Started from the event loop, so that a failing step can end it.
     QTimer::singleShot(0, &app, [services] {
-        start(*services).then([] {}, [](const std::exception& error) {
-            std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
-            QCoreApplication::exit(1);
-        });
+        start(*services).then([] {},
+                              [](const std::exception& error) {
+                                  std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+                                  QCoreApplication::exit(1);
+                              });
     });
     const int exitCode = QApplication::exec();
 

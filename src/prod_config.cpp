@@ -16,12 +16,12 @@ QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const char* 
     QString value = override.value_or(QString::fromUtf8(builtIn)).trimmed();
     const QUrl url(value, QUrl::StrictMode);
     const QString found = url.scheme().toLower();
-    const bool schemeOk = scheme == Scheme::Http ? (found == u"http" || found == u"https")
-                                                 : (found == u"ws" || found == u"wss");
+    const bool schemeOk =
+        scheme == Scheme::Http ? (found == u"http" || found == u"https") : (found == u"ws" || found == u"wss");
     if (!url.isValid() || !schemeOk || url.host().isEmpty()) {
         const char* expected = scheme == Scheme::Http ? "an http:// or https://" : "a ws:// or wss://";
-        throw ConfigError(std::string(variable) + " must be " + expected + " address, got \"" +
-                          value.toStdString() + "\"");
+        throw ConfigError(std::string(variable) + " must be " + expected + " address, got \"" + value.toStdString() +
+                          "\"");
     }
     // Base addresses resolve relative routes ("oauth/token", "assemblies"); without the final "/" the
     // last path segment would be replaced instead of extended.

@@ -15,8 +15,8 @@ QImage NearestNeighbourScaler::scale(const QImage& image, int targetWidth)
         return {};
     // Captures come as 32-bit pixels; anything else is brought there first.
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-        ? image
-        : image.convertToFormat(QImage::Format_RGB32);
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
     const qint64 width = source.width();
     const qint64 height = source.height();
     const int targetHeightPx = targetHeight(int(width), int(height), targetWidth);

@@ -5,8 +5,7 @@
 namespace brevalo {
 namespace {
 
-template <class T>
-Serializers::Codec codecOf()
+template <class T> Serializers::Codec codecOf()
 {
     return Serializers::Codec{
         T::recordName,
@@ -20,8 +19,14 @@ Serializers::Codec codecOf()
 
 // fromJson and toJson of every registered record go through the registry.
 #define BREVALO_REGISTERED_RECORD_JSON(Name)                                                                           \
-    Name Name::fromJson(const Json& json) { return serializers().deserialize<Name>(json); }                          \
-    Json Name::toJson() const { return serializers().serialize(*this); }
+    Name Name::fromJson(const Json& json)                                                                              \
+    {                                                                                                                  \
+        return serializers().deserialize<Name>(json);                                                                  \
+    }                                                                                                                  \
+    Json Name::toJson() const                                                                                          \
+    {                                                                                                                  \
+        return serializers().serialize(*this);                                                                         \
+    }
 
 BREVALO_REGISTERED_RECORD_JSON(Asset)
 BREVALO_REGISTERED_RECORD_JSON(AssetCapture)

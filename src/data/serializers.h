@@ -41,8 +41,7 @@ using SerializableRecords =
                GraphqlErrorException, GraphqlErrorExtensions, GraphqlErrorResponse, PageInfo, Profile, QueryAsset,
                SubscriptionResponse, Team, TeamPermissions, TeamSecurities, Token, UploadResponse, User, UserInfo>;
 
-template <class T, class Tuple>
-struct IsOneOf;
+template <class T, class Tuple> struct IsOneOf;
 template <class T, class... Types>
 struct IsOneOf<T, std::tuple<Types...>> : std::disjunction<std::is_same<T, Types>...> {};
 
@@ -60,17 +59,9 @@ public:
         std::function<Json(const std::any&)> encode;
     };
 
-    template <Serializable T>
-    T deserialize(const Json& json) const
-    {
-        return record::decodeJson<T>(json);
-    }
+    template <Serializable T> T deserialize(const Json& json) const { return record::decodeJson<T>(json); }
 
-    template <Serializable T>
-    Json serialize(const T& value) const
-    {
-        return record::encodeJson(value);
-    }
+    template <Serializable T> Json serialize(const T& value) const { return record::encodeJson(value); }
 
     // Null when no record of that name is registered.
     const Codec* serializerForWireName(std::string_view name) const;

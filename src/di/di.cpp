@@ -3,6 +3,7 @@
 #include "app_config.h"
 #include "app_router.h"
 #include "app_startup.h"
+#include "app_theme/theme_setting.h"
 #include "app_view_state.h"
 #include "client_credentials.h"
 #include "data/local/local_data_source.h"
@@ -23,48 +24,47 @@
 #include "di/app_module.h"
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
-#include "utils/streams/qt_scheduler.h"
-#include "platform/common/qt_tray_service.h"
-#include "platform/common/qt_window_service.h"
-#include "app_theme/theme_setting.h"
 #include "domain/capture_access_allowed_use_case.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_app_options_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
 #include "domain/get_asset_use_case.h"
+#include "domain/get_auth_state_stream_use_case.h"
 #include "domain/get_auth_state_use_case.h"
-#include "domain/interval_capture_screen_use_case.h"
+#include "domain/get_team_stream_use_case.h"
+#include "domain/get_team_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
+#include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
-#include "domain/get_team_stream_use_case.h"
-#include "domain/get_team_use_case.h"
 #include "domain/request_capture_access_use_case.h"
 #include "domain/save_asset_capture_use_case.h"
 #include "domain/save_device_info_use_case.h"
-#include "domain/subscribe_asset_use_case.h"
 #include "domain/save_locale_use_case.h"
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
+#include "domain/subscribe_asset_use_case.h"
 #include "platform/common/qt_palette_appearance.h"
-#include "ui/app_theme_state.h"
+#include "platform/common/qt_tray_service.h"
+#include "platform/common/qt_window_service.h"
 #include "platform/device_info_service.h"
 #include "platform/display_wake_lock.h"
 #include "platform/launch_at_startup_service.h"
 #include "platform/platform_factory.h"
 #include "platform/screen_capture_service.h"
 #include "prod_config.h"
+#include "ui/app_theme_state.h"
 #include "ui/main_window.h"
 #include "utils/launch_at_startup_util.h"
+#include "utils/streams/qt_scheduler.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QNetworkAccessManager>
+#include <QStandardPaths>
 
 namespace brevalo {
 namespace {
@@ -89,9 +89,8 @@ void registerDesktopShell(ServiceLocator& l)
     // Built after the window it serves, so torn down before it.
     l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
-    l.registerLazySingleton<AppViewState>([&l] {
-        return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset());
-    });
+    l.registerLazySingleton<AppViewState>(
+        [&l] { return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset()); });
     l.registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
     l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
     l.registerLazySingleton<DeviceLocale>([] {
@@ -207,7 +206,8 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
     // Saving the locale, the team and the theme mode.
-    l.registerFactory<SaveLocaleUseCase>([&l] { return std::make_shared<SaveLocaleUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveLocaleUseCase>(
+        [&l] { return std::make_shared<SaveLocaleUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveTeamUseCase>([&l] { return std::make_shared<SaveTeamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveThemeModeUseCase>(
         [&l] { return std::make_shared<SaveThemeModeUseCase>(l.get<SettingRepository>()); });
@@ -234,16 +234,19 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     // The authentication state and the user information.
     l.registerFactory<GetAuthStateStreamUseCase>(
         [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<GetAuthStateUseCase>([&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<GetAuthStateUseCase>(
+        [&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetUserInfoStreamUseCase>(
         [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
     // The capture schedule (one per home screen: it keeps its own run state).
     l.registerFactory<IntervalCaptureScreenUseCase>([&l] {
-        return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(), l.get<AssetRepository>(),
-                                                              l.get<WindowService>(), *l.get<rx::Scheduler>());
+        return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(),
+                                                              l.get<AssetRepository>(), l.get<WindowService>(),
+                                                              *l.get<rx::Scheduler>());
     });
     // Loading the profile, signing in and out.
-    l.registerFactory<LoadUserInfoUseCase>([&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
+    l.registerFactory<LoadUserInfoUseCase>(
+        [&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LogoutUseCase>([&l] { return std::make_shared<LogoutUseCase>(l.get<UserRepository>()); });
     // Changing the selection, registering the computer, following the asset.

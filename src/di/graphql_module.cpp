@@ -13,8 +13,7 @@ namespace brevalo {
 GraphqlModule::GraphqlModule(std::shared_ptr<QNetworkAccessManager> network, std::shared_ptr<HttpLogger> logger,
                              rx::Scheduler& scheduler)
     : network_(std::move(network)), logger_(std::move(logger)), scheduler_(scheduler)
-{
-}
+{}
 
 std::shared_ptr<TokenAuthorization> GraphqlModule::authorization(std::shared_ptr<LocalDataSource> local,
                                                                  std::shared_ptr<RemoteDataSource> remote)

@@ -40,35 +40,30 @@ public:
     const std::string& environment() const { return environment_; }
     void setEnvironment(std::string environment) { environment_ = std::move(environment); }
 
-    template <class T>
-    void registerSingleton(std::function<std::shared_ptr<T>()> make, Registration options = {})
+    template <class T> void registerSingleton(std::function<std::shared_ptr<T>()> make, Registration options = {})
     {
         if (!add<T>(Kind::Eager, std::move(make), options))
             return;
         instantiate(entry(typeid(T), options.name, typeName<T>()), typeName<T>());
     }
 
-    template <class T>
-    void registerLazySingleton(std::function<std::shared_ptr<T>()> make, Registration options = {})
+    template <class T> void registerLazySingleton(std::function<std::shared_ptr<T>()> make, Registration options = {})
     {
         add<T>(Kind::Lazy, std::move(make), options);
     }
 
-    template <class T>
-    void registerFactory(std::function<std::shared_ptr<T>()> make, Registration options = {})
+    template <class T> void registerFactory(std::function<std::shared_ptr<T>()> make, Registration options = {})
     {
         add<T>(Kind::Factory, std::move(make), options);
     }
 
-    template <class T>
-    std::shared_ptr<T> get(const std::string& name = {})
+    template <class T> std::shared_ptr<T> get(const std::string& name = {})
     {
         Entry& found = entry(typeid(T), name, typeName<T>());
         return std::static_pointer_cast<T>(instantiate(found, typeName<T>()));
     }
 
-    template <class T>
-    bool isRegistered(const std::string& name = {}) const
+    template <class T> bool isRegistered(const std::string& name = {}) const
     {
         return entries_.count({std::type_index(typeid(T)), name}) != 0;
     }
@@ -77,11 +72,7 @@ public:
     void reset();
 
     // A readable name of T for error messages ("brevalo::AppConfig").
-    template <class T>
-    static std::string typeName()
-    {
-        return demangle(typeid(T).name());
-    }
+    template <class T> static std::string typeName() { return demangle(typeid(T).name()); }
 
 private:
     enum class Kind { Eager, Lazy, Factory };
@@ -95,8 +86,7 @@ private:
 
     using Key = std::pair<std::type_index, std::string>;
 
-    template <class T>
-    bool add(Kind kind, std::function<std::shared_ptr<T>()> make, const Registration& options)
+    template <class T> bool add(Kind kind, std::function<std::shared_ptr<T>()> make, const Registration& options)
     {
         if (!options.environments.empty() && options.environments.count(environment_) == 0)
             return false;

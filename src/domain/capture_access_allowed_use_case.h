@@ -11,8 +11,7 @@ class CaptureAccessAllowedUseCase : public UseCaseCallable<VoidParams, bool> {
 public:
     explicit CaptureAccessAllowedUseCase(std::shared_ptr<ScreenCapturerRepository> repository)
         : repository_(std::move(repository))
-    {
-    }
+    {}
 
     QCoro::Task<bool> execute(VoidParams) override { co_return co_await repository_->isAccessAllowed(); }
 

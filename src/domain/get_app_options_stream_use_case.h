@@ -12,8 +12,7 @@ class GetAppOptionsStreamUseCase {
 public:
     explicit GetAppOptionsStreamUseCase(std::shared_ptr<SettingRepository> repository)
         : repository_(std::move(repository))
-    {
-    }
+    {}
 
     rx::Stream<AppOptions> call() const { return repository_->appOptionsStream().distinct().shareReplayLatest(); }
 

@@ -11,8 +11,7 @@ class GetAssetCaptureStreamUseCase {
 public:
     explicit GetAssetCaptureStreamUseCase(std::shared_ptr<AssetRepository> repository)
         : repository_(std::move(repository))
-    {
-    }
+    {}
 
     rx::Stream<std::optional<AssetCapture>> call() const { return repository_->assetCaptureStream(); }
 

@@ -10,7 +10,8 @@ namespace brevalo {
 // reaches them), and each call gives a hot stream, connected at once, that replays the latest state.
 class GetAuthStateStreamUseCase {
 public:
-    explicit GetAuthStateStreamUseCase(std::shared_ptr<UserRepository> repository) : repository_(std::move(repository)) {}
+    explicit GetAuthStateStreamUseCase(std::shared_ptr<UserRepository> repository) : repository_(std::move(repository))
+    {}
 
     rx::Stream<AuthenticationState> call() const
     {

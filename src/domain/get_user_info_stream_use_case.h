@@ -9,7 +9,8 @@ namespace brevalo {
 // Each call gives a new stream, connected at once, that replays the latest user information.
 class GetUserInfoStreamUseCase {
 public:
-    explicit GetUserInfoStreamUseCase(std::shared_ptr<UserRepository> repository) : repository_(std::move(repository)) {}
+    explicit GetUserInfoStreamUseCase(std::shared_ptr<UserRepository> repository) : repository_(std::move(repository))
+    {}
 
     rx::Stream<std::optional<UserInfo>> call() const { return repository_->userInfoStream().shareReplayLatest(); }
 

@@ -11,8 +11,7 @@ class RequestCaptureAccessUseCase : public UseCaseCallable<VoidParams, void> {
 public:
     explicit RequestCaptureAccessUseCase(std::shared_ptr<ScreenCapturerRepository> repository)
         : repository_(std::move(repository))
-    {
-    }
+    {}
 
     QCoro::Task<> execute(VoidParams) override { co_await repository_->requestAccess(); }
 

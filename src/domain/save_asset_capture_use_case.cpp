@@ -7,8 +7,7 @@ namespace {
 
 // The argument of the change, checked before anything is read or written; an argument of another kind
 // raises std::bad_any_cast.
-template <class T>
-std::optional<T> argument(const std::any& data)
+template <class T> std::optional<T> argument(const std::any& data)
 {
     if (!data.has_value())
         return std::nullopt;

@@ -21,7 +21,8 @@ struct AssetCaptureParam {
 
 class SaveAssetCaptureUseCase : public UseCaseCallable<AssetCaptureParam, void> {
 public:
-    explicit SaveAssetCaptureUseCase(std::shared_ptr<AssetRepository> repository) : repository_(std::move(repository)) {}
+    explicit SaveAssetCaptureUseCase(std::shared_ptr<AssetRepository> repository) : repository_(std::move(repository))
+    {}
 
     QCoro::Task<> execute(AssetCaptureParam param) override;
 

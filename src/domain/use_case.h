@@ -13,27 +13,23 @@
 namespace brevalo {
 
 namespace detail {
-template <class T>
-struct ResultValueOf {
+template <class T> struct ResultValueOf {
     using Type = T;
 };
-template <>
-struct ResultValueOf<void> {
+template <> struct ResultValueOf<void> {
     using Type = VoidParams;
 };
 } // namespace detail
 
 // The value a Result carries for an operation giving Output; nothing (VoidParams, absent) for void.
-template <class Output>
-using ResultValue = typename detail::ResultValueOf<Output>::Type;
+template <class Output> using ResultValue = typename detail::ResultValueOf<Output>::Type;
 
 // Turns any error into a Failure. The program's remote and local failures carry their own message;
 // anything else carries its text form.
 Failure errorToFailure(const std::exception_ptr& error);
 
 // The base of every use case that yields one Result: execute does the work.
-template <class Input, class Output>
-class UseCase {
+template <class Input, class Output> class UseCase {
 public:
     virtual ~UseCase() = default;
 

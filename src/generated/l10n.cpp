@@ -19,9 +19,8 @@ QString S::canonicalizedLocale(const QString& name)
 
 QCoro::Task<S> S::load(Locale locale)
 {
-    const QString name = canonicalizedLocale(locale.countryCode && !locale.countryCode->isEmpty()
-                                                 ? locale.toText()
-                                                 : locale.languageCode);
+    const QString name = canonicalizedLocale(
+        locale.countryCode && !locale.countryCode->isEmpty() ? locale.toText() : locale.languageCode);
     auto initializing = initializeMessages(name);
     co_await initializing;
     QLocale::setDefault(QLocale(name));
@@ -99,7 +98,8 @@ QString S::assetCreatedAt(const QString& date) const
 
 QString S::assetInfo(int snapshotDuration, const QString& snapshotResolution) const
 {
-    return fill(tr("Taking screen capture every %1 minutes. Upload resolution: %2.", "asset_info"), {QString::number(snapshotDuration), snapshotResolution});
+    return fill(tr("Taking screen capture every %1 minutes. Upload resolution: %2.", "asset_info"),
+                {QString::number(snapshotDuration), snapshotResolution});
 }
 
 QString S::autostart() const
@@ -244,7 +244,9 @@ QString S::requestAccess() const
 
 QString S::requestPermissionDesc() const
 {
-    return tr("To use Brevalo Screen Capture, you need to grant the 'Screen Recording' permission so that the screen contents on this device can be sent to the remote machine", "request_permission_desc");
+    return tr("To use Brevalo Screen Capture, you need to grant the 'Screen Recording' permission so that the screen "
+              "contents on this device can be sent to the remote machine",
+              "request_permission_desc");
 }
 
 QString S::resume() const

@@ -74,8 +74,7 @@ Q_SIGNALS:
 private:
     const ThemeData& current() const { return dark_ ? darkTheme_ : lightTheme_; }
     void update();
-    template <class T>
-    static QVariant optional(const std::optional<T>& value)
+    template <class T> static QVariant optional(const std::optional<T>& value)
     {
         return value ? QVariant::fromValue(*value) : QVariant();
     }

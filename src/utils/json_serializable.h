@@ -10,15 +10,13 @@
 namespace brevalo {
 
 // Applies fromJson to a parsed JSON object.
-template <class FromJson>
-auto deserializeMap(const Json& map, FromJson fromJson)
+template <class FromJson> auto deserializeMap(const Json& map, FromJson fromJson)
 {
     return fromJson(map);
 }
 
 // Parses the text as a JSON object and applies fromJson. Malformed JSON or a non-object fails.
-template <class FromJson>
-auto deserializeString(const QString& text, FromJson fromJson)
+template <class FromJson> auto deserializeString(const QString& text, FromJson fromJson)
 {
     const QByteArray bytes = text.toUtf8();
     Json json;
@@ -42,8 +40,7 @@ auto toEntity(const std::optional<QString>& json, FromJson fromJson) -> std::opt
 }
 
 // None for none; otherwise the compact JSON text of toJson().
-template <class T>
-std::optional<QString> toString(const std::optional<T>& value)
+template <class T> std::optional<QString> toString(const std::optional<T>& value)
 {
     if (!value)
         return std::nullopt;

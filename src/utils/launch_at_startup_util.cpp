@@ -6,8 +6,7 @@ namespace brevalo {
 
 LaunchAtStartupUtil::LaunchAtStartupUtil(std::shared_ptr<LaunchAtStartupService> service, QString executablePath)
     : service_(std::move(service)), executablePath_(std::move(executablePath))
-{
-}
+{}
 
 bool LaunchAtStartupUtil::isSupport() const
 {

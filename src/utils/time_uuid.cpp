@@ -14,8 +14,7 @@ constexpr quint64 gregorianOffset = 0x01B21DD213814000ULL;
 TimeUuid::TimeUuid()
     : clockSequence_(quint16(QRandomGenerator::system()->generate() & 0x3FFF)),
       node_((QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFULL) | 0x010000000000ULL)
-{
-}
+{}
 
 QString TimeUuid::next()
 {

@@ -20,8 +20,7 @@ inline QString trim(const QString& text)
 }
 
 // f pipe g: x -> g(f(x)).
-template <class F, class G>
-auto pipe(F f, G g)
+template <class F, class G> auto pipe(F f, G g)
 {
     return [f = std::move(f), g = std::move(g)](auto&& x) { return g(f(std::forward<decltype(x)>(x))); };
 }

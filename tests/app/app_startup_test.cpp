@@ -2,10 +2,10 @@
 
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
-#include "support/in_memory_secret_store.h"
-#include "support/temporary_preferences.h"
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
+#include "support/in_memory_secret_store.h"
+#include "support/temporary_preferences.h"
 #include "utils/launch_at_startup_util.h"
 
 #include <gmock/gmock.h>
@@ -21,8 +21,7 @@ struct Fixture {
         : launch(std::make_shared<FakeLaunchAtStartupService>(launchSupported)),
           startup(store, std::make_shared<LaunchAtStartupUtil>(launch, QStringLiteral("/opt/brevalo/app")), wakeLock,
                   window)
-    {
-    }
+    {}
 
     TemporaryPreferences preferences;
     std::shared_ptr<RxPreferences> file = preferences.open();
@@ -78,7 +77,8 @@ TEST(AppStartupTest, RunSetsUpLaunchAtLoginWakeLockAndWindowInOrder)
     EXPECT_THAT(f.launch->calls, ElementsAre(QStringLiteral("setup brevalo_capture /opt/brevalo/app")));
     EXPECT_EQ(f.wakeLock->enabled, 1);
     // The window is set up only once it is ready; run() does not wait for that.
-    EXPECT_THAT(f.window->calls, ElementsAre(QStringLiteral("ensureInitialized"), QStringLiteral("waitUntilReadyToShow")));
+    EXPECT_THAT(f.window->calls,
+                ElementsAre(QStringLiteral("ensureInitialized"), QStringLiteral("waitUntilReadyToShow")));
 
     f.window->calls.clear();
     await(f.window->pendingContinuation());

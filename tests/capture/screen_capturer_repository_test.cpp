@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace brevalo {
 namespace {
@@ -67,11 +67,9 @@ TEST_F(ScreenCapturerRepositoryTest, KeptFilesFollowTheFormulaAndAreNeverEnlarge
         QSize kept;
     };
     const Case cases[] = {
-        {{3840, 2160}, 1920, {1920, 1080}},
-        {{2880, 1800}, 1920, {1920, 1200}},
+        {{3840, 2160}, 1920, {1920, 1080}}, {{2880, 1800}, 1920, {1920, 1200}},
         {{1366, 768}, 1280, {1280, 719}}, // 1280 · 768/1366 = 719.6, truncated
-        {{1920, 1080}, 1920, {1920, 1080}},
-        {{1920, 1080}, 3840, {1920, 1080}},
+        {{1920, 1080}, 1920, {1920, 1080}}, {{1920, 1080}, 3840, {1920, 1080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.width());
@@ -91,7 +89,8 @@ TEST_F(ScreenCapturerRepositoryTest, TheScalerDiffersFromQtsCentreSampling)
     // The reason the scaler exists: Qt's fast scaling picks other source pixels at 3:2.
     const QImage source = test::patternPicture(QSize(2880, 1800));
     const QImage ours = NearestNeighbourScaler::scale(source, 1920);
-    const QImage qts = source.scaled(1920, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB888);
+    const QImage qts =
+        source.scaled(1920, 1200, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB888);
     EXPECT_NE(ours, qts);
     EXPECT_EQ(ours.pixel(1, 1), source.pixel(1, 1));
     EXPECT_TRUE(NearestNeighbourScaler::scale(QImage(), 100).isNull());

@@ -17,17 +17,24 @@ TEST(FailuresTest, TextForms)
         const char* expected;
     };
     const Case cases[] = {
-        {ResponseException(QStringLiteral("M"), {}, 401).toText(), "RemoteDataSourceResponseException{statusCode=401, message=M}"},
-        {ResponseException(QStringLiteral("M")).toText(), "RemoteDataSourceResponseException{statusCode=null, message=M}"},
+        {ResponseException(QStringLiteral("M"), {}, 401).toText(),
+         "RemoteDataSourceResponseException{statusCode=401, message=M}"},
+        {ResponseException(QStringLiteral("M")).toText(),
+         "RemoteDataSourceResponseException{statusCode=null, message=M}"},
         {NetworkException(QStringLiteral("down")).toText(), "RemoteDataSourceException{message=down}"},
-        {GraphqlException(QStringLiteral("g"), ErrorValue::of(extensions)).toText(), "RemoteDataSourceException{message=g}"},
-        {RefreshTokenException(QStringLiteral("Refresh token exception"), ErrorValue::of(QStringLiteral("Refresh token is empty!!!"))).toText(),
+        {GraphqlException(QStringLiteral("g"), ErrorValue::of(extensions)).toText(),
+         "RemoteDataSourceException{message=g}"},
+        {RefreshTokenException(QStringLiteral("Refresh token exception"),
+                               ErrorValue::of(QStringLiteral("Refresh token is empty!!!")))
+             .toText(),
          "RemoteDataSourceException{message=Refresh token exception}"},
         {DeserializeException().toText(), "RemoteDataSourceException{message=null}"},
         {TimeoutException(QStringLiteral("slow")).toText(), "RemoteDataSourceTimeoutException{message=slow}"},
         {LocalDataSourceException(QStringLiteral("Cannot save team")).toText(),
          "LocalDataSourceException{message=Cannot save team, error=null}"},
-        {LocalDataSourceException(QStringLiteral("Cannot logout"), ErrorValue::of(NetworkException(QStringLiteral("n")))).toText(),
+        {LocalDataSourceException(QStringLiteral("Cannot logout"),
+                                  ErrorValue::of(NetworkException(QStringLiteral("n"))))
+             .toText(),
          "LocalDataSourceException{message=Cannot logout, error=RemoteDataSourceException{message=n}}"},
         {LoginError(ErrorValue::of(WrongUserOrPassword()), QStringLiteral("Wrong")).toText(),
          "LoginErrorMessage{message=Wrong, error=Instance of 'WrongUserOrPassword'}"},

@@ -51,10 +51,12 @@ TEST(RecordsJsonTest, EncodingWritesRequiredThenPresentOptionalFieldsInDeclarati
         {"DeviceInfo with uuid and os only", device.toJson(), R"({"UUID":"u-1","os":"windows"})"},
         {"QueryAsset keeps an empty search text", query.toJson(),
          R"({"appType":"screenCaptureApp","originalFileName_contains":""})"},
-        {"EdgeResponse writes node before cursor", serializers().serialize(edge), R"({"node":{"_id":"a1"},"cursor":"c1"})"},
+        {"EdgeResponse writes node before cursor", serializers().serialize(edge),
+         R"({"node":{"_id":"a1"},"cursor":"c1"})"},
         {"EdgeResponse without cursor", serializers().serialize(edgeWithoutCursor), R"({"node":{"_id":"a1"}})"},
         {"Profile with id only", Profile::fromJson(parse(R"({"_id":"p"})")).toJson(), R"({"_id":"p"})"},
-        {"AssetCapture without asset", AssetCapture::fromJson(parse(R"({"pause":false})")).toJson(), R"({"pause":false})"},
+        {"AssetCapture without asset", AssetCapture::fromJson(parse(R"({"pause":false})")).toJson(),
+         R"({"pause":false})"},
         {"systemOptions", AppOptions::of(ThemeMode::System, Locale{QStringLiteral("system"), std::nullopt}).toJson(),
          R"({"theme_mode":0,"language_code":"system","country_code":null})"},
         {"AppOptions with nothing", AppOptions::of(std::nullopt, std::nullopt).toJson(),
@@ -84,7 +86,8 @@ TEST(RecordsJsonTest, DecodingThenEncodingGivesAnEqualRecord)
     EXPECT_EQ(profile.teams()->at(0).permissions()->assetCanEdit(), true);
     EXPECT_EQ(profile.brandingData()->appManagement(), QList<QString>({QStringLiteral("a"), QStringLiteral("b")}));
 
-    const AppOptions options = AppOptions::fromJson(parse(R"({"theme_mode":2,"language_code":"system","country_code":null})"));
+    const AppOptions options =
+        AppOptions::fromJson(parse(R"({"theme_mode":2,"language_code":"system","country_code":null})"));
     EXPECT_EQ(options.themeMode(), ThemeMode::Dark);
     EXPECT_EQ(options.locale(), (Locale{QStringLiteral("system"), std::nullopt}));
     EXPECT_EQ(AppOptions::fromJson(options.toJson()), options);
@@ -101,28 +104,34 @@ TEST(RecordsJsonTest, DecodingRules)
     };
     const Case cases[] = {
         {"unknown keys are ignored",
-         [] { Token::fromJson(parse(R"({"access_token":"a","token_type":"b","expires_in":1,"expires_at":"x",
-            "refresh_token":"r","refresh_token_expires_in":2,"refresh_token_expires_at":"y","scope":"all"})")); },
+         [] {
+             Token::fromJson(parse(R"({"access_token":"a","token_type":"b","expires_in":1,"expires_at":"x",
+            "refresh_token":"r","refresh_token_expires_in":2,"refresh_token_expires_at":"y","scope":"all"})"));
+         },
          "", ""},
-        {"a missing required key", [] { Token::fromJson(parse(R"({"access_token":"a","token_type":"b","expires_in":1,
-            "expires_at":"x","refresh_token":"r","refresh_token_expires_in":2})")); },
+        {"a missing required key",
+         [] {
+             Token::fromJson(parse(R"({"access_token":"a","token_type":"b","expires_in":1,
+            "expires_at":"x","refresh_token":"r","refresh_token_expires_in":2})"));
+         },
          "Token", "refreshTokenExpiresAt"},
-        {"null counts as absent, also for required keys", [] { Profile::fromJson(parse(R"({"_id":null,"email":"e"})")); },
-         "Profile", "id"},
+        {"null counts as absent, also for required keys",
+         [] { Profile::fromJson(parse(R"({"_id":null,"email":"e"})")); }, "Profile", "id"},
         {"a string for an int", [] { Token::fromJson(parse(R"({"expires_in":"3600"})")); }, "Token", "expiresIn"},
         {"a float for an int", [] { UploadResponse::fromJson(parse(R"({"http_code":200.5})")); }, "UploadResponse",
          "httpCode"},
-        {"a boolean for a text", [] { Profile::fromJson(parse(R"({"_id":"p","brandingData":{"isActiveHost":true}})")); },
-         "Profile", "brandingData"},
+        {"a boolean for a text",
+         [] { Profile::fromJson(parse(R"({"_id":"p","brandingData":{"isActiveHost":true}})")); }, "Profile",
+         "brandingData"},
         {"a text for a boolean", [] { Feature::fromJson(parse(R"({"ai":"true"})")); }, "Feature", "ai"},
         {"a string status in an error body", [] { ErrorResponse::fromJson(parse(R"({"status":"400"})")); },
          "ErrorResponse", "status"},
         {"a nested list element of the wrong kind", [] { Profile::fromJson(parse(R"({"_id":"p","teams":[1]})")); },
          "Profile", "teams"},
-        {"a nested record without its required key", [] { Profile::fromJson(parse(R"({"_id":"p","teams":[{"name":"n"}]})")); },
-         "Profile", "teams"},
-        {"AssetCapture without pause", [] { AssetCapture::fromJson(parse(R"({"asset":{"_id":"a"}})")); }, "AssetCapture",
-         "pause"},
+        {"a nested record without its required key",
+         [] { Profile::fromJson(parse(R"({"_id":"p","teams":[{"name":"n"}]})")); }, "Profile", "teams"},
+        {"AssetCapture without pause", [] { AssetCapture::fromJson(parse(R"({"asset":{"_id":"a"}})")); },
+         "AssetCapture", "pause"},
         {"an integer beyond 64 bits", [] { Asset::fromJson(parse(R"({"snapshotDuration":18446744073709551615})")); },
          "Asset", "snapshotDuration"},
     };
@@ -169,7 +178,8 @@ TEST(RecordsJsonTest, AssetsPage)
     EXPECT_FALSE(merged.pageInfo()) << "appending takes the new page's paging state";
     EXPECT_EQ(AssetsResult::fromJson(parse(R"({"edges":[]})")).length(), 0);
 
-    EXPECT_THROW(AssetsResult::fromJson(parse(R"({"edges":[{"node":{"_id":"a","snapshotDuration":"5"}}]})")), RecordError);
+    EXPECT_THROW(AssetsResult::fromJson(parse(R"({"edges":[{"node":{"_id":"a","snapshotDuration":"5"}}]})")),
+                 RecordError);
     EXPECT_THROW(AssetsResult::fromJson(parse(R"({"edges":[{"cursor":"c"}]})")), NullFieldError);
     EXPECT_THROW(AssetsResult::fromJson(parse(R"({"pageInfo":{}})")), RecordError);
 }

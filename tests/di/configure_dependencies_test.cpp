@@ -2,9 +2,9 @@
 #include "app_startup.h"
 #include "data/local/local_data_source.h"
 #include "data/local/rx_preferences.h"
-#include "di/di.h"
 #include "data/remote/http/http_client.h"
 #include "data/remote/remote_data_source_graphql.h"
+#include "di/di.h"
 #include "prod_config.h"
 
 #include <gmock/gmock.h>
@@ -29,9 +29,9 @@ TEST(ConfigureDependenciesTest, ConfigurationIsLeftOutOfOtherEnvironments)
 {
     // Another environment brings its own configuration; the production one is not registered over it.
     ServiceLocator locator;
-    const auto local = std::make_shared<ProdConfig>(ProdConfig::Endpoints{
-        QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("http://127.0.0.1:1/graphql"),
-        QStringLiteral("ws://127.0.0.1:1/graphql"), QStringLiteral("http://127.0.0.1:1/")});
+    const auto local = std::make_shared<ProdConfig>(
+        ProdConfig::Endpoints{QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("http://127.0.0.1:1/graphql"),
+                              QStringLiteral("ws://127.0.0.1:1/graphql"), QStringLiteral("http://127.0.0.1:1/")});
     locator.registerSingleton<AppConfig>([local] { return local; });
     locator.registerSingleton<ClientCredentials>(
         [] { return std::make_shared<ClientCredentials>(QStringLiteral("id"), QStringLiteral("secret")); });

@@ -11,8 +11,7 @@
 namespace brevalo {
 namespace {
 
-template <class... Items>
-QStringList texts(const Items&... items)
+template <class... Items> QStringList texts(const Items&... items)
 {
     return QStringList{QString::fromLatin1(items)...};
 }
@@ -82,7 +81,10 @@ public:
     }
     QCoro::Task<> saveAssetCapture(std::optional<AssetCapture>) override { co_return; }
     QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
-    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override { return rx::never<std::optional<AssetCapture>>(); }
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
+    {
+        return rx::never<std::optional<AssetCapture>>();
+    }
     QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
     rx::Stream<std::optional<AssetSubscription>> subscribeAsset(QString) override
     {
@@ -112,7 +114,7 @@ Asset asset(std::optional<qint64> minutes, std::optional<QString> resolution = s
 QString describe(const Screenshot& shot)
 {
     return shot.path() + u'@' + QString::number(shot.createMillisecondsSinceEpoch()) + u'#' +
-        QString::number(shot.uploadStatus().value_or(0));
+           QString::number(shot.uploadStatus().value_or(0));
 }
 
 class IntervalCaptureScreenUseCaseTest : public testing::Test {
@@ -139,8 +141,8 @@ TEST_F(IntervalCaptureScreenUseCaseTest, ASuccessfulCycleHidesCapturesShowsAndRe
     auto shots = listen(asset(5, QStringLiteral("4K")));
     EXPECT_TRUE(log.entries.isEmpty()) << "the first tick comes from a timer, not from listening";
     clock.advanceBy(2000);
-    EXPECT_EQ(log.entries, texts("0:hide", "500:capture a1 3840", "600:show", "600:upload /shots/1.png",
-                                         "1600:uploaded"));
+    EXPECT_EQ(log.entries,
+              texts("0:hide", "500:capture a1 3840", "600:show", "600:upload /shots/1.png", "1600:uploaded"));
     EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2"));
 
     // The next cycle on the tick grid, five minutes after listening.

@@ -78,8 +78,8 @@ TEST(UseCaseTest, ErrorsBecomeFailuresCarryingTheirCause)
         {"local failure: its own message",
          std::make_exception_ptr(LocalDataSourceException(QStringLiteral("Cannot save team"))),
          QStringLiteral("Cannot save team")},
-        {"any other failure: its whole text form",
-         std::make_exception_ptr(CaptureScreenFailedException()), QStringLiteral("Instance of 'CaptureScreenFailedException'")},
+        {"any other failure: its whole text form", std::make_exception_ptr(CaptureScreenFailedException()),
+         QStringLiteral("Instance of 'CaptureScreenFailedException'")},
         {"a library's error: its text", std::make_exception_ptr(std::invalid_argument("format error")),
          QStringLiteral("format error")},
     };
@@ -115,10 +115,11 @@ TEST(TypeDefsTest, TrimAndPipe)
 {
     EXPECT_EQ(trim(QStringLiteral("  a b \n")), QStringLiteral("a b"));
     QStringList fed;
-    const auto feed = pipe([](const QString& text) { return trim(text); }, [&](const QString& text) {
-        fed << text;
-        return text.size();
-    });
+    const auto feed = pipe([](const QString& text) { return trim(text); },
+                           [&](const QString& text) {
+                               fed << text;
+                               return text.size();
+                           });
     EXPECT_EQ(feed(QStringLiteral(" x ")), 1);
     EXPECT_THAT(fed, ElementsAre(QStringLiteral("x")));
 }

@@ -65,9 +65,8 @@ bool FakeStatusNotifierWatcher::click(const QString& label)
     if (items_.isEmpty())
         return false;
     const QString service = items_.front();
-    QDBusMessage layout = QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
-                                                         QStringLiteral("com.canonical.dbusmenu"),
-                                                         QStringLiteral("GetLayout"));
+    QDBusMessage layout = QDBusMessage::createMethodCall(
+        service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
     layout << 0 << -1 << QStringList{QStringLiteral("label")};
     const QDBusMessage reply = bus_.call(layout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
@@ -75,8 +74,8 @@ bool FakeStatusNotifierWatcher::click(const QString& label)
     const std::optional<int> id = findLabel(reply.arguments().at(1).value<QDBusArgument>(), label);
     if (!id)
         return false;
-    QDBusMessage event = QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
-                                                        QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+    QDBusMessage event = QDBusMessage::createMethodCall(
+        service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
     event << *id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
           << uint(QDateTime::currentSecsSinceEpoch());
     return bus_.call(event).type() == QDBusMessage::ReplyMessage;

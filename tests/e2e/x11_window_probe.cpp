@@ -9,11 +9,9 @@
 namespace brevalo::test {
 namespace {
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
-template <class T>
-Reply<T> wrap(T* reply)
+template <class T> Reply<T> wrap(T* reply)
 {
     return Reply<T>(reply, &std::free);
 }
@@ -88,7 +86,8 @@ QRect X11WindowProbe::geometry(std::uint32_t window) const
 
 bool X11WindowProbe::isViewable(std::uint32_t window) const
 {
-    auto reply = wrap(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    auto reply =
+        wrap(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

@@ -17,7 +17,11 @@ void await(QCoro::Task<> task, int timeoutMs)
 {
     std::exception_ptr error;
     bool done = false;
-    task.then([&] { done = true; }, [&](const std::exception&) { error = std::current_exception(); done = true; });
+    task.then([&] { done = true; },
+              [&](const std::exception&) {
+                  error = std::current_exception();
+                  done = true;
+              });
     if (!processEventsUntil([&] { return done; }, timeoutMs))
         throw std::runtime_error("task did not finish in time");
     if (error)

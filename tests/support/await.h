@@ -3,8 +3,8 @@
 #include "support/qt_printers.h"
 #include "utils/streams/stream.h"
 
-#include <QCoro/QCoroTask>
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 
@@ -19,14 +19,20 @@ bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 
 
 // Waits for a task on the event loop and gives its value (or rethrows its error). For tests only: the
 // program itself never nests event loops.
-template <class T>
-T await(QCoro::Task<T> task, int timeoutMs = 5000)
+template <class T> T await(QCoro::Task<T> task, int timeoutMs = 5000)
 {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
-    task.then([&](T result) { value.emplace(std::move(result)); done = true; },
-              [&](const std::exception&) { error = std::current_exception(); done = true; });
+    task.then(
+        [&](T result) {
+            value.emplace(std::move(result));
+            done = true;
+        },
+        [&](const std::exception&) {
+            error = std::current_exception();
+            done = true;
+        });
     if (!processEventsUntil([&] { return done; }, timeoutMs))
         throw std::runtime_error("task did not finish in time");
     if (error)
@@ -38,8 +44,7 @@ void await(QCoro::Task<> task, int timeoutMs = 5000);
 
 // The first value a stream delivers, such as the one Result of a use case's call; the listening ends
 // with it.
-template <class T>
-T firstValue(const rx::Stream<T>& stream, int timeoutMs = 5000)
+template <class T> T firstValue(const rx::Stream<T>& stream, int timeoutMs = 5000)
 {
     std::optional<T> value;
     rx::Subscription subscription = stream.listen([&](const T& v) {

@@ -7,8 +7,7 @@
 namespace brevalo::test {
 
 // Collects what a stream delivers until it goes out of scope.
-template <class T>
-struct Collected {
+template <class T> struct Collected {
     explicit Collected(const rx::Stream<T>& stream)
     {
         subscription = stream.listen([this](const T& value) { values.push_back(value); });

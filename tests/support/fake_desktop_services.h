@@ -22,7 +22,11 @@ public:
     std::function<QCoro::Task<>()> pendingContinuation;
     bool visible = false;
 
-    QCoro::Task<> ensureInitialized() override { calls << QStringLiteral("ensureInitialized"); co_return; }
+    QCoro::Task<> ensureInitialized() override
+    {
+        calls << QStringLiteral("ensureInitialized");
+        co_return;
+    }
     void waitUntilReadyToShow(std::function<QCoro::Task<>()> continuation) override
     {
         calls << QStringLiteral("waitUntilReadyToShow");
@@ -33,22 +37,49 @@ public:
         calls << QStringLiteral("setPreventClose %1").arg(prevent);
         co_return;
     }
-    QCoro::Task<> setTitle(const QString& title) override { calls << QStringLiteral("setTitle ") + title; co_return; }
+    QCoro::Task<> setTitle(const QString& title) override
+    {
+        calls << QStringLiteral("setTitle ") + title;
+        co_return;
+    }
     QCoro::Task<> setSize(QSize size) override
     {
         calls << QStringLiteral("setSize %1x%2").arg(size.width()).arg(size.height());
         co_return;
     }
-    QCoro::Task<> center() override { calls << QStringLiteral("center"); co_return; }
-    QCoro::Task<> show() override { calls << QStringLiteral("show"); visible = true; co_return; }
-    QCoro::Task<> hide() override { calls << QStringLiteral("hide"); visible = false; co_return; }
-    QCoro::Task<> focus() override { calls << QStringLiteral("focus"); co_return; }
+    QCoro::Task<> center() override
+    {
+        calls << QStringLiteral("center");
+        co_return;
+    }
+    QCoro::Task<> show() override
+    {
+        calls << QStringLiteral("show");
+        visible = true;
+        co_return;
+    }
+    QCoro::Task<> hide() override
+    {
+        calls << QStringLiteral("hide");
+        visible = false;
+        co_return;
+    }
+    QCoro::Task<> focus() override
+    {
+        calls << QStringLiteral("focus");
+        co_return;
+    }
     QCoro::Task<> setSkipTaskbar(bool skip) override
     {
         calls << QStringLiteral("setSkipTaskbar %1").arg(skip);
         co_return;
     }
-    QCoro::Task<> destroy() override { calls << QStringLiteral("destroy"); visible = false; co_return; }
+    QCoro::Task<> destroy() override
+    {
+        calls << QStringLiteral("destroy");
+        visible = false;
+        co_return;
+    }
     bool isVisible() const override { return visible; }
     void addListener(WindowListener* listener) override { listeners.push_back(listener); }
     void removeListener(WindowListener* listener) override { std::erase(listeners, listener); }
@@ -61,14 +92,22 @@ public:
     std::vector<TrayListener*> listeners;
 
     bool isAvailable() const override { return true; }
-    QCoro::Task<> setIcon(const QString& assetPath) override { calls << QStringLiteral("setIcon ") + assetPath; co_return; }
+    QCoro::Task<> setIcon(const QString& assetPath) override
+    {
+        calls << QStringLiteral("setIcon ") + assetPath;
+        co_return;
+    }
     QCoro::Task<> setMenu(const QList<TrayMenuItem>& items) override
     {
         calls << QStringLiteral("setMenu");
         menu = items;
         co_return;
     }
-    QCoro::Task<> popUpMenu() override { calls << QStringLiteral("popUpMenu"); co_return; }
+    QCoro::Task<> popUpMenu() override
+    {
+        calls << QStringLiteral("popUpMenu");
+        co_return;
+    }
     void addListener(TrayListener* listener) override { listeners.push_back(listener); }
     void removeListener(TrayListener* listener) override { std::erase(listeners, listener); }
 };
@@ -94,7 +133,12 @@ public:
         enabled = true;
         co_return;
     }
-    QCoro::Task<> disable() override { calls << QStringLiteral("disable"); enabled = false; co_return; }
+    QCoro::Task<> disable() override
+    {
+        calls << QStringLiteral("disable");
+        enabled = false;
+        co_return;
+    }
     QCoro::Task<bool> isEnabled() override { co_return enabled; }
 
 private:
@@ -104,7 +148,11 @@ private:
 class CountingWakeLock : public DisplayWakeLock {
 public:
     int enabled = 0;
-    QCoro::Task<> enable() override { ++enabled; co_return; }
+    QCoro::Task<> enable() override
+    {
+        ++enabled;
+        co_return;
+    }
 };
 
 } // namespace brevalo::test

@@ -52,10 +52,7 @@ public:
         {
             return of(status, "application/json; charset=utf-8", body);
         }
-        static Reply text(int status, const QByteArray& body)
-        {
-            return of(status, "text/plain; charset=utf-8", body);
-        }
+        static Reply text(int status, const QByteArray& body) { return of(status, "text/plain; charset=utf-8", body); }
         static Reply of(int status, const QByteArray& type, const QByteArray& body)
         {
             Reply reply;

@@ -17,9 +17,9 @@ PrivateXvfb::PrivateXvfb(QSize screen)
         if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-        process_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), size, QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        process_.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"), size,
+                        QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!process_.waitForStarted(5000))
             return;
         // -noreset: the root keeps its picture when the drawing client disconnects. Xvfb has no
@@ -57,9 +57,8 @@ bool PrivateXvfb::show(const QImage& picture) const
         const int count = qMin(rows, image.height() - y);
         xcb_generic_error_t* error = xcb_request_check(
             connection, xcb_put_image_checked(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, gc,
-                                              std::uint16_t(image.width()), std::uint16_t(count), 0, std::int16_t(y),
-                                              0, 24, std::uint32_t(image.bytesPerLine() * count),
-                                              image.constScanLine(y)));
+                                              std::uint16_t(image.width()), std::uint16_t(count), 0, std::int16_t(y), 0,
+                                              24, std::uint32_t(image.bytesPerLine() * count), image.constScanLine(y)));
         ok = error == nullptr;
         std::free(error);
     }

@@ -25,17 +25,15 @@ inline QString errorText(const rx::Error& error)
 
 // Listens to a stream and writes each event as "time:value", "time:error(text)" or "time:done", with
 // the virtual time at which it arrived.
-template <class T>
-class StreamRecorder {
+template <class T> class StreamRecorder {
 public:
     StreamRecorder(const rx::Stream<T>& stream, const rx::Scheduler& clock, std::function<QString(const T&)> text = {})
         : clock_(clock), text_(std::move(text))
     {
-        subscription_ = stream.listen([this](const T& value) { events << stamp(describe(value)); },
-                                      [this](const rx::Error& error) {
-                                          events << stamp(QStringLiteral("error(") + errorText(error) + u')');
-                                      },
-                                      [this] { events << stamp(QStringLiteral("done")); });
+        subscription_ = stream.listen(
+            [this](const T& value) { events << stamp(describe(value)); },
+            [this](const rx::Error& error) { events << stamp(QStringLiteral("error(") + errorText(error) + u')'); },
+            [this] { events << stamp(QStringLiteral("done")); });
     }
     ~StreamRecorder() { subscription_.cancel(); }
 

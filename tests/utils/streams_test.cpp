@@ -26,11 +26,8 @@ protected:
 TEST_F(StreamsTest, MapWhereDistinctStartWith)
 {
     PublishSubject<int> subject;
-    const auto stream = subject.stream()
-                            .startWith(0)
-                            .map([](int v) { return v * 10; })
-                            .where([](int v) { return v != 20; })
-                            .distinct();
+    const auto stream =
+        subject.stream().startWith(0).map([](int v) { return v * 10; }).where([](int v) { return v != 20; }).distinct();
     StreamRecorder<int> recorder(stream, time);
     for (int v : {1, 1, 2, 3, 3, 1})
         subject.add(v);
@@ -93,46 +90,53 @@ TEST_F(StreamsTest, TimedOperators)
          [](VirtualScheduler& t) {
              return timed(t, {{0, s("a")}, {400, s("b")}, {800, s("c")}, {3000, s("d")}}, 3500).debounce(1000, t);
          },
-         5000, {s("1800:c"), s("3500:d"), s("3500:done")}},
+         5000,
+         {s("1800:c"), s("3500:d"), s("3500:done")}},
         {"switchMap cancels the previous inner stream",
          [](VirtualScheduler& t) {
              return timed(t, {{0, s("a")}, {150, s("b")}}, 160).switchMap([&t](const QString& v) {
                  return timed(t, {{100, v + u'1'}, {200, v + u'2'}}, 300);
              });
          },
-         1000, {s("100:a1"), s("250:b1"), s("350:b2"), s("450:done")}},
+         1000,
+         {s("100:a1"), s("250:b1"), s("350:b2"), s("450:done")}},
         {"exhaustMap drops values while an inner stream is open",
          [](VirtualScheduler& t) {
              return timed(t, {{0, s("a")}, {150, s("b")}, {350, s("c")}}).exhaustMap([&t](const QString& v) {
                  return timed(t, {{100, v + u'1'}, {200, v + u'2'}}, 300);
              });
          },
-         1000, {s("100:a1"), s("200:a2"), s("450:c1"), s("550:c2")}},
+         1000,
+         {s("100:a1"), s("200:a2"), s("450:c1"), s("550:c2")}},
         {"flatMap runs every inner stream",
          [](VirtualScheduler& t) {
              return timed(t, {{0, s("a")}, {150, s("b")}}, 160).flatMap([&t](const QString& v) {
                  return timed(t, {{100, v + u'1'}, {200, v + u'2'}}, 250);
              });
          },
-         1000, {s("100:a1"), s("200:a2"), s("250:b1"), s("350:b2"), s("400:done")}},
+         1000,
+         {s("100:a1"), s("200:a2"), s("250:b1"), s("350:b2"), s("400:done")}},
         {"merge interleaves and ends with the last",
          [](VirtualScheduler& t) {
              return merge<QString>({timed(t, {{10, s("a")}}, 20), timed(t, {{5, s("b")}, {30, s("c")}}, 40)});
          },
-         100, {s("5:b"), s("10:a"), s("30:c"), s("40:done")}},
+         100,
+         {s("5:b"), s("10:a"), s("30:c"), s("40:done")}},
         {"combineLatest waits for every source",
          [](VirtualScheduler& t) {
              return combineLatest(timed(t, {{10, s("a")}, {30, s("b")}}), timed(t, {{20, s("x")}}))
                  .map([](const std::tuple<QString, QString>& v) -> QString { return std::get<0>(v) + std::get<1>(v); });
          },
-         100, {s("20:ax"), s("30:bx")}},
+         100,
+         {s("20:ax"), s("30:bx")}},
         {"withLatestFrom pairs with the latest value seen since listening",
          [](VirtualScheduler& t) {
              return timed(t, {{5, s("a")}, {15, s("b")}, {25, s("c")}}, 30)
                  .withLatestFrom(timed(t, {{10, s("x")}, {20, s("y")}}),
                                  [](const QString& v, const QString& latest) -> QString { return v + latest; });
          },
-         100, {s("15:bx"), s("25:cy"), s("30:done")}},
+         100,
+         {s("15:bx"), s("25:cy"), s("30:done")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,8 +19,7 @@ public:
 
     // A plain value: a record, a QString, anything with toText() or convertible to QString.
     template <class T>
-        requires(!std::is_base_of_v<BrevaloException, T>)
-    static ErrorValue of(T value)
+    requires(!std::is_base_of_v<BrevaloException, T>) static ErrorValue of(T value)
     {
         return ErrorValue(std::make_shared<ValueHolder<T>>(std::move(value)));
     }
@@ -34,16 +33,11 @@ public:
     // "null" when absent.
     QString toText() const;
 
-    template <class T>
-    bool is() const
-    {
-        return as<T>() != nullptr || holdsException<T>();
-    }
+    template <class T> bool is() const { return as<T>() != nullptr || holdsException<T>(); }
 
     // The held value or failure of type T (or derived from it); null otherwise. Foreign exceptions are
     // only recognised by is<T>().
-    template <class T>
-    const T* as() const
+    template <class T> const T* as() const
     {
         if (!holder_)
             return nullptr;
@@ -71,8 +65,7 @@ private:
         virtual std::exception_ptr exception() const { return nullptr; }
     };
 
-    template <class T>
-    struct ValueHolder : Holder {
+    template <class T> struct ValueHolder : Holder {
         explicit ValueHolder(T v) : value(std::move(v)) {}
         QString text() const override
         {
@@ -96,8 +89,7 @@ private:
     struct FailureHolder;
     struct ForeignExceptionHolder;
 
-    template <class T>
-    bool holdsException() const
+    template <class T> bool holdsException() const
     {
         if (!holder_ || !holder_->exception())
             return false;

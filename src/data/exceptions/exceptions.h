@@ -14,9 +14,18 @@ namespace brevalo {
 // Gives a failure type what the hierarchy needs to be copied and rethrown with its dynamic type.
 #define BREVALO_EXCEPTION_TYPE(Name)                                                                                   \
 public:                                                                                                                \
-    QString typeName() const override { return QStringLiteral(#Name); }                                                \
-    std::shared_ptr<const BrevaloException> clone() const override { return std::make_shared<Name>(*this); }           \
-    [[noreturn]] void raise() const override { throw *this; }
+    QString typeName() const override                                                                                  \
+    {                                                                                                                  \
+        return QStringLiteral(#Name);                                                                                  \
+    }                                                                                                                  \
+    std::shared_ptr<const BrevaloException> clone() const override                                                     \
+    {                                                                                                                  \
+        return std::make_shared<Name>(*this);                                                                          \
+    }                                                                                                                  \
+    [[noreturn]] void raise() const override                                                                           \
+    {                                                                                                                  \
+        throw *this;                                                                                                   \
+    }
 
 // The root of the program's own failures. Thrown by value and caught by type; what() gives the text form.
 class BrevaloException : public std::exception {
@@ -47,8 +56,7 @@ class CustomException : public BrevaloException {
 public:
     explicit CustomException(std::optional<QString> message = std::nullopt, ErrorValue error = {})
         : BrevaloException(std::move(message)), error_(std::move(error))
-    {
-    }
+    {}
 
     const ErrorValue& error() const { return error_; }
 

@@ -17,7 +17,8 @@ public:
     bool operator==(const LogoutError&) const = default;
     QString toText() const
     {
-        return QStringLiteral("LogoutError{message: ") + message_ + QStringLiteral(", error: ") + error_.toText() + u'}';
+        return QStringLiteral("LogoutError{message: ") + message_ + QStringLiteral(", error: ") + error_.toText() +
+               u'}';
     }
 
 private:

@@ -15,7 +15,10 @@ class RemoteDataSourceException : public CustomException {
 public:
     using CustomException::CustomException;
 
-    QString toText() const override { return QStringLiteral("RemoteDataSourceException{message=") + messageText() + u'}'; }
+    QString toText() const override
+    {
+        return QStringLiteral("RemoteDataSourceException{message=") + messageText() + u'}';
+    }
 };
 
 // A GraphQL operation failed; error() holds the GraphqlErrorExtensions of the server's error.
@@ -59,8 +62,7 @@ public:
                                std::optional<ErrorResponse> errorResponse = std::nullopt)
         : RemoteDataSourceException(std::move(message), std::move(error)), statusCode_(statusCode),
           errorResponse_(std::move(errorResponse))
-    {
-    }
+    {}
 
     const std::optional<qint64>& statusCode() const { return statusCode_; }
     const std::optional<ErrorResponse>& errorResponse() const { return errorResponse_; }

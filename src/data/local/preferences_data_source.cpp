@@ -42,8 +42,7 @@ rx::Stream<std::optional<T>> observeRecord(std::shared_ptr<RxPreferences> prefer
 }
 
 // Runs a write; any failure becomes the LocalDataSourceException with this message.
-template <class Write>
-void guarded(const char* message, Write write)
+template <class Write> void guarded(const char* message, Write write)
 {
     try {
         write();
@@ -71,8 +70,7 @@ PreferencesDataSource::PreferencesDataSource(std::shared_ptr<RxPreferences> pref
                                              std::shared_ptr<SecretStore> secrets,
                                              std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo)
     : preferences_(std::move(preferences)), secrets_(std::move(secrets)), userInfo_(std::move(userInfo))
-{
-}
+{}
 
 QCoro::Task<std::optional<Token>> PreferencesDataSource::token()
 {
@@ -199,7 +197,8 @@ QCoro::Task<> PreferencesDataSource::storeToken(const Token& token)
     try {
         co_await writeToken(token);
     } catch (...) {
-        throw LocalDataSourceException(QStringLiteral("Cannot save user and token"), ErrorValue::fromCurrentException());
+        throw LocalDataSourceException(QStringLiteral("Cannot save user and token"),
+                                       ErrorValue::fromCurrentException());
     }
     std::optional<ErrorValue> failure;
     try {
@@ -332,8 +331,9 @@ QCoro::Task<> PreferencesDataSource::logout()
             } catch (const SecretStoreError& error) {
                 // The credential store keeps a copy it will not give up: an empty token in the file reads as
                 // absent and is preferred to it, so the sign-out holds across restarts all the same.
-                qCWarning(lcStore, "the credential store did not remove the sign-in token (%s); it is ignored from "
-                                   "now on",
+                qCWarning(lcStore,
+                          "the credential store did not remove the sign-in token (%s); it is ignored from "
+                          "now on",
                           error.what());
                 preferences_->setString(PreferencesKeys::token, QString());
             }

@@ -52,8 +52,9 @@ void RxPreferences::load()
         qCWarning(lcStore, "the preferences file was damaged and is kept as %s; starting with default preferences",
                   qUtf8Printable(aside));
     else
-        qCWarning(lcStore, "the preferences file %s is damaged and could not be moved aside; starting with default "
-                           "preferences",
+        qCWarning(lcStore,
+                  "the preferences file %s is damaged and could not be moved aside; starting with default "
+                  "preferences",
                   qUtf8Printable(filePath_));
 }
 

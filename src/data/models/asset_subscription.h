@@ -12,7 +12,10 @@ class AssetSubscription {
 public:
     enum class Kind { Updated, Deleted };
 
-    static AssetSubscription updated(std::optional<Asset> asset) { return AssetSubscription(Kind::Updated, std::move(asset)); }
+    static AssetSubscription updated(std::optional<Asset> asset)
+    {
+        return AssetSubscription(Kind::Updated, std::move(asset));
+    }
     static AssetSubscription deleted() { return AssetSubscription(Kind::Deleted, std::nullopt); }
 
     Kind kind() const { return kind_; }

@@ -28,7 +28,10 @@ public:
     {
         return AuthenticationState(AuthenticatedState::create([&](auto& b) { b.token = token; }));
     }
-    static AuthenticationState unauthenticated() { return AuthenticationState(UnauthenticatedState::create([](auto&) {})); }
+    static AuthenticationState unauthenticated()
+    {
+        return AuthenticationState(UnauthenticatedState::create([](auto&) {}));
+    }
 
     bool isAuthenticated() const { return std::holds_alternative<AuthenticatedState>(state_); }
     // The token while authenticated.
@@ -47,7 +50,9 @@ public:
     }
 
 private:
-    explicit AuthenticationState(std::variant<AuthenticatedState, UnauthenticatedState> state) : state_(std::move(state)) {}
+    explicit AuthenticationState(std::variant<AuthenticatedState, UnauthenticatedState> state)
+        : state_(std::move(state))
+    {}
 
     std::variant<AuthenticatedState, UnauthenticatedState> state_;
 };

@@ -10,8 +10,7 @@ namespace brevalo {
     F(QString, cursor, "cursor", Optional)                                                                             \
     F(N, node, "node", Required)
 
-template <class N>
-class EdgeResponse {
+template <class N> class EdgeResponse {
     BREVALO_RECORD(EdgeResponse, BREVALO_EDGE_RESPONSE_FIELDS)
 };
 

@@ -20,7 +20,8 @@ struct Locale {
 
 inline size_t qHash(const Locale& locale, size_t seed = 0)
 {
-    return qHashMulti(seed, locale.languageCode, locale.countryCode.value_or(QString()), locale.countryCode.has_value());
+    return qHashMulti(seed, locale.languageCode, locale.countryCode.value_or(QString()),
+                      locale.countryCode.has_value());
 }
 
 } // namespace brevalo

@@ -10,8 +10,7 @@
 
 namespace brevalo {
 
-template <class T>
-QString resultValueText(const T& value)
+template <class T> QString resultValueText(const T& value)
 {
     if constexpr (std::is_same_v<T, bool>)
         return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -24,17 +23,15 @@ QString resultValueText(const T& value)
 }
 
 // What an operation gave: its value (absent for operations that give nothing).
-template <class T>
-class Success {
+template <class T> class Success {
 public:
     explicit Success(std::optional<T> result = std::nullopt) : result_(std::move(result)) {}
     const std::optional<T>& result() const { return result_; }
     bool operator==(const Success&) const = default;
     QString toText() const
     {
-        return QStringLiteral("Success {\n") + (result_ ? QStringLiteral("  result=") + resultValueText(*result_) +
-                                                              QStringLiteral(",\n")
-                                                        : QString()) +
+        return QStringLiteral("Success {\n") +
+               (result_ ? QStringLiteral("  result=") + resultValueText(*result_) + QStringLiteral(",\n") : QString()) +
                u'}';
     }
 
@@ -62,8 +59,7 @@ private:
 };
 
 // The one value that a use case of the first shape yields: a Success or a Failure.
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     Result(Success<T> success) : value_(std::move(success)) {}
     Result(Failure failure) : value_(std::move(failure)) {}

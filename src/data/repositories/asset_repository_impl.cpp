@@ -12,8 +12,7 @@ AssetRepositoryImpl::AssetRepositoryImpl(std::shared_ptr<LocalDataSource> localD
                                          std::shared_ptr<RemoteDataSource> httpService)
     : localDataSource_(std::move(localDataSource)), graphqlService_(std::move(graphqlService)),
       httpService_(std::move(httpService))
-{
-}
+{}
 
 QCoro::Task<> AssetRepositoryImpl::saveAssetCapture(std::optional<AssetCapture> capture)
 {

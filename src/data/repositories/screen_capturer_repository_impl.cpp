@@ -23,8 +23,8 @@ namespace {
 
 void logImage(const QImage& image)
 {
-    qCDebug(lcCapture).noquote() << "ScreenCaptureRepository::_resizeImage"
-                                 << qint64(image.width()) * image.height() << image.width() << image.height();
+    qCDebug(lcCapture).noquote() << "ScreenCaptureRepository::_resizeImage" << qint64(image.width()) * image.height()
+                                 << image.width() << image.height();
 }
 
 } // namespace
@@ -34,8 +34,7 @@ ScreenCapturerRepositoryImpl::ScreenCapturerRepositoryImpl(std::shared_ptr<Scree
                                                            std::function<qint64()> currentMillis)
     : service_(std::move(service)), documentsFolder_(std::move(documentsFolder)),
       currentMillis_(std::move(currentMillis))
-{
-}
+{}
 
 QString ScreenCapturerRepositoryImpl::captureFolder(const QString& documents)
 {
@@ -101,7 +100,7 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     const qint64 time = currentMillis_();
     const QString folder = captureFolder(documents);
     const QString path = folder + QDir::separator() + assetId + QStringLiteral("_Screenshot-") + QString::number(time) +
-        QStringLiteral(".png");
+                         QStringLiteral(".png");
     if (!QDir().mkpath(folder))
         throw std::runtime_error("Cannot create the capture folder " + folder.toStdString());
 

@@ -4,8 +4,7 @@ namespace brevalo {
 
 SettingRepositoryImpl::SettingRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource)
     : localDataSource_(std::move(localDataSource)), team_(localDataSource_->teamStream().shareReplayLatest())
-{
-}
+{}
 
 rx::Stream<AppOptions> SettingRepositoryImpl::appOptionsStream()
 {

@@ -16,8 +16,7 @@ UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<RemoteDataSource> remote,
                                        std::shared_ptr<DeviceInfoService> device)
     : remote_(std::move(remote)), local_(std::move(local)), graphql_(std::move(graphql)), device_(std::move(device)),
       authenticationState_(local_->tokenStream().map(&Mappers::tokenToAuthState).shareReplayLatest())
-{
-}
+{}
 
 QCoro::Task<> UserRepositoryImpl::login(QString username, QString password)
 {

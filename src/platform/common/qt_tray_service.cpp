@@ -90,8 +90,7 @@ void QtTrayService::removeListener(TrayListener* listener)
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-template <class Call>
-void QtTrayService::notify(Call call)
+template <class Call> void QtTrayService::notify(Call call)
 {
     const auto listeners = listeners_;
     for (TrayListener* listener : listeners)

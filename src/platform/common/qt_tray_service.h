@@ -30,8 +30,7 @@ public:
     void removeListener(TrayListener* listener) override;
 
 private:
-    template <class Call>
-    void notify(Call call);
+    template <class Call> void notify(Call call);
 
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;

@@ -49,9 +49,10 @@ void QtWindowService::waitUntilReadyToShow(std::function<QCoro::Task<>()> contin
     // The native window exists once ensureInitialized() has run; the continuation still starts from the
     // event loop so that the caller can go on building the view tree first.
     QTimer::singleShot(0, this, [continuation = std::move(continuation)]() mutable {
-        runContinuation(std::move(continuation)).then([] {}, [](const std::exception& error) {
-            qCWarning(lcPlatform) << "window set-up failed:" << error.what();
-        });
+        runContinuation(std::move(continuation))
+            .then(
+                [] {},
+                [](const std::exception& error) { qCWarning(lcPlatform) << "window set-up failed:" << error.what(); });
     });
 }
 
@@ -155,8 +156,7 @@ bool QtWindowService::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-template <class Event>
-void QtWindowService::notify(Event event)
+template <class Event> void QtWindowService::notify(Event event)
 {
     // A listener may remove itself while being told.
     const auto listeners = listeners_;

@@ -38,8 +38,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class Event>
-    void notify(Event event);
+    template <class Event> void notify(Event event);
 
     QPointer<QWindow> window_;
     bool preventClose_ = false;

@@ -19,8 +19,7 @@ constexpr char acknowledgement[] = "ok\n";
 
 SingleInstanceGuard::SingleInstanceGuard(QString directory, QString name, QObject* parent)
     : QObject(parent), directory_(std::move(directory)), name_(std::move(name))
-{
-}
+{}
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 

@@ -1,8 +1,8 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
-#include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "platform/linux/dbus_display_wake_lock.h"
+#include "platform/linux/xcb_shm_screen_capture_service.h"
 
 namespace brevalo {
 

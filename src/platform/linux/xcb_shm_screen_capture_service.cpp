@@ -80,19 +80,19 @@ QImage XcbShmScreenCaptureService::grab(const QRect& area) const
     }
 
     const xcb_shm_seg_t seg = xcb_generate_id(connection_);
-    xcb_generic_error_t* error = xcb_request_check(
-        connection_, xcb_shm_attach_checked(connection_, seg, std::uint32_t(segment->id), 0));
+    xcb_generic_error_t* error =
+        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, seg, std::uint32_t(segment->id), 0));
     if (error) {
         std::free(error);
         releaseSegment(segment);
         return {};
     }
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-        connection_,
-        xcb_shm_get_image(connection_, root_, std::int16_t(area.x()), std::int16_t(area.y()),
-                          std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
-        &error);
+    xcb_shm_get_image_reply_t* reply =
+        xcb_shm_get_image_reply(connection_,
+                                xcb_shm_get_image(connection_, root_, std::int16_t(area.x()), std::int16_t(area.y()),
+                                                  std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
+                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
+                                &error);
     xcb_shm_detach(connection_, seg);
     xcb_flush(connection_);
     const bool ok = reply && !error && reply->depth == 24;
@@ -103,8 +103,8 @@ QImage XcbShmScreenCaptureService::grab(const QRect& area) const
         return {};
     }
     // The image owns the mapping; it is released when the last copy of the image goes.
-    return QImage(static_cast<uchar*>(segment->memory), area.width(), area.height(), bytesPerLine,
-                  QImage::Format_RGB32, releaseSegment, segment);
+    return QImage(static_cast<uchar*>(segment->memory), area.width(), area.height(), bytesPerLine, QImage::Format_RGB32,
+                  releaseSegment, segment);
 }
 
 QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()

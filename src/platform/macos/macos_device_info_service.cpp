@@ -25,7 +25,8 @@ QString platformUuid()
     if (!expert)
         return {};
     QString uuid;
-    if (const auto property = IORegistryEntryCreateCFProperty(expert, CFSTR("IOPlatformUUID"), kCFAllocatorDefault, 0)) {
+    if (const auto property =
+            IORegistryEntryCreateCFProperty(expert, CFSTR("IOPlatformUUID"), kCFAllocatorDefault, 0)) {
         char buffer[128] = {};
         if (CFStringGetCString(static_cast<CFStringRef>(property), buffer, sizeof buffer, kCFStringEncodingUTF8))
             uuid = QString::fromUtf8(buffer);

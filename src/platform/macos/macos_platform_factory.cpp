@@ -1,9 +1,9 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
-#include "platform/macos/macos_screen_capture_service.h"
 #include "platform/macos/macos_device_info_service.h"
 #include "platform/macos/macos_display_wake_lock.h"
+#include "platform/macos/macos_screen_capture_service.h"
 
 namespace brevalo {
 

@@ -53,31 +53,34 @@ QCoro::Task<QImage> MacosScreenCaptureService::captureMainDisplay()
         auto result = std::make_shared<CaptureResult>();
         QPointer<CaptureResult> target = result.get();
         [SCShareableContent getShareableContentWithCompletionHandler:^(SCShareableContent* content, NSError*) {
-            SCDisplay* main = nil;
-            for (SCDisplay* display in content.displays) {
-                if (display.displayID == CGMainDisplayID())
-                    main = display;
-            }
-            if (!main) {
-                QMetaObject::invokeMethod(target, [target] { if (target) Q_EMIT target->ready(); });
-                return;
-            }
-            SCContentFilter* filter = [[SCContentFilter alloc] initWithDisplay:main excludingWindows:@[]];
-            SCStreamConfiguration* configuration = [[SCStreamConfiguration alloc] init];
-            configuration.width = size_t(CGDisplayPixelsWide(main.displayID) * filter.pointPixelScale);
-            configuration.height = size_t(CGDisplayPixelsHigh(main.displayID) * filter.pointPixelScale);
-            configuration.showsCursor = NO;
-            [SCScreenshotManager captureImageWithFilter:filter
-                                          configuration:configuration
-                                      completionHandler:^(CGImageRef cgImage, NSError*) {
-                                          QImage image = imageOf(cgImage);
-                                          QMetaObject::invokeMethod(target, [target, image] {
-                                              if (target) {
-                                                  target->image = image;
-                                                  Q_EMIT target->ready();
-                                              }
-                                          });
-                                      }];
+          SCDisplay* main = nil;
+          for (SCDisplay* display in content.displays) {
+              if (display.displayID == CGMainDisplayID())
+                  main = display;
+          }
+          if (!main) {
+              QMetaObject::invokeMethod(target, [target] {
+                  if (target)
+                      Q_EMIT target->ready();
+              });
+              return;
+          }
+          SCContentFilter* filter = [[SCContentFilter alloc] initWithDisplay:main excludingWindows:@[]];
+          SCStreamConfiguration* configuration = [[SCStreamConfiguration alloc] init];
+          configuration.width = size_t(CGDisplayPixelsWide(main.displayID) * filter.pointPixelScale);
+          configuration.height = size_t(CGDisplayPixelsHigh(main.displayID) * filter.pointPixelScale);
+          configuration.showsCursor = NO;
+          [SCScreenshotManager captureImageWithFilter:filter
+                                        configuration:configuration
+                                    completionHandler:^(CGImageRef cgImage, NSError*) {
+                                      QImage image = imageOf(cgImage);
+                                      QMetaObject::invokeMethod(target, [target, image] {
+                                          if (target) {
+                                              target->image = image;
+                                              Q_EMIT target->ready();
+                                          }
+                                      });
+                                    }];
         }];
         co_await qCoro(result.get(), &CaptureResult::ready);
         co_return result->image;

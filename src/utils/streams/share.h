@@ -15,8 +15,7 @@ namespace detail {
 // The listeners of a hot stream and the one connection to its source. Listeners hold it strongly (an
 // active listening keeps its source alive); the source's callbacks hold it weakly, so a hot stream
 // that nobody holds any more disconnects instead of living on in a cycle.
-template <class T>
-struct HotState {
+template <class T> struct HotState {
     SinkList<T> sinks;
     Subscription connection;
     bool connected = false;
@@ -53,8 +52,7 @@ struct HotState {
 
 } // namespace detail
 
-template <class T>
-Stream<T> Stream<T>::share() const
+template <class T> Stream<T> Stream<T>::share() const
 {
     const Stream<T> source = *this;
     auto state = std::make_shared<detail::HotState<T>>();
@@ -77,8 +75,7 @@ Stream<T> Stream<T>::share() const
     });
 }
 
-template <class T>
-Stream<T> Stream<T>::shareReplayLatest() const
+template <class T> Stream<T> Stream<T>::shareReplayLatest() const
 {
     auto state = std::make_shared<detail::HotState<T>>();
     state->replay = true;

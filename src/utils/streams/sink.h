@@ -10,8 +10,7 @@ namespace brevalo::rx {
 
 using Error = std::exception_ptr;
 
-template <class T>
-struct Listener {
+template <class T> struct Listener {
     std::function<void(const T&)> onValue;
     std::function<void(const Error&)> onError;
     std::function<void()> onDone;
@@ -19,8 +18,7 @@ struct Listener {
 
 namespace detail {
 
-template <class T>
-struct SinkState : SubscriptionState {
+template <class T> struct SinkState : SubscriptionState {
     explicit SinkState(Listener<T> l) : listener(std::move(l)) {}
 
     Listener<T> listener;
@@ -34,8 +32,7 @@ struct SinkState : SubscriptionState {
             listener = {};
     }
 
-    template <class Call>
-    void deliver(Call&& call)
+    template <class Call> void deliver(Call&& call)
     {
         ++delivering;
         try {
@@ -56,8 +53,7 @@ struct SinkState : SubscriptionState {
 
 // The producer's side of one listening. Errors are events like values: they do not end the stream.
 // done() ends it, runs the teardowns and releases the listener.
-template <class T>
-class Sink {
+template <class T> class Sink {
 public:
     explicit Sink(std::shared_ptr<detail::SinkState<T>> state) : state_(std::move(state)) {}
 

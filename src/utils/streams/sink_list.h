@@ -9,8 +9,7 @@ namespace brevalo::rx::detail {
 
 // The listeners of a hot source. Telling them works on a copy, since a listener may join or leave while
 // it is being told.
-template <class T>
-class SinkList {
+template <class T> class SinkList {
 public:
     int add(const Sink<T>& sink)
     {
@@ -22,8 +21,7 @@ public:
     {
         std::erase_if(sinks_, [id](const auto& entry) { return entry.first == id; });
     }
-    template <class Tell>
-    void forEach(Tell tell) const
+    template <class Tell> void forEach(Tell tell) const
     {
         for (const auto& [id, sink] : std::vector(sinks_))
             tell(sink);

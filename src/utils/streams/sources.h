@@ -11,8 +11,7 @@
 namespace brevalo::rx {
 
 // One value, then the end.
-template <class T>
-Stream<T> just(T value)
+template <class T> Stream<T> just(T value)
 {
     return Stream<T>([value](const Sink<T>& sink) {
         sink.next(value);
@@ -21,8 +20,7 @@ Stream<T> just(T value)
 }
 
 // One error, then the end.
-template <class T>
-Stream<T> fail(Error error)
+template <class T> Stream<T> fail(Error error)
 {
     return Stream<T>([error](const Sink<T>& sink) {
         sink.error(error);
@@ -30,14 +28,12 @@ Stream<T> fail(Error error)
     });
 }
 
-template <class T>
-Stream<T> empty()
+template <class T> Stream<T> empty()
 {
     return Stream<T>([](const Sink<T>& sink) { sink.done(); });
 }
 
-template <class T>
-Stream<T> never()
+template <class T> Stream<T> never()
 {
     return Stream<T>([](const Sink<T>&) {});
 }
@@ -49,16 +45,14 @@ namespace detail {
 
 // Calls start inside the coroutine, so that a start that throws before returning its task fails the task
 // instead of the caller.
-template <class T>
-QCoro::Task<T> runTask(std::function<QCoro::Task<T>()> start)
+template <class T> QCoro::Task<T> runTask(std::function<QCoro::Task<T>()> start)
 {
     co_return co_await start();
 }
 
 } // namespace detail
 
-template <class T>
-Stream<T> fromTask(std::function<QCoro::Task<T>()> start)
+template <class T> Stream<T> fromTask(std::function<QCoro::Task<T>()> start)
 {
     return Stream<T>([start](const Sink<T>& sink) {
         detail::runTask<T>(start).then(
@@ -74,8 +68,7 @@ Stream<T> fromTask(std::function<QCoro::Task<T>()> start)
 }
 
 // Every value of every stream as it comes; ends when all have ended.
-template <class T>
-Stream<T> merge(std::vector<Stream<T>> streams)
+template <class T> Stream<T> merge(std::vector<Stream<T>> streams)
 {
     return Stream<T>([streams](const Sink<T>& sink) {
         auto open = std::make_shared<std::size_t>(streams.size());
@@ -95,8 +88,7 @@ Stream<T> merge(std::vector<Stream<T>> streams)
 
 // The latest value of each stream, as a tuple, each time one delivers; nothing until every stream has
 // delivered once. Ends when all have ended, or when one ends without ever delivering.
-template <class... Ts>
-Stream<std::tuple<Ts...>> combineLatest(Stream<Ts>... streams)
+template <class... Ts> Stream<std::tuple<Ts...>> combineLatest(Stream<Ts>... streams)
 {
     using Tuple = std::tuple<Ts...>;
     return Stream<Tuple>([streams...](const Sink<Tuple>& sink) {
@@ -113,7 +105,8 @@ Stream<std::tuple<Ts...>> combineLatest(Stream<Ts>... streams)
                 },
                 state->latest);
         };
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
+        [&]<std::size_t... I>(std::index_sequence<I...>)
+        {
             (sink.add(std::get<I>(std::tie(streams...))
                           .listen(
                               [state, emitIfComplete](const auto& value) {
@@ -126,7 +119,8 @@ Stream<std::tuple<Ts...>> combineLatest(Stream<Ts>... streams)
                                       sink.done();
                               })),
              ...);
-        }(std::index_sequence_for<Ts...>());
+        }
+        (std::index_sequence_for<Ts...>());
     });
 }
 

@@ -12,21 +12,17 @@
 
 namespace brevalo::rx {
 
-template <class T>
-class Stream;
+template <class T> class Stream;
 
-template <class T>
-struct IsStream : std::false_type {};
-template <class T>
-struct IsStream<Stream<T>> : std::true_type {
+template <class T> struct IsStream : std::false_type {};
+template <class T> struct IsStream<Stream<T>> : std::true_type {
     using Value = T;
 };
 
 // A stream of values on the UI event loop, cold unless made hot by share(): each listening runs the
 // producer anew. Errors are events that do not end the stream; only done() does, or the listener's
 // cancel. Operators return new streams and never change this one.
-template <class T>
-class Stream {
+template <class T> class Stream {
 public:
     using Value = T;
     using Producer = std::function<void(const Sink<T>&)>;
@@ -53,15 +49,13 @@ public:
     }
 
     // f(value) for each value; an exception thrown by f becomes an error event.
-    template <class F>
-    auto map(F f) const -> Stream<std::decay_t<std::invoke_result_t<F, const T&>>>
+    template <class F> auto map(F f) const -> Stream<std::decay_t<std::invoke_result_t<F, const T&>>>
     {
         using U = std::decay_t<std::invoke_result_t<F, const T&>>;
         return forward<U>([f = std::move(f)](const Sink<U>& sink, const T& value) { sink.next(f(value)); });
     }
 
-    template <class P>
-    Stream<T> where(P predicate) const
+    template <class P> Stream<T> where(P predicate) const
     {
         return forward<T>([predicate = std::move(predicate)](const Sink<T>& sink, const T& value) {
             if (predicate(value))
@@ -70,8 +64,7 @@ public:
     }
 
     // Drops a value equal to the one delivered before it (equal(previous, value)).
-    template <class Equal = std::equal_to<T>>
-    Stream<T> distinct(Equal equal = Equal()) const
+    template <class Equal = std::equal_to<T>> Stream<T> distinct(Equal equal = Equal()) const
     {
         const Stream<T> source = *this;
         return Stream<T>([source, equal](const Sink<T>& sink) {
@@ -132,24 +125,21 @@ public:
 
     // Each value starts the stream f(value) and cancels the previous one. Ends when this stream and the
     // current inner one have ended.
-    template <class F>
-    auto switchMap(F f) const
+    template <class F> auto switchMap(F f) const
     {
         using U = typename IsStream<std::decay_t<std::invoke_result_t<F, const T&>>>::Value;
         return combineInner<U>(std::move(f), InnerPolicy::Switch);
     }
 
     // A value that arrives while the stream of an earlier one is still open is dropped.
-    template <class F>
-    auto exhaustMap(F f) const
+    template <class F> auto exhaustMap(F f) const
     {
         using U = typename IsStream<std::decay_t<std::invoke_result_t<F, const T&>>>::Value;
         return combineInner<U>(std::move(f), InnerPolicy::Exhaust);
     }
 
     // Every value's stream runs; their values interleave.
-    template <class F>
-    auto flatMap(F f) const
+    template <class F> auto flatMap(F f) const
     {
         using U = typename IsStream<std::decay_t<std::invoke_result_t<F, const T&>>>::Value;
         return combineInner<U>(std::move(f), InnerPolicy::Merge);
@@ -194,8 +184,7 @@ public:
 private:
     enum class InnerPolicy { Switch, Exhaust, Merge };
 
-    template <class U, class OnValue>
-    Stream<U> forward(OnValue onValue) const
+    template <class U, class OnValue> Stream<U> forward(OnValue onValue) const
     {
         const Stream<T> source = *this;
         return Stream<U>([source, onValue](const Sink<U>& sink) {
@@ -211,8 +200,7 @@ private:
         });
     }
 
-    template <class U, class F>
-    Stream<U> combineInner(F f, InnerPolicy policy) const
+    template <class U, class F> Stream<U> combineInner(F f, InnerPolicy policy) const
     {
         const Stream<T> source = *this;
         return Stream<U>([source, f, policy](const Sink<U>& sink) {

@@ -11,8 +11,7 @@ namespace brevalo::rx {
 
 namespace detail {
 
-template <class T>
-struct SubjectState {
+template <class T> struct SubjectState {
     SinkList<T> sinks;
     bool closed = false;
     bool replay = false;
@@ -23,8 +22,7 @@ struct SubjectState {
 
 // A stream fed by hand. Without replay a listener sees only what is added after it joined; with replay
 // (BehaviorSubject) it first gets the latest value. Destroying the subject ends its stream.
-template <class T>
-class Subject {
+template <class T> class Subject {
 public:
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
@@ -87,15 +85,13 @@ protected:
 };
 
 // No replay: listeners get only later values.
-template <class T>
-class PublishSubject : public Subject<T> {
+template <class T> class PublishSubject : public Subject<T> {
 public:
     PublishSubject() : Subject<T>(false) {}
 };
 
 // Replays the latest value, seeded or not, to every new listener.
-template <class T>
-class BehaviorSubject : public Subject<T> {
+template <class T> class BehaviorSubject : public Subject<T> {
 public:
     BehaviorSubject() : Subject<T>(true) {}
     explicit BehaviorSubject(T seed) : Subject<T>(true) { this->state_->latest = std::move(seed); }

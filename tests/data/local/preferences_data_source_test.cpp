@@ -4,12 +4,12 @@
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "data/remote/graphql/token_authorization.h"
-#include "utils/json_serializable.h"
 #include "support/await.h"
 #include "support/collected.h"
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
 #include "support/unwritable_folder.h"
+#include "utils/json_serializable.h"
 
 #include <gmock/gmock.h>
 
@@ -46,8 +46,7 @@ class PreferencesDataSourceTest : public testing::Test {
 protected:
     explicit PreferencesDataSourceTest(InMemorySecretStore::Mode mode = InMemorySecretStore::Mode::Working)
         : secrets(std::make_shared<InMemorySecretStore>(mode))
-    {
-    }
+    {}
 
     test::TemporaryPreferences temporary;
     std::shared_ptr<RxPreferences> file = temporary.open();
@@ -228,11 +227,11 @@ TEST(DamagedPreferencesTest, TheFileIsMovedAsideAndTheStoreStartsWithDefaults)
         int warnings = 0;
         static int* counter = nullptr;
         counter = &warnings;
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                                                                    const QString&) {
-            if (type == QtWarningMsg && QByteArray(context.category) == "brevalo.store")
-                ++*counter;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString&) {
+                if (type == QtWarningMsg && QByteArray(context.category) == "brevalo.store")
+                    ++*counter;
+            });
         PreferencesDataSource store(temporary.open(), std::make_shared<InMemorySecretStore>(),
                                     std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
         qInstallMessageHandler(previous);
@@ -267,7 +266,8 @@ TEST_F(PreferencesDataSourceTest, ACredentialStoreThatStopsTakingWritesNeverShad
     EXPECT_EQ(tokens.values.back(), token("b"));
     TokenAuthorization authorization(std::make_shared<PreferencesDataSource>(temporary.open(), secrets, userInfo),
                                      nullptr);
-    EXPECT_EQ(await(authorization.getAuthentication()), QStringLiteral("Bearer b")) << "the next request after a restart";
+    EXPECT_EQ(await(authorization.getAuthentication()), QStringLiteral("Bearer b"))
+        << "the next request after a restart";
 
     PreferencesDataSource restarted(temporary.open(), secrets, userInfo);
     await(restarted.logout());
@@ -276,7 +276,8 @@ TEST_F(PreferencesDataSourceTest, ACredentialStoreThatStopsTakingWritesNeverShad
     EXPECT_EQ(await(again.token()), std::nullopt) << "the store's old token stays ignored";
 }
 
-class TokenStorageTest : public PreferencesDataSourceTest, public testing::WithParamInterface<InMemorySecretStore::Mode> {
+class TokenStorageTest : public PreferencesDataSourceTest,
+                         public testing::WithParamInterface<InMemorySecretStore::Mode> {
 protected:
     TokenStorageTest() : PreferencesDataSourceTest(GetParam()) {}
 };

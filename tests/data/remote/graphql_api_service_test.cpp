@@ -39,8 +39,9 @@ TEST_F(GraphqlApiServiceTest, AssetPagesAreAskedWithTheirVariablesInOrder)
     chooseTeam("team-7");
     graphql = [](const auto&) {
         return FakeHttpServer::Reply::json(
-            200, R"({"data":{"assets":{"page":{"edges":[{"node":{"_id":"a1","originalFileName":"Lobby"},"cursor":"c1"}],)"
-                 R"("pageInfo":{"endCursor":"c1","hasNextPage":false}}}}})");
+            200,
+            R"({"data":{"assets":{"page":{"edges":[{"node":{"_id":"a1","originalFileName":"Lobby"},"cursor":"c1"}],)"
+            R"("pageInfo":{"endCursor":"c1","hasNextPage":false}}}}})");
     };
     const QueryAsset query = QueryAsset::create([](QueryAsset::Builder& b) {
         b.appType = QStringLiteral("screenCaptureApp");
@@ -148,15 +149,17 @@ TEST_F(GraphqlApiServiceTest, FailuresAreMappedAsTabled)
     graphql = [](const auto&) { return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})"); };
     EXPECT_TRUE(await(api->saveAccessDevice(device)));
     graphql = [](const auto&) { return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":null}})"); };
-    EXPECT_THROW(await(api->saveAccessDevice(device)), RecordError) << "a missing answer field stays a decoding failure";
+    EXPECT_THROW(await(api->saveAccessDevice(device)), RecordError)
+        << "a missing answer field stays a decoding failure";
 }
 
 TEST_F(GraphqlApiServiceTest, AnUnreachableServerIsANetworkFailure)
 {
     chooseTeam();
-    auto unreachable = std::make_shared<HttpClient>(QStringLiteral("GraphQL"), QUrl(QStringLiteral("http://127.0.0.1:1/graphql")),
-                                                    network, logger, time);
-    auto link = std::make_shared<GraphqlHttpLink>(unreachable, [auth = authorization] { return auth->getAuthentication(); });
+    auto unreachable = std::make_shared<HttpClient>(
+        QStringLiteral("GraphQL"), QUrl(QStringLiteral("http://127.0.0.1:1/graphql")), network, logger, time);
+    auto link =
+        std::make_shared<GraphqlHttpLink>(unreachable, [auth = authorization] { return auth->getAuthentication(); });
     GraphqlApiService service(std::make_shared<GraphqlClient>(link, socketLink), local);
     EXPECT_THROW(await(service.getProfile()), NetworkException);
 

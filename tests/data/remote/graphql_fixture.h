@@ -44,8 +44,8 @@ struct GraphqlFixture : RemoteFixture {
     std::shared_ptr<TokenAuthorization> authorization = std::make_shared<TokenAuthorization>(local, rest);
     std::shared_ptr<HttpClient> graphqlHttp = std::make_shared<HttpClient>(
         QStringLiteral("GraphQL"), server.url(QStringLiteral("/graphql")), network, logger, time);
-    std::shared_ptr<GraphqlHttpLink> httpLink = std::make_shared<GraphqlHttpLink>(
-        graphqlHttp, [auth = authorization] { return auth->getAuthentication(); });
+    std::shared_ptr<GraphqlHttpLink> httpLink =
+        std::make_shared<GraphqlHttpLink>(graphqlHttp, [auth = authorization] { return auth->getAuthentication(); });
     std::shared_ptr<GraphqlWebSocketLink> socketLink;
     std::shared_ptr<GraphqlClient> client;
     std::shared_ptr<GraphqlApiService> api;

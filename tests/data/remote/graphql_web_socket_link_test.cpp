@@ -18,7 +18,10 @@ protected:
     }
 
     // Lets the sockets exchange what they have queued.
-    static void settle() { processEventsUntil([] { return false; }, 50); }
+    static void settle()
+    {
+        processEventsUntil([] { return false; }, 50);
+    }
 
     bool waitForMessages(std::size_t connection, const std::string& type, std::size_t count)
     {
@@ -30,7 +33,8 @@ TEST_F(GraphqlWebSocketLinkTest, ConnectsWithTheBearerPayloadAndRunsSubscription
 {
     ASSERT_TRUE(waitForMessages(0, "connection_init", 1));
     EXPECT_EQ(sockets.connections()[0].subprotocol, QStringLiteral("graphql-ws"));
-    EXPECT_EQ(sockets.received(0, "connection_init")[0]["payload"].dump(), R"({"Authorization":"Bearer stored-access"})");
+    EXPECT_EQ(sockets.received(0, "connection_init")[0]["payload"].dump(),
+              R"({"Authorization":"Bearer stored-access"})");
 
     std::vector<SubscriptionResponse> changes;
     int errors = 0;
@@ -95,7 +99,8 @@ TEST_F(GraphqlWebSocketLinkTest, EachStoredTokenGetsItsOwnConnectionAndSignOutCl
 {
     ASSERT_TRUE(waitForMessages(0, "connection_init", 1));
     bool ended = false;
-    auto subscription = api->subscribeAsset(QStringLiteral("asset-1")).listen([](const auto&) {}, {}, [&] { ended = true; });
+    auto subscription =
+        api->subscribeAsset(QStringLiteral("asset-1")).listen([](const auto&) {}, {}, [&] { ended = true; });
     ASSERT_TRUE(waitForMessages(0, "start", 1));
 
     await(local->saveToken(test::storedToken("renewed-access")));

@@ -25,17 +25,13 @@ struct RemoteFixture {
     std::shared_ptr<HttpClient> authentication = std::make_shared<HttpClient>(
         QStringLiteral("HttpUnauthenticated"), server.url(QStringLiteral("/app/")), network, logger, time);
     std::shared_ptr<HttpClient> upload =
-        std::make_shared<HttpClient>(QStringLiteral("HttpUpload"), server.url(QStringLiteral("/")), network, logger, time,
-                                     HttpTimeouts{30000, 60000, 600000});
+        std::make_shared<HttpClient>(QStringLiteral("HttpUpload"), server.url(QStringLiteral("/")), network, logger,
+                                     time, HttpTimeouts{30000, 60000, 600000});
     RestApiService service{authentication, upload,
                            ClientCredentials(QStringLiteral("brevalo-client-17"),
                                              QStringLiteral("s3cr3t_s3cr3t-s3cr3t_s3cr3t-s3cr3t_s3cr3t-x"))};
 
-    template <class T>
-    T awaitLong(QCoro::Task<T> task)
-    {
-        return await(std::move(task), 15000);
-    }
+    template <class T> T awaitLong(QCoro::Task<T> task) { return await(std::move(task), 15000); }
 };
 
 } // namespace brevalo::test

@@ -1,5 +1,5 @@
-#include "data/remote/restapi/rest_api_helper.h"
 #include "data/remote/remote_fixture.h"
+#include "data/remote/restapi/rest_api_helper.h"
 
 #include <gmock/gmock.h>
 
@@ -57,22 +57,37 @@ TEST_F(RestApiServiceTest, FailuresArriveAsTheirRemoteKinds)
         std::optional<QString> bodyError;
     };
     const Case cases[] = {
-        {"a token answer as text decodes like JSON", FakeHttpServer::Reply::text(200, test::tokenAnswer), "", "", {}, {}},
+        {"a token answer as text decodes like JSON",
+         FakeHttpServer::Reply::text(200, test::tokenAnswer),
+         "",
+         "",
+         {},
+         {}},
         {"a token answer without expires_at",
          FakeHttpServer::Reply::json(200, R"({"access_token":"a","token_type":"b","expires_in":1,"refresh_token":"r",)"
                                           R"("refresh_token_expires_in":2,"refresh_token_expires_at":"x"})"),
          "RemoteDataSourceException",
-         "RemoteDataSourceException{message=RemoteDataSourceException{message=Deserialize response json data exception}}",
-         {}, {}},
+         "RemoteDataSourceException{message=RemoteDataSourceException{message=Deserialize response json data "
+         "exception}}",
+         {},
+         {}},
         {"401 with an error body", FakeHttpServer::Reply::json(401, R"({"status":401,"error":"invalid_grant"})"),
          "ResponseException", "RemoteDataSourceResponseException{statusCode=401, message=Http status error [401]}", 401,
          QStringLiteral("invalid_grant")},
         {"401 without a body", FakeHttpServer::Reply::json(401, ""), "ResponseException", "", 401, {}},
-        {"400 whose body is not JSON keeps its status", FakeHttpServer::Reply::text(400, "<html>bad</html>"),
-         "ResponseException", "", 400, {}},
+        {"400 whose body is not JSON keeps its status",
+         FakeHttpServer::Reply::text(400, "<html>bad</html>"),
+         "ResponseException",
+         "",
+         400,
+         {}},
         // The error body's decoding failure replaces the failure being mapped.
-        {"an error body of the wrong shape", FakeHttpServer::Reply::json(500, R"({"status":"500"})"), "RecordError", "",
-         {}, {}},
+        {"an error body of the wrong shape",
+         FakeHttpServer::Reply::json(500, R"({"status":"500"})"),
+         "RecordError",
+         "",
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +113,8 @@ TEST_F(RestApiServiceTest, FailuresArriveAsTheirRemoteKinds)
 TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
 {
     // A port nobody listens on: refused.
-    const auto refused = std::make_shared<HttpClient>(QStringLiteral("refused"), QUrl(QStringLiteral("http://127.0.0.1:1/")),
-                                                      network, logger, time);
+    const auto refused = std::make_shared<HttpClient>(
+        QStringLiteral("refused"), QUrl(QStringLiteral("http://127.0.0.1:1/")), network, logger, time);
     RestApiService unreachable(refused, upload, ClientCredentials(QStringLiteral("i"), QStringLiteral("s")));
     try {
         await(unreachable.loginUser(QStringLiteral("u"), QStringLiteral("p")));
@@ -115,10 +130,13 @@ TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
         return silent;
     });
     bool failedWithTimeout = false;
-    service.loginUser(QStringLiteral("u"), QStringLiteral("p")).then([] {}, [&](const std::exception& error) {
-        failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
-        EXPECT_THAT(std::string(error.what()), testing::StartsWith("RemoteDataSourceTimeoutException{message="));
-    });
+    service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
+        .then([] {},
+              [&](const std::exception& error) {
+                  failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
+                  EXPECT_THAT(std::string(error.what()),
+                              testing::StartsWith("RemoteDataSourceTimeoutException{message="));
+              });
     ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
     test::processEventsUntil([] { return false; }, 50);
     time.advanceBy(60000);
@@ -148,7 +166,8 @@ TEST_F(RestApiServiceTest, AResetOrABrokenAnswerIsSentOnceAndFailsAsTheNetwork)
         {"renewal", [&]() -> QCoro::Task<> { co_await service.refreshToken(QStringLiteral("r")); }, test::tokenAnswer},
         {"upload",
          [&]() -> QCoro::Task<> {
-             co_await service.uploadFile(capture, QStringLiteral("a1_Screenshot-1.png"), Json::parse(R"({"params":{}})"));
+             co_await service.uploadFile(capture, QStringLiteral("a1_Screenshot-1.png"),
+                                         Json::parse(R"({"params":{}})"));
          },
          R"({"http_code":200,"assembly_id":"as-1","ok":"ASSEMBLY_UPLOADING"})"},
     };

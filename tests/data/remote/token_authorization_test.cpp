@@ -34,7 +34,8 @@ TEST_F(TokenAuthorizationTest, ValidityBoundary)
         signIn(c.token, c.ageSeconds);
         const QString value = await(authorization->getAuthentication());
         EXPECT_EQ(tokenRequests, c.renewed ? 1 : 0);
-        EXPECT_EQ(value, c.renewed ? QStringLiteral("Bearer fresh-access") : QStringLiteral("Bearer ") + c.token.accessToken());
+        EXPECT_EQ(value, c.renewed ? QStringLiteral("Bearer fresh-access")
+                                   : QStringLiteral("Bearer ") + c.token.accessToken());
     }
 
     // An unreadable save time (text under the key) counts as expired too.
@@ -118,8 +119,9 @@ TEST_F(TokenAuthorizationTest, ARenewalThatFailsForTheNetworkKeepsTheTokenForThe
     // The token endpoint cannot be reached at all.
     auto unreachable = std::make_shared<HttpClient>(QStringLiteral("HttpUnauthenticated"),
                                                     QUrl(QStringLiteral("http://127.0.0.1:1/")), network, logger, time);
-    TokenAuthorization offline(local, std::make_shared<RestApiService>(unreachable, upload,
-                                                                       ClientCredentials(QStringLiteral("i"), QStringLiteral("s"))));
+    TokenAuthorization offline(
+        local, std::make_shared<RestApiService>(unreachable, upload,
+                                                ClientCredentials(QStringLiteral("i"), QStringLiteral("s"))));
     EXPECT_THROW(await(offline.getAuthentication()), RefreshTokenException);
     EXPECT_TRUE(await(local->token()).has_value()) << "nothing is removed";
     EXPECT_TRUE(await(local->team()).has_value());

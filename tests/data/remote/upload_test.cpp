@@ -1,6 +1,6 @@
 #include "data/exceptions/remote_data_source_exception.h"
-#include "data/remote/restapi/upload_form.h"
 #include "data/remote/remote_fixture.h"
+#include "data/remote/restapi/upload_form.h"
 #include "support/process_memory.h"
 #include "utils/time_uuid.h"
 
@@ -63,24 +63,25 @@ protected:
 TEST(UploadFormTest, EntriesBecomePartsByTheFlatteningRules)
 {
     UploadForm form;
-    form.addEntry(QStringLiteral("fields"), Json::parse(R"({"a":1,"b":"x","nested":{"c":true},"list":["p",2,{"q":3}]})"));
+    form.addEntry(QStringLiteral("fields"),
+                  Json::parse(R"({"a":1,"b":"x","nested":{"c":true},"list":["p",2,{"q":3}]})"));
     form.addEntry(QStringLiteral("meta"), Json());
     form.addEntry(QStringLiteral("signature"), Json("sha384:abc"));
-    EXPECT_THAT(form.textParts(),
-                ElementsAre(Part{QStringLiteral("fields[a]"), QStringLiteral("1")},
-                            Part{QStringLiteral("fields[b]"), QStringLiteral("x")},
-                            Part{QStringLiteral("fields[nested][c]"), QStringLiteral("true")},
-                            Part{QStringLiteral("fields[list]"), QStringLiteral("p")},
-                            Part{QStringLiteral("fields[list]"), QStringLiteral("2")},
-                            Part{QStringLiteral("fields[list][2][q]"), QStringLiteral("3")},
-                            Part{QStringLiteral("signature"), QStringLiteral("sha384:abc")}));
+    EXPECT_THAT(form.textParts(), ElementsAre(Part{QStringLiteral("fields[a]"), QStringLiteral("1")},
+                                              Part{QStringLiteral("fields[b]"), QStringLiteral("x")},
+                                              Part{QStringLiteral("fields[nested][c]"), QStringLiteral("true")},
+                                              Part{QStringLiteral("fields[list]"), QStringLiteral("p")},
+                                              Part{QStringLiteral("fields[list]"), QStringLiteral("2")},
+                                              Part{QStringLiteral("fields[list][2][q]"), QStringLiteral("3")},
+                                              Part{QStringLiteral("signature"), QStringLiteral("sha384:abc")}));
     EXPECT_EQ(UploadForm::escapedName(QStringLiteral("a\"b\r\nc")), "a%22b%0D%0Ac");
 }
 
 TEST(TimeUuidTest, VersionOneAndUniqueEveryTime)
 {
     TimeUuid uuids;
-    const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-1[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     QSet<QString> seen;
     for (int i = 0; i < 1000; ++i) {
         const QString id = uuids.next();
@@ -96,9 +97,11 @@ TEST_F(UploadTest, PostsTheFormToAssembliesWithoutABearerToken)
         return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1","ok":"ASSEMBLY_UPLOADING"})");
     });
     const QString path = writeFile(QStringLiteral("a1_Screenshot-1765879200000.png"), 3000);
-    const Json options = Json::parse(R"({"params":{"zeta":1,"auth":{"key":"k","expires":"2026/12/16"},"alpha":"é"},)"
-                                     R"("signature":"sha384:sig","fields":{"a":1,"b":"x"},"meta":null,"other":"ignored"})");
-    const UploadResponse answer = await(service.uploadFile(path, QStringLiteral("a1_Screenshot-1765879200000.png"), options));
+    const Json options =
+        Json::parse(R"({"params":{"zeta":1,"auth":{"key":"k","expires":"2026/12/16"},"alpha":"é"},)"
+                    R"("signature":"sha384:sig","fields":{"a":1,"b":"x"},"meta":null,"other":"ignored"})");
+    const UploadResponse answer =
+        await(service.uploadFile(path, QStringLiteral("a1_Screenshot-1765879200000.png"), options));
     EXPECT_EQ(answer.assemblyId(), QStringLiteral("as-1"));
 
     ASSERT_EQ(server.requests().size(), 1u);
@@ -147,7 +150,6 @@ TEST_F(UploadTest, AMissingFileFailsBeforeAnythingIsSent)
                  RemoteDataSourceException);
     EXPECT_TRUE(server.requests().empty());
 }
-
 
 TEST_F(UploadTest, ALargeFileStreamsFromDisk)
 {

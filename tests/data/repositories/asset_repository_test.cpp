@@ -49,12 +49,14 @@ TEST_F(AssetRepositoryTest, SelectionChangesFollowTheStateTable)
         std::optional<AssetCapture> after;
     };
     const Case cases[] = {
-        {"chosen on an empty store runs", std::nullopt, 1, asset("a1"), AssetCapture::fromProperties(asset("a1"), false)},
+        {"chosen on an empty store runs", std::nullopt, 1, asset("a1"),
+         AssetCapture::fromProperties(asset("a1"), false)},
         {"chosen while paused clears the pause", AssetCapture::fromProperties(asset("a1"), true), 1, asset("a2"),
          AssetCapture::fromProperties(asset("a2"), false)},
         {"a service change keeps the pause", AssetCapture::fromProperties(asset("a1"), true), 0, asset("a1", 9),
          AssetCapture::fromProperties(asset("a1", 9), true)},
-        {"a service change on an empty store runs", std::nullopt, 0, asset("a1"), AssetCapture::fromProperties(asset("a1"), false)},
+        {"a service change on an empty store runs", std::nullopt, 0, asset("a1"),
+         AssetCapture::fromProperties(asset("a1"), false)},
         {"pause on an empty store", std::nullopt, 2, true, AssetCapture::fromProperties(std::nullopt, true)},
         {"resume keeps the asset", AssetCapture::fromProperties(asset("a1"), true), 2, false,
          AssetCapture::fromProperties(asset("a1"), false)},
@@ -107,8 +109,10 @@ TEST_F(AssetRepositoryTest, TheSelectionStreamStartsWithTheServicesSettings)
 TEST_F(AssetRepositoryTest, LiveChangesWaitForAUserAndFollowTheToken)
 {
     std::vector<std::optional<AssetSubscription>> changes;
-    auto subscription = repository->subscribeAsset(QStringLiteral("a1")).listen(
-        [&](const std::optional<AssetSubscription>& change) { changes.push_back(change); });
+    auto subscription =
+        repository->subscribeAsset(QStringLiteral("a1")).listen([&](const std::optional<AssetSubscription>& change) {
+            changes.push_back(change);
+        });
     const auto starts = [&] {
         std::size_t count = 0;
         for (std::size_t i = 0; i < sockets.connections().size(); ++i)
@@ -135,7 +139,8 @@ TEST_F(AssetRepositoryTest, LiveChangesWaitForAUserAndFollowTheToken)
     }
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0], AssetSubscription::deleted());
-    EXPECT_EQ(changes[1], AssetSubscription::updated(Asset::create([](Asset::Builder& b) { b.id = QStringLiteral("a1"); })));
+    EXPECT_EQ(changes[1],
+              AssetSubscription::updated(Asset::create([](Asset::Builder& b) { b.id = QStringLiteral("a1"); })));
     EXPECT_EQ(changes[2], std::nullopt);
     EXPECT_EQ(graphqlRequests().size(), 1u) << "only the update reads the asset";
 

@@ -14,7 +14,6 @@
 
 #include <gmock/gmock.h>
 
-
 #include <QFile>
 
 namespace brevalo {

@@ -28,7 +28,8 @@ class UserRepositoryTest : public testing::Test, public test::GraphqlFixture {
 protected:
     UserRepositoryTest() { connectSockets(); }
 
-    std::shared_ptr<UserRepositoryImpl> repository(std::shared_ptr<DeviceInfoService> device = std::make_shared<NoDeviceInfoService>())
+    std::shared_ptr<UserRepositoryImpl>
+    repository(std::shared_ptr<DeviceInfoService> device = std::make_shared<NoDeviceInfoService>())
     {
         return std::make_shared<UserRepositoryImpl>(rest, local, api, std::move(device));
     }
@@ -114,8 +115,8 @@ TEST_F(UserRepositoryTest, SignInTurnsTheStateAuthenticatedForEarlyAndLateListen
 
     std::vector<Result<VoidParams>> results;
     listening += std::make_shared<LoginUseCase>(users)
-                         ->call(LoginParams{QStringLiteral("jane"), QStringLiteral("secret")})
-                         .listen([&](const auto& result) { results.push_back(result); });
+                     ->call(LoginParams{QStringLiteral("jane"), QStringLiteral("secret")})
+                     .listen([&](const auto& result) { results.push_back(result); });
     ASSERT_TRUE(test::processEventsUntil([&] { return !results.empty(); }));
     EXPECT_TRUE(results.front().isSuccess());
     EXPECT_EQ(await(local->token())->accessToken(), QStringLiteral("fresh-access"));

@@ -10,11 +10,9 @@
 
 namespace brevalo::record {
 
-template <class T>
-struct JsonCodec;
+template <class T> struct JsonCodec;
 
-template <>
-struct JsonCodec<QString> {
+template <> struct JsonCodec<QString> {
     static QString decode(const Json& json)
     {
         if (!json.is_string())
@@ -25,8 +23,7 @@ struct JsonCodec<QString> {
     static Json encode(const QString& value) { return value.toStdString(); }
 };
 
-template <>
-struct JsonCodec<qint64> {
+template <> struct JsonCodec<qint64> {
     static qint64 decode(const Json& json)
     {
         if (json.is_number_unsigned()) {
@@ -42,8 +39,7 @@ struct JsonCodec<qint64> {
     static Json encode(qint64 value) { return value; }
 };
 
-template <>
-struct JsonCodec<bool> {
+template <> struct JsonCodec<bool> {
     static bool decode(const Json& json)
     {
         if (!json.is_boolean())
@@ -53,8 +49,7 @@ struct JsonCodec<bool> {
     static Json encode(bool value) { return value; }
 };
 
-template <class E>
-struct JsonCodec<QList<E>> {
+template <class E> struct JsonCodec<QList<E>> {
     static QList<E> decode(const Json& json)
     {
         if (!json.is_array())
@@ -74,8 +69,7 @@ struct JsonCodec<QList<E>> {
     }
 };
 
-template <Record R>
-struct JsonCodec<R> {
+template <Record R> struct JsonCodec<R> {
     static R decode(const Json& json)
     {
         if (!json.is_object())
@@ -118,14 +112,12 @@ struct JsonCodec<R> {
     }
 };
 
-template <class T>
-T decodeJson(const Json& json)
+template <class T> T decodeJson(const Json& json)
 {
     return JsonCodec<T>::decode(json);
 }
 
-template <class T>
-Json encodeJson(const T& value)
+template <class T> Json encodeJson(const T& value)
 {
     return JsonCodec<T>::encode(value);
 }

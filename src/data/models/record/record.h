@@ -34,21 +34,21 @@ enum class Presence { Required, Optional };
 // fields() is not part of the test: its return type is deduced, and a record's own member functions
 // may ask before that has happened.
 template <class T>
-concept Record = requires {
+concept Record = requires
+{
     typename T::Builder;
-    { T::recordName } -> std::convertible_to<const char*>;
+    {
+        T::recordName
+        } -> std::convertible_to<const char*>;
 };
 
-template <class T>
-struct IsList : std::false_type {};
-template <class T>
-struct IsList<QList<T>> : std::true_type {
+template <class T> struct IsList : std::false_type {};
+template <class T> struct IsList<QList<T>> : std::true_type {
     using Element = T;
 };
 
 // Builder slot of a plain value: absent until set.
-template <class T>
-class ValueSlot {
+template <class T> class ValueSlot {
 public:
     ValueSlot& operator=(T value)
     {
@@ -73,8 +73,7 @@ private:
 
 // Builder slot of a nested record: holds the nested record's builder, created when first touched, so
 // that nested fields can be edited in place (builder.asset->name = ...).
-template <class R>
-class NestedBuilder {
+template <class R> class NestedBuilder {
 public:
     using Builder = typename R::Builder;
 
@@ -118,8 +117,7 @@ private:
 };
 
 // Builder slot of a list: a list that is created empty when first touched.
-template <class E>
-class ListBuilder {
+template <class E> class ListBuilder {
 public:
     QList<E>& operator*() { return touch(); }
     QList<E>* operator->() { return &touch(); }
@@ -150,26 +148,22 @@ private:
     std::optional<QList<E>> list_;
 };
 
-template <class T>
-struct SlotFor {
+template <class T> struct SlotFor {
     using Type = ValueSlot<T>;
 };
 template <class T>
-    requires Record<T>
+requires Record<T>
 struct SlotFor<T> {
     using Type = NestedBuilder<T>;
 };
-template <class E>
-struct SlotFor<QList<E>> {
+template <class E> struct SlotFor<QList<E>> {
     using Type = ListBuilder<E>;
 };
-template <class T>
-using Slot = typename SlotFor<T>::Type;
+template <class T> using Slot = typename SlotFor<T>::Type;
 
 // One field of record R: its value type, whether it is required, where it lives in the record and in
 // the builder, and its names.
-template <class R, class T, Presence P, auto Member, auto BuilderSlot>
-struct Field {
+template <class R, class T, Presence P, auto Member, auto BuilderSlot> struct Field {
     using Value = T;
     static constexpr bool required = P == Presence::Required;
     static constexpr auto member = Member;
@@ -186,22 +180,16 @@ constexpr std::string_view fieldName(std::string_view declared)
 
 // What records grant to the generic algorithms: construction of an empty value before its fields are set.
 struct Access {
-    template <class R>
-    static R blank()
-    {
-        return R();
-    }
+    template <class R> static R blank() { return R(); }
 };
 
-template <class R, class Visitor>
-constexpr void forEachField(Visitor&& visitor)
+template <class R, class Visitor> constexpr void forEachField(Visitor&& visitor)
 {
     std::apply([&](const auto&... field) { (visitor(field), ...); }, R::fields());
 }
 
 // Required fields in declaration order, then optional ones: the order of the JSON form.
-template <class R, class Visitor>
-constexpr void forEachFieldRequiredFirst(Visitor&& visitor)
+template <class R, class Visitor> constexpr void forEachFieldRequiredFirst(Visitor&& visitor)
 {
     forEachField<R>([&](const auto& field) {
         if constexpr (std::decay_t<decltype(field)>::required)
@@ -213,8 +201,7 @@ constexpr void forEachFieldRequiredFirst(Visitor&& visitor)
     });
 }
 
-template <Record R>
-R build(const typename R::Builder& builder)
+template <Record R> R build(const typename R::Builder& builder)
 {
     R result = Access::blank<R>();
     forEachField<R>([&](const auto& field) {
@@ -244,8 +231,7 @@ R build(const typename R::Builder& builder)
     return result;
 }
 
-template <Record R>
-typename R::Builder toBuilder(const R& record)
+template <Record R> typename R::Builder toBuilder(const R& record)
 {
     typename R::Builder builder;
     forEachField<R>([&](const auto& field) {
@@ -255,8 +241,7 @@ typename R::Builder toBuilder(const R& record)
     return builder;
 }
 
-template <class T>
-size_t hashValue(const T& value, size_t seed);
+template <class T> size_t hashValue(const T& value, size_t seed);
 
 // Folds one more hash into a seed (the boost formula, also Qt's): order matters, so equal values in
 // other fields or list positions hash apart.
@@ -265,8 +250,7 @@ constexpr size_t combineHash(size_t seed, size_t hash)
     return seed ^ (hash + 0x9e3779b9 + (seed << 6) + (seed >> 2));
 }
 
-template <Record R>
-size_t hashRecord(const R& record, size_t seed)
+template <Record R> size_t hashRecord(const R& record, size_t seed)
 {
     forEachField<R>([&](const auto& field) {
         using F = std::decay_t<decltype(field)>;
@@ -276,8 +260,7 @@ size_t hashRecord(const R& record, size_t seed)
     return seed;
 }
 
-template <class T>
-size_t hashValue(const T& value, size_t seed)
+template <class T> size_t hashValue(const T& value, size_t seed)
 {
     if constexpr (Record<T>) {
         return hashRecord(value, seed);
@@ -293,11 +276,9 @@ size_t hashValue(const T& value, size_t seed)
 
 // The diagnostic text form: "Name {", one "field=value," line per present field indented two spaces per
 // nesting level, then "}" at the record's own indentation.
-template <class T>
-QString textOf(const T& value, int indent);
+template <class T> QString textOf(const T& value, int indent);
 
-template <Record R>
-QString recordText(const R& record, int indent)
+template <Record R> QString recordText(const R& record, int indent)
 {
     const QString inner(2 * (indent + 1), u' ');
     QString text = QString::fromLatin1(R::recordName) + QStringLiteral(" {\n");
@@ -305,13 +286,13 @@ QString recordText(const R& record, int indent)
         using F = std::decay_t<decltype(field)>;
         const auto& value = record.*F::member;
         if (value)
-            text += inner + QLatin1String(field.name.data(), qsizetype(field.name.size())) + u'=' + textOf(*value, indent + 1) + QStringLiteral(",\n");
+            text += inner + QLatin1String(field.name.data(), qsizetype(field.name.size())) + u'=' +
+                    textOf(*value, indent + 1) + QStringLiteral(",\n");
     });
     return text + QString(2 * indent, u' ') + u'}';
 }
 
-template <class T>
-QString textOf(const T& value, int indent)
+template <class T> QString textOf(const T& value, int indent)
 {
     if constexpr (Record<T>) {
         return recordText(value, indent);
@@ -360,27 +341,34 @@ public:                                                                         
         Name build() const { return ::brevalo::record::build<Name>(*this); }                                           \
     };                                                                                                                 \
     FIELDS(BREVALO_RECORD_ACCESSOR)                                                                                    \
-    Builder toBuilder() const { return ::brevalo::record::toBuilder(*this); }                                          \
-    template <class Update>                                                                                            \
-    Name rebuild(Update&& update) const                                                                                \
+    Builder toBuilder() const                                                                                          \
+    {                                                                                                                  \
+        return ::brevalo::record::toBuilder(*this);                                                                    \
+    }                                                                                                                  \
+    template <class Update> Name rebuild(Update&& update) const                                                        \
     {                                                                                                                  \
         Builder builder = toBuilder();                                                                                 \
         update(builder);                                                                                               \
         return builder.build();                                                                                        \
     }                                                                                                                  \
-    template <class Update>                                                                                            \
-    static Name create(Update&& update)                                                                                \
+    template <class Update> static Name create(Update&& update)                                                        \
     {                                                                                                                  \
         Builder builder;                                                                                               \
         update(builder);                                                                                               \
         return builder.build();                                                                                        \
     }                                                                                                                  \
     bool operator==(const Name&) const = default;                                                                      \
-    friend size_t qHash(const Name& record, size_t seed = 0) { return ::brevalo::record::hashRecord(record, seed); }    \
-    QString toText() const { return ::brevalo::record::recordText(*this, 0); }                                         \
+    friend size_t qHash(const Name& record, size_t seed = 0)                                                           \
+    {                                                                                                                  \
+        return ::brevalo::record::hashRecord(record, seed);                                                            \
+    }                                                                                                                  \
+    QString toText() const                                                                                             \
+    {                                                                                                                  \
+        return ::brevalo::record::recordText(*this, 0);                                                                \
+    }                                                                                                                  \
     static constexpr auto fields()                                                                                     \
     {                                                                                                                  \
-        using Self [[maybe_unused]] = Name;                                                                                           \
+        using Self [[maybe_unused]] = Name;                                                                            \
         return std::tuple_cat(FIELDS(BREVALO_RECORD_DESCRIPTOR) std::tuple<>());                                       \
     }                                                                                                                  \
                                                                                                                        \

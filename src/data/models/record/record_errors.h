@@ -10,8 +10,7 @@ class RecordError : public std::runtime_error {
 public:
     RecordError(std::string record, std::string field, const std::string& message)
         : std::runtime_error(message), record_(std::move(record)), field_(std::move(field))
-    {
-    }
+    {}
 
     const std::string& record() const { return record_; }
     const std::string& field() const { return field_; }
@@ -26,8 +25,7 @@ class NullFieldError : public RecordError {
 public:
     NullFieldError(const std::string& record, const std::string& field)
         : RecordError(record, field, "Tried to construct class \"" + record + "\" with null field \"" + field + "\"")
-    {
-    }
+    {}
 };
 
 // A nested record or list failed to build; the inner failure's text follows.
@@ -37,8 +35,7 @@ public:
         : RecordError(record, field,
                       "Tried to build class \"" + record + "\" but nested builder for field \"" + field +
                           "\" threw: " + inner)
-    {
-    }
+    {}
 };
 
 // A JSON value of the wrong kind, or malformed JSON text.
@@ -48,8 +45,7 @@ public:
         : RecordError(record, field,
                       "Deserializing \"" + record + "\" failed" + (field.empty() ? "" : " at field \"" + field + "\"") +
                           ": " + inner)
-    {
-    }
+    {}
 };
 
 // A generic record created without its type argument.
@@ -58,8 +54,7 @@ public:
     MissingTypeError(const std::string& record, const std::string& parameter)
         : RecordError(record, parameter,
                       "Tried to create a \"" + record + "\" without its type argument \"" + parameter + "\"")
-    {
-    }
+    {}
 };
 
 } // namespace brevalo

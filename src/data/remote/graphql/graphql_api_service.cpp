@@ -29,8 +29,7 @@ QString text(const Json& json)
 
 GraphqlApiService::GraphqlApiService(std::shared_ptr<GraphqlClient> client, std::shared_ptr<LocalDataSource> local)
     : client_(std::move(client)), local_(std::move(local))
-{
-}
+{}
 
 std::shared_ptr<const RemoteDataSourceException> GraphqlApiService::mappingError(const std::exception_ptr& failure)
 {
@@ -155,7 +154,8 @@ rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
                     return;
                 if (!team) {
                     try {
-                        mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))->raise();
+                        mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))
+                            ->raise();
                     } catch (...) {
                         sink.error(std::current_exception());
                     }
@@ -167,27 +167,28 @@ rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
                 variables["nType"] = "ASSET";
                 variables["nTeamId"] = team->id().toStdString();
                 qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::_subscribe ") + text(variables);
-                *connection = client->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)),
-                                                std::move(variables))
-                                  .listen(
-                                      [sink](const GraphqlResult& result) {
-                                          qCDebug(lcGraphql).noquote()
-                                              << QStringLiteral("GraphqlApiService::_subscribe ") + result.toText();
-                                          if (result.failure) {
-                                              qCDebug(lcGraphql).noquote()
-                                                  << QStringLiteral("GraphqlApiService::_subscribe error1 ") +
-                                                         result.failure->toText();
-                                              sink.error(std::make_exception_ptr(
-                                                  GraphqlOperationException(*result.failure)));
-                                              return;
-                                          }
-                                          try {
-                                              sink.next(SubscriptionResponse::fromJson(field(result.data, "subscribe")));
-                                          } catch (...) {
-                                              sink.error(std::current_exception());
-                                          }
-                                      },
-                                      [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); });
+                *connection =
+                    client
+                        ->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)),
+                                    std::move(variables))
+                        .listen(
+                            [sink](const GraphqlResult& result) {
+                                qCDebug(lcGraphql).noquote()
+                                    << QStringLiteral("GraphqlApiService::_subscribe ") + result.toText();
+                                if (result.failure) {
+                                    qCDebug(lcGraphql).noquote()
+                                        << QStringLiteral("GraphqlApiService::_subscribe error1 ") +
+                                               result.failure->toText();
+                                    sink.error(std::make_exception_ptr(GraphqlOperationException(*result.failure)));
+                                    return;
+                                }
+                                try {
+                                    sink.next(SubscriptionResponse::fromJson(field(result.data, "subscribe")));
+                                } catch (...) {
+                                    sink.error(std::current_exception());
+                                }
+                            },
+                            [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); });
             },
             [sink](const std::exception&) {
                 sink.error(std::current_exception());

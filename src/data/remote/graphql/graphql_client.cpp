@@ -7,8 +7,7 @@ namespace brevalo {
 
 GraphqlClient::GraphqlClient(std::shared_ptr<GraphqlHttpLink> http, std::shared_ptr<GraphqlWebSocketLink> webSocket)
     : http_(std::move(http)), webSocket_(std::move(webSocket))
-{
-}
+{}
 
 QCoro::Task<GraphqlResult> GraphqlClient::query(GraphqlDocument document, Json variables)
 {

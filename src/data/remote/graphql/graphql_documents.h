@@ -24,7 +24,8 @@ inline constexpr char readProfile[] = R"graphql(   query ReadProfile{
   }
 )graphql";
 
-inline constexpr char readAssets[] = R"graphql(  query ReadAssets($nTeamId: String!, $nQuery: QueryAssetInput!, $nFirst: Int!, $nAfter: String!, $nSort:AssetSort!){
+inline constexpr char readAssets[] =
+    R"graphql(  query ReadAssets($nTeamId: String!, $nQuery: QueryAssetInput!, $nFirst: Int!, $nAfter: String!, $nSort:AssetSort!){
     assets(teamId: $nTeamId, query: $nQuery, first: $nFirst, after: $nAfter, sort: $nSort){
       page{
         edges{
@@ -94,12 +95,14 @@ inline constexpr char readAsset[] = R"graphql(   query ReadAsset($nTeamId: Strin
   }
 )graphql";
 
-inline constexpr char saveAccessDevice[] = R"graphql(  mutation SaveAccessDevice($nTeamId: String!, $nPayload: JSONObject!){
+inline constexpr char saveAccessDevice[] =
+    R"graphql(  mutation SaveAccessDevice($nTeamId: String!, $nPayload: JSONObject!){
     saveAccessDevice(teamId: $nTeamId, payload: $nPayload)
   }
 )graphql";
 
-inline constexpr char subscription[] = R"graphql(   subscription Subscription($nTeamId: String!, $nId: String!, $nType: OBJECT_TYPES!){
+inline constexpr char subscription[] =
+    R"graphql(   subscription Subscription($nTeamId: String!, $nId: String!, $nType: OBJECT_TYPES!){
     subscribe(teamId: $nTeamId, _id: $nId, type: $nType){
       _id,
       mutation,

@@ -17,8 +17,7 @@ GraphqlResult linkFailure(GraphqlLinkFailure::Kind kind, const QString& message,
 
 GraphqlHttpLink::GraphqlHttpLink(std::shared_ptr<HttpClient> client, Authorization authorization)
     : client_(std::move(client)), authorization_(std::move(authorization))
-{
-}
+{}
 
 Json GraphqlHttpLink::body(const GraphqlDocument& document, const Json& variables)
 {
@@ -40,7 +39,8 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
     const Json request = body(document, variables);
     const QByteArray bytes = QByteArray::fromStdString(request.dump());
     // Outside the co_await: g++ 12 cannot hold a braced list across a suspension point.
-    const HttpClient::Headers headers = {{"Content-Type", "application/json"}, {"Authorization", authorization.toUtf8()}};
+    const HttpClient::Headers headers = {{"Content-Type", "application/json"},
+                                         {"Authorization", authorization.toUtf8()}};
     try {
         auto pending = client_->post(QString(), bytes, headers, HttpLogger::describeJson(bytes));
         const HttpResponse response = co_await pending;

@@ -15,8 +15,8 @@ QString GraphqlOperationFailure::toText() const
 
 QString GraphqlResult::toText() const
 {
-    return QStringLiteral("QueryResult(data: ") + QString::fromStdString(data.dump()) + QStringLiteral(", exception: ") +
-           (failure ? failure->toText() : QStringLiteral("null")) + u')';
+    return QStringLiteral("QueryResult(data: ") + QString::fromStdString(data.dump()) +
+           QStringLiteral(", exception: ") + (failure ? failure->toText() : QStringLiteral("null")) + u')';
 }
 
 GraphqlResult GraphqlResult::fromAnswer(const Json& answer)

@@ -46,8 +46,7 @@ class GraphqlOperationException : public std::runtime_error {
 public:
     explicit GraphqlOperationException(GraphqlOperationFailure failure)
         : std::runtime_error(failure.toText().toStdString()), failure_(std::move(failure))
-    {
-    }
+    {}
     const GraphqlOperationFailure& failure() const { return failure_; }
 
 private:

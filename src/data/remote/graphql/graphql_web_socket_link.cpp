@@ -22,7 +22,8 @@ GraphqlResult errorResult(const Json& payload)
     answer["errors"] = payload.is_array() ? payload : Json::array({payload});
     GraphqlResult result = GraphqlResult::fromAnswer(answer);
     if (!result.failure)
-        result.failure = GraphqlOperationFailure{GraphqlLinkFailure{GraphqlLinkFailure::Kind::Server, QStringLiteral("subscription error")}, {}};
+        result.failure = GraphqlOperationFailure{
+            GraphqlLinkFailure{GraphqlLinkFailure::Kind::Server, QStringLiteral("subscription error")}, {}};
     return result;
 }
 
@@ -31,8 +32,7 @@ GraphqlResult errorResult(const Json& payload)
 GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
                                            rx::Stream<std::optional<Token>> tokens, rx::Scheduler& scheduler)
     : GraphqlWebSocketLink(std::move(endpoint), std::move(authorization), std::move(tokens), scheduler, Timing())
-{
-}
+{}
 
 GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
                                            rx::Stream<std::optional<Token>> tokens, rx::Scheduler& scheduler,
@@ -72,9 +72,10 @@ void GraphqlWebSocketLink::open()
 {
     reconnectTimer_.cancel();
     connecting_ = true;
-    connectWithPayload(++generation_).then([] {}, [](const std::exception& error) {
-        qCDebug(lcGraphql) << "WebSocket connection failed:" << error.what();
-    });
+    connectWithPayload(++generation_)
+        .then(
+            [] {},
+            [](const std::exception& error) { qCDebug(lcGraphql) << "WebSocket connection failed:" << error.what(); });
 }
 
 QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
@@ -149,9 +150,8 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
     if (!message.is_object())
         return;
     const std::string type = message.value("type", std::string());
-    const QString id = QString::fromStdString(message.contains("id") && message["id"].is_string()
-                                                  ? message["id"].get<std::string>()
-                                                  : std::string());
+    const QString id = QString::fromStdString(
+        message.contains("id") && message["id"].is_string() ? message["id"].get<std::string>() : std::string());
     const Json payload = message.contains("payload") ? message["payload"] : Json();
     if (type == "connection_ack") {
         acknowledged_ = true;

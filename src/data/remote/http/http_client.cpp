@@ -50,7 +50,8 @@ public:
     Watchdog(rx::Scheduler& scheduler, QNetworkReply* reply, const HttpTimeouts& timeouts)
         : scheduler_(scheduler), reply_(reply), timeouts_(timeouts)
     {
-        stage_ = scheduler_.schedule(timeouts_.connectMs, [this] { expire(Kind::ConnectTimeout, timeouts_.connectMs); });
+        stage_ =
+            scheduler_.schedule(timeouts_.connectMs, [this] { expire(Kind::ConnectTimeout, timeouts_.connectMs); });
         if (timeouts_.totalMs)
             total_ = scheduler_.schedule(*timeouts_.totalMs, [this] {
                 expire(sending_ ? Kind::SendTimeout : Kind::ReceiveTimeout, *timeouts_.totalMs);
@@ -128,8 +129,7 @@ HttpClient::HttpClient(QString name, QUrl baseUrl, std::shared_ptr<QNetworkAcces
                        std::shared_ptr<HttpLogger> logger, rx::Scheduler& scheduler, HttpTimeouts timeouts)
     : name_(std::move(name)), baseUrl_(std::move(baseUrl)), network_(std::move(network)), logger_(std::move(logger)),
       scheduler_(scheduler), timeouts_(timeouts)
-{
-}
+{}
 
 HttpClient::~HttpClient() = default;
 
@@ -180,7 +180,8 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     logger_->request(name_, "POST", url.toString(), sent, call->description);
 
     QNetworkReply* reply = network_->post(request, call->body.get());
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply,
+                                                                         [](QNetworkReply* r) { r->deleteLater(); });
     // Qt reads the body until the reply is gone, which may be after this call has returned.
     call->body.release()->setParent(reply);
     Watchdog watchdog(scheduler_, reply, timeouts_);
@@ -220,8 +221,8 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     }
     logger_->response(name_, url.toString(), response);
     if (response.statusCode < 200 || response.statusCode > 299)
-        throw HttpClientError(Kind::BadResponse,
-                              "Http status error [" + std::to_string(response.statusCode) + "]", response);
+        throw HttpClientError(Kind::BadResponse, "Http status error [" + std::to_string(response.statusCode) + "]",
+                              response);
     co_return response;
 }
 

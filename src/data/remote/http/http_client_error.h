@@ -13,8 +13,7 @@ public:
 
     HttpClientError(Kind kind, const std::string& message, std::optional<HttpResponse> response = std::nullopt)
         : std::runtime_error(message), kind_(kind), response_(std::move(response))
-    {
-    }
+    {}
 
     Kind kind() const { return kind_; }
     // The answer, for BadResponse.

@@ -31,8 +31,9 @@ Json responseObject(const HttpResponse& response)
             throw std::invalid_argument("the answer is not a JSON object");
         return parsed;
     }
-    throw DeserializeException(QStringLiteral("Deserialize response json data exception"),
-                               ErrorValue::of(DeserializeException(QStringLiteral("Response data type is not support Null"))));
+    throw DeserializeException(
+        QStringLiteral("Deserialize response json data exception"),
+        ErrorValue::of(DeserializeException(QStringLiteral("Response data type is not support Null"))));
 }
 
 std::shared_ptr<const RemoteDataSourceException> mapException(const std::exception_ptr& failure)

@@ -37,19 +37,20 @@ Json member(const Json& options, const char* name)
 RestApiService::RestApiService(std::shared_ptr<HttpClient> authentication, std::shared_ptr<HttpClient> upload,
                                ClientCredentials credentials)
     : authentication_(std::move(authentication)), upload_(std::move(upload)), credentials_(std::move(credentials))
-{
-}
+{}
 
 QCoro::Task<Token> RestApiService::loginUser(QString username, QString password)
 {
-    const QByteArray form = formBody({{"grant_type", QStringLiteral("password")}, {"username", username}, {"password", password}});
+    const QByteArray form =
+        formBody({{"grant_type", QStringLiteral("password")}, {"username", username}, {"password", password}});
     auto call = tokenCall(form, HttpLogger::describeForm(form));
     co_return co_await call;
 }
 
 QCoro::Task<Token> RestApiService::refreshToken(QString refreshToken)
 {
-    const QByteArray form = formBody({{"grant_type", QStringLiteral("refresh_token")}, {"refresh_token", refreshToken}});
+    const QByteArray form =
+        formBody({{"grant_type", QStringLiteral("refresh_token")}, {"refresh_token", refreshToken}});
     auto call = tokenCall(form, HttpLogger::describeForm(form));
     co_return co_await call;
 }
