@@ -1,7 +1,8 @@
 // What a capture costs, each figure against baselines measured in the same run on a 3840x2160 Xvfb
 // screen showing desktop-like content (a photo region, lines of text, flat panels):
 //   build/release/bench/capture_bench
-// 1. The capture step (grab to kept file on disk) at 3840 -> 1920, 3840 -> 3840 and 1920 -> 1920.
+// 1. The capture step (grab to kept file on disk) at 3840 -> 1920, 3840 -> 3840 and 1920 -> 1920; and at
+//    3840 -> 1920 as the pipeline runs it: the capture prepared when the window is hidden, 500 ms before.
 // 2. The floor: a shared-memory grab, the scale loop, and a zlib level-1 deflate of the output rows.
 // 3. ImageMagick: import -window root -filter Point -resize 1920x.
 // 4. Qt's default pipeline (Qt's grab, QImage::scaled, QImage::save) and the size of Qt's default PNG.
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <zlib.h>
 
@@ -114,6 +116,20 @@ int main(int argc, char* argv[])
     const double step3840 = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(full), kept, 3840); });
     const double stepHd = medianMs([&] { ScreenCapturerRepositoryImpl::keepCapture(shm.grab(hd), kept, 1920); });
 
+    // As the pipeline runs it: prepared while the window goes away, then from the capture call to the kept
+    // file. Only the second part is timed.
+    std::vector<double> preparedTimes;
+    for (int i = 0; i < runs; ++i) {
+        shm.prepareCapture();
+        QThread::msleep(500);
+        QElapsedTimer clock;
+        clock.start();
+        ScreenCapturerRepositoryImpl::keepCapture(test::await(shm.captureMainDisplay(), 30000), kept, 1920);
+        preparedTimes.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(preparedTimes.begin(), preparedTimes.end());
+    const double prepared1920 = preparedTimes[preparedTimes.size() / 2];
+
     const double grabOnly = medianMs([&] { shm.grab(full); });
     const QImage grabbed = shm.grab(full);
     const double scaleOnly = medianMs([&] { NearestNeighbourScaler::scale(grabbed, 1920); });
@@ -166,6 +182,9 @@ int main(int argc, char* argv[])
     std::printf("capture step 3840->1920: %.1f ms = %.2fx the floor (%.1f ms), %.2fx ImageMagick (%.1f ms), "
                 "%.2fx Qt's default pipeline (%.1f ms)\n",
                 step1920, step1920 / floor, floor, step1920 / magick, magick, step1920 / qtPipeline, qtPipeline);
+    std::printf("capture step 3840->1920 prepared 500 ms before (as the pipeline runs it): %.1f ms = %.2fx the floor, "
+                "%.2fx ImageMagick\n",
+                prepared1920, prepared1920 / floor, prepared1920 / magick);
     std::printf("capture step 3840->3840: %.1f ms; 1920->1920: %.1f ms\n", step3840, stepHd);
     std::printf("kept PNG: %lld bytes = %.3fx Qt's default PNG of the same image (%lld bytes)\n",
                 static_cast<long long>(ourSize), double(ourSize) / double(qtSize), static_cast<long long>(qtSize));

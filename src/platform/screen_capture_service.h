@@ -18,6 +18,9 @@ public:
     // The main display in its native pixels, 32 bits a pixel; a null image when nothing was captured.
     // Implementations keep the UI thread free for all but a few milliseconds.
     virtual QCoro::Task<QImage> captureMainDisplay() = 0;
+    // A capture follows shortly (the window is being hidden): whatever the capture needs that can be made
+    // ready without the screen is made ready now, off the UI thread. The next capture uses it.
+    virtual void prepareCapture() {}
 };
 
 } // namespace brevalo

@@ -1,5 +1,6 @@
 #include "data/repositories/screen_capturer_repository_impl.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
+#include "support/await.h"
 #include "support/capture_pictures.h"
 #include "support/private_xvfb.h"
 
@@ -44,6 +45,30 @@ TEST(XcbShmCaptureTest, TheGrabIsTheScreenAndTheKeptFileFollowsTheFormula)
         ASSERT_EQ(kept.size(), c.kept);
         EXPECT_EQ(test::pixelsOffTheFormula(kept, picture, c.area), 0);
     }
+}
+
+// The pipeline prepares the capture while the window goes away: the grab lands in the segment made ready
+// then, and a preparation that is replaced or never used is released (LeakSanitizer watches this run).
+TEST(XcbShmCaptureTest, APreparedCaptureIsTheScreenToo)
+{
+    const QSize screenSize(1920, 1080);
+    test::PrivateXvfb xvfb(screenSize);
+    ASSERT_TRUE(xvfb.started());
+    const QImage picture = test::patternPicture(screenSize);
+    ASSERT_TRUE(xvfb.show(picture));
+    XcbShmScreenCaptureService service(xvfb.display());
+    ASSERT_TRUE(service.sharedMemoryAvailable());
+
+    for (const int preparations : {1, 2, 0}) {
+        SCOPED_TRACE(preparations);
+        for (int i = 0; i < preparations; ++i)
+            service.prepareCapture();
+        const QImage captured = test::await(service.captureMainDisplay());
+        ASSERT_FALSE(captured.isNull());
+        const QRect area(QPoint(0, 0), captured.size().boundedTo(screenSize));
+        EXPECT_EQ(captured.copy(area).convertToFormat(QImage::Format_RGB32), picture.copy(area));
+    }
+    service.prepareCapture();
 }
 
 } // namespace

@@ -16,6 +16,8 @@ public:
     // without the permission, CaptureScreenFailedException when nothing was captured, and the file
     // errors as they are.
     virtual QCoro::Task<Screenshot> captureScreen(QString assetId, int width) = 0;
+    // A capture follows shortly: lets the screen service get ready while the window goes away.
+    virtual void prepareCapture() {}
     virtual QCoro::Task<> requestAccess() = 0;
     virtual QCoro::Task<bool> isAccessAllowed() = 0;
 };

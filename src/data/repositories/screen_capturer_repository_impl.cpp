@@ -86,6 +86,11 @@ void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& f
     }
 }
 
+void ScreenCapturerRepositoryImpl::prepareCapture()
+{
+    service_->prepareCapture();
+}
+
 QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString assetId, int width)
 {
     auto checking = service_->isAccessAllowed();

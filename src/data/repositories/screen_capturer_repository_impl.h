@@ -19,6 +19,7 @@ public:
                                  std::function<QString()> documentsFolder, std::function<qint64()> currentMillis);
 
     QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override;
+    void prepareCapture() override;
     QCoro::Task<> requestAccess() override;
     QCoro::Task<bool> isAccessAllowed() override;
 

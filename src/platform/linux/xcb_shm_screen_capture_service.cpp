@@ -15,20 +15,60 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace brevalo {
-namespace {
 
-struct Segment {
+struct ShmSegment {
     int id = -1;
     void* memory = nullptr;
+    std::size_t size = 0;
 };
+
+namespace {
+
+using Segment = ShmSegment;
 
 void releaseSegment(void* info)
 {
     auto* segment = static_cast<Segment*>(info);
     shmdt(segment->memory);
     delete segment;
+}
+
+Segment* allocateSegment(std::size_t size)
+{
+    auto* segment = new Segment;
+    segment->size = size;
+    segment->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (segment->id < 0) {
+        delete segment;
+        return nullptr;
+    }
+    segment->memory = shmat(segment->id, nullptr, 0);
+    // Marked for removal at once: the segment goes with the last detach, also if we crash.
+    shmctl(segment->id, IPC_RMID, nullptr);
+    if (segment->memory == reinterpret_cast<void*>(-1)) {
+        delete segment;
+        return nullptr;
+    }
+    return segment;
+}
+
+QRect primaryScreenPixels()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
+                 QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+}
+
+std::size_t frameBytes(const QRect& area)
+{
+    return std::size_t(area.width()) * 4 * std::size_t(area.height());
 }
 
 } // namespace
@@ -55,29 +95,49 @@ XcbShmScreenCaptureService::XcbShmScreenCaptureService(const QByteArray& display
 
 XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
 {
+    releasePrepared();
     if (connection_)
         xcb_disconnect(connection_);
+}
+
+void XcbShmScreenCaptureService::prepareCapture()
+{
+    releasePrepared();
+    const QRect area = primaryScreenPixels();
+    if (!connection_ || area.isEmpty())
+        return;
+    prepared_ = QtConcurrent::run([size = frameBytes(area)]() -> Segment* {
+        Segment* segment = allocateSegment(size);
+        if (segment)
+            std::memset(segment->memory, 0, size);
+        return segment;
+    });
+}
+
+void XcbShmScreenCaptureService::releasePrepared()
+{
+    if (!prepared_.isValid())
+        return;
+    // Never waits on the UI thread: the worker's result is released when it is there.
+    prepared_.then([](Segment* segment) {
+        if (segment)
+            releaseSegment(segment);
+    });
+    prepared_ = {};
 }
 
 QImage XcbShmScreenCaptureService::grab(const QRect& area) const
 {
     if (!connection_ || area.isEmpty())
         return {};
+    return grabInto(area, allocateSegment(frameBytes(area)));
+}
+
+QImage XcbShmScreenCaptureService::grabInto(const QRect& area, ShmSegment* segment) const
+{
+    if (!segment)
+        return {};
     const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
-    const std::size_t size = std::size_t(bytesPerLine) * std::size_t(area.height());
-    auto* segment = new Segment;
-    segment->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-    if (segment->id < 0) {
-        delete segment;
-        return {};
-    }
-    segment->memory = shmat(segment->id, nullptr, 0);
-    // Marked for removal at once: the segment goes with the last detach, also if we crash.
-    shmctl(segment->id, IPC_RMID, nullptr);
-    if (segment->memory == reinterpret_cast<void*>(-1)) {
-        delete segment;
-        return {};
-    }
 
     const xcb_shm_seg_t seg = xcb_generate_id(connection_);
     xcb_generic_error_t* error =
@@ -109,15 +169,20 @@ QImage XcbShmScreenCaptureService::grab(const QRect& area) const
 
 QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = primaryScreenPixels();
+    if (area.isEmpty())
         co_return QImage();
-    const QRect logical = screen->geometry();
-    const qreal ratio = screen->devicePixelRatio();
-    const QRect area(QPoint(qRound(logical.x() * ratio), qRound(logical.y() * ratio)),
-                     QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
     if (connection_) {
-        auto grabbing = QtConcurrent::run([this, area] { return grab(area); });
+        // The prepared segment, if it fits this screen (it may have changed since); else a fresh one.
+        QFuture<ShmSegment*> prepared = std::exchange(prepared_, {});
+        auto grabbing = QtConcurrent::run([this, area, prepared]() mutable {
+            Segment* segment = prepared.isValid() ? prepared.result() : nullptr;
+            if (segment && segment->size != frameBytes(area)) {
+                releaseSegment(segment);
+                segment = nullptr;
+            }
+            return grabInto(area, segment ? segment : allocateSegment(frameBytes(area)));
+        });
         QImage image = co_await grabbing;
         if (!image.isNull())
             co_return image;

@@ -3,6 +3,7 @@
 #include "platform/screen_capture_service.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QRect>
 
 #include <memory>
@@ -10,6 +11,9 @@
 struct xcb_connection_t;
 
 namespace brevalo {
+
+// A mapped X shared-memory segment.
+struct ShmSegment;
 
 // Grabs the primary screen through X shared memory on a worker thread: the server copies the frame into
 // a segment we map, with no socket transfer and no work on the UI thread (17 ms for a 4K frame against
@@ -24,13 +28,22 @@ public:
     QCoro::Task<bool> isAccessAllowed() override { co_return true; }
     QCoro::Task<> requestAccess() override { co_return; }
     QCoro::Task<QImage> captureMainDisplay() override;
+    // Maps a segment for the next capture and touches every page on a worker, so the grab writes into
+    // memory that is already there (first-touch faults are half of a 4K grab). Held only until that
+    // capture, which owns it from then on; nothing stays mapped between cycles.
+    void prepareCapture() override;
 
     // The grab itself, on the calling thread; null when shared memory cannot be used.
     QImage grab(const QRect& area) const;
     bool sharedMemoryAvailable() const { return connection_ != nullptr; }
 
 private:
+    QImage grabInto(const QRect& area, ShmSegment* segment) const;
+    // The segment made ready by prepareCapture(), if any.
+    void releasePrepared();
+
     xcb_connection_t* connection_ = nullptr;
+    QFuture<ShmSegment*> prepared_;
     unsigned int root_ = 0;
 };
 
