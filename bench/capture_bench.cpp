@@ -10,7 +10,7 @@
 
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/png_file_writer.h"
-#include "data/repositories/screen_capturer_repository_impl.h"
+#include "capture/screen_capturer_repository_impl.h"
 #include "platform/common/qt_screen_capture_service.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "stall_meter.h"

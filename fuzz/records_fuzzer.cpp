@@ -1,10 +1,10 @@
 // Arbitrary bytes through every record decoder: a decode either gives a record or fails with a decoding
 // failure; nothing else may escape, crash or leak. A record that decodes must survive a round trip.
 
+#include "data/json_serializable.h"
 #include "data/models/app_options.h"
 #include "data/models/assets_result.h"
 #include "data/serializers.h"
-#include "utils/json_serializable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "di/graphql_module.h"
 
-#include "app_config.h"
+#include "app/app_config.h"
 #include "data/local/local_data_source.h"
 #include "data/remote/graphql/graphql_client.h"
 #include "data/remote/graphql/graphql_http_link.h"

@@ -1,6 +1,6 @@
 #include "di/rest_module.h"
 
-#include "app_config.h"
+#include "app/app_config.h"
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/repositories/screen_capturer_repository.h"
+#include "capture/screen_capturer_repository.h"
 #include "domain/use_case_callable.h"
 
 #include <memory>

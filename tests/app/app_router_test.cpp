@@ -1,4 +1,4 @@
-#include "app_router.h"
+#include "app/app_router.h"
 
 #include <gmock/gmock.h>
 

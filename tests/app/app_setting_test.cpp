@@ -1,5 +1,5 @@
-#include "app_setting.h"
-#include "device_locale.h"
+#include "app/app_setting.h"
+#include "app/device_locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "app_startup.h"
+#include "app/app_startup.h"
 
+#include "app/launch_at_startup_util.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
-#include "utils/launch_at_startup_util.h"
 
 #include <gmock/gmock.h>
 

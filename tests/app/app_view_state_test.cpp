@@ -1,4 +1,4 @@
-#include "app_view_state.h"
+#include "app/app_view_state.h"
 
 #include "support/fake_desktop_services.h"
 

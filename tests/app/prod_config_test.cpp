@@ -1,4 +1,4 @@
-#include "prod_config.h"
+#include "app/prod_config.h"
 
 #include <gmock/gmock.h>
 

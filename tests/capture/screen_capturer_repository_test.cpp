@@ -1,6 +1,6 @@
 #include "capture/nearest_neighbour_scaler.h"
+#include "capture/screen_capturer_repository_impl.h"
 #include "data/exceptions/exceptions.h"
-#include "data/repositories/screen_capturer_repository_impl.h"
 #include "domain/capture_access_allowed_use_case.h"
 #include "platform/screen_capture_service.h"
 #include "support/await.h"

@@ -1,4 +1,4 @@
-#include "data/repositories/screen_capturer_repository_impl.h"
+#include "capture/screen_capturer_repository_impl.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "support/await.h"
 #include "support/capture_pictures.h"

@@ -1,8 +1,8 @@
+#include "data/json_serializable.h"
 #include "data/mappers.h"
 #include "data/models/app_options.h"
 #include "data/models/assets_result.h"
 #include "data/serializers.h"
-#include "utils/json_serializable.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
-#include "app_config.h"
-#include "app_startup.h"
+#include "app/app_config.h"
+#include "app/app_startup.h"
+#include "app/prod_config.h"
 #include "data/local/local_data_source.h"
 #include "data/local/rx_preferences.h"
 #include "data/remote/http/http_client.h"
 #include "data/remote/remote_data_source_graphql.h"
 #include "di/di.h"
-#include "prod_config.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
+#include "capture/screen_capturer_repository.h"
 #include "data/exceptions/exceptions.h"
 #include "data/repositories/asset_repository.h"
-#include "data/repositories/screen_capturer_repository.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "support/fake_desktop_services.h"
 #include "support/stream_recorder.h"

@@ -1,12 +1,12 @@
 #include "data/local/preferences_data_source.h"
 
-#include "app_setting.h"
+#include "app/app_setting.h"
 #include "data/exceptions/local_data_source_exception.h"
+#include "data/json_serializable.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "data/local/secret_store.h"
 #include "data/serializers.h"
-#include "utils/json_serializable.h"
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"
 

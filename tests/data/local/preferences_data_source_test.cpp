@@ -1,5 +1,6 @@
-#include "app_setting.h"
+#include "app/app_setting.h"
 #include "data/exceptions/local_data_source_exception.h"
+#include "data/json_serializable.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
@@ -9,7 +10,6 @@
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
 #include "support/unwritable_folder.h"
-#include "utils/json_serializable.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "app_setting.h"
+#include "app/app_setting.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "data/repositories/setting_repository_impl.h"

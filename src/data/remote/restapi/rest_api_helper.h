@@ -1,9 +1,9 @@
 #pragma once
 
 #include "data/exceptions/remote_data_source_exception.h"
+#include "data/json_serializable.h"
 #include "data/remote/http/http_client_error.h"
 #include "data/remote/http/http_response.h"
-#include "utils/json_serializable.h"
 #include "utils/log_categories.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client_credentials.h"
+#include "data/remote/client_credentials.h"
 #include "data/remote/remote_data_source.h"
 #include "utils/time_uuid.h"
 

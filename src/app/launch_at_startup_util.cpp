@@ -1,4 +1,4 @@
-#include "utils/launch_at_startup_util.h"
+#include "app/launch_at_startup_util.h"
 
 #include "platform/launch_at_startup_service.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_theme/theme_data.h"
 #include "data/models/app_options.h"
+#include "ui/app_theme/theme_data.h"
 #include "utils/streams/stream.h"
 
 #include <QObject>

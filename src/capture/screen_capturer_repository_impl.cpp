@@ -1,4 +1,4 @@
-#include "data/repositories/screen_capturer_repository_impl.h"
+#include "capture/screen_capturer_repository_impl.h"
 
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/png_file_writer.h"

@@ -1,4 +1,4 @@
-#include "generated/app_localization_delegate.h"
+#include "l10n/app_localization_delegate.h"
 
 #include "data/models/language_subtag_registry.h"
 

@@ -1,4 +1,4 @@
-#include "app_view_state.h"
+#include "app/app_view_state.h"
 
 #include "platform/tray_service.h"
 #include "platform/window_service.h"

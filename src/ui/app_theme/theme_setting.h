@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_theme/theme_data.h"
+#include "ui/app_theme/theme_data.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app_theme/theme_setting.h"
+#include "ui/app_theme/theme_setting.h"
 
-#include "app_theme/colors.h"
+#include "ui/app_theme/colors.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

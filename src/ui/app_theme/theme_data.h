@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_theme/text_style.h"
+#include "ui/app_theme/text_style.h"
 
 #include <QColor>
 

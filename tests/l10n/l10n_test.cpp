@@ -1,5 +1,5 @@
-#include "generated/app_localization_delegate.h"
-#include "generated/l10n.h"
+#include "l10n/app_localization_delegate.h"
+#include "l10n/l10n.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>

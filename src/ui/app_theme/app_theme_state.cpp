@@ -1,4 +1,4 @@
-#include "ui/app_theme_state.h"
+#include "ui/app_theme/app_theme_state.h"
 
 namespace brevalo {
 

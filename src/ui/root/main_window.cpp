@@ -1,7 +1,7 @@
-#include "ui/main_window.h"
+#include "ui/root/main_window.h"
 
-#include "app_router.h"
-#include "ui/app_theme_state.h"
+#include "app/app_router.h"
+#include "ui/app_theme/app_theme_state.h"
 #include "utils/log_categories.h"
 
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/locale.h"
-#include "generated/l10n.h"
+#include "l10n/l10n.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "app_theme/colors.h"
-#include "app_theme/theme_setting.h"
-#include "ui/app_theme_state.h"
+#include "ui/app_theme/app_theme_state.h"
+#include "ui/app_theme/colors.h"
+#include "ui/app_theme/theme_setting.h"
 #include "utils/streams/subject.h"
 
 #include <gtest/gtest.h>

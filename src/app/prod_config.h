@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_config.h"
-#include "client_credentials.h"
+#include "app/app_config.h"
+#include "data/remote/client_credentials.h"
 
 #include <QString>
 

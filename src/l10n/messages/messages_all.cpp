@@ -1,4 +1,4 @@
-#include "generated/messages/messages_all.h"
+#include "l10n/messages/messages_all.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "generated/l10n.h"
+#include "l10n/l10n.h"
 
-#include "generated/messages/messages_all.h"
+#include "l10n/messages/messages_all.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "app_setting.h"
+#include "app/app_setting.h"
 
-#include "generated/app_localization_delegate.h"
+#include "l10n/app_localization_delegate.h"
 
 namespace brevalo {
 
