@@ -1,11 +1,11 @@
 #include "data/local/preferences_data_source.h"
 
-#include "app/app_setting.h"
 #include "data/exceptions/local_data_source_exception.h"
 #include "data/json_serializable.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "data/local/secret_store.h"
+#include "data/models/app_options.h"
 #include "data/serializers.h"
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"

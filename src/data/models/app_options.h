@@ -24,4 +24,10 @@ class AppOptions {
                         std::optional<Locale> locale = std::nullopt) const;
 };
 
+// The options that stand in whenever none are stored: follow the system's appearance and language.
+inline AppOptions systemOptions()
+{
+    return AppOptions::of(ThemeMode::System, Locale{QStringLiteral("system"), std::nullopt});
+}
+
 } // namespace brevalo

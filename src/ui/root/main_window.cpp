@@ -1,6 +1,5 @@
 #include "ui/root/main_window.h"
 
-#include "app/app_router.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "utils/log_categories.h"
 
@@ -13,7 +12,7 @@ MainWindow::MainWindow()
     setResizeMode(QQuickView::SizeRootObjectToView);
 }
 
-bool MainWindow::mount(AppRouter& router, AppThemeState& theme)
+bool MainWindow::mount(QObject& router, AppThemeState& theme)
 {
     setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)},
                           {QStringLiteral("theme"), QVariant::fromValue(&theme)}});

@@ -4,7 +4,6 @@
 
 namespace brevalo {
 
-class AppRouter;
 class AppThemeState;
 
 // The program's one window: a QQuickView holding the QML root.
@@ -15,7 +14,8 @@ public:
     MainWindow();
 
     // Builds the view tree; the root's errors end up in the log.
-    bool mount(AppRouter& router, AppThemeState& theme);
+    // The router is the application's (the root's "router" property); the window only hands it over.
+    bool mount(QObject& router, AppThemeState& theme);
     // Destroys the view tree while the objects that its bindings read still exist.
     void unmount();
 };
