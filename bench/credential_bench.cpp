@@ -20,6 +20,7 @@
 #include "support/await.h"
 #include "support/fake_http_server.h"
 #include "support/in_memory_secret_store.h"
+#include "support/stored_token.h"
 #include "utils/streams/qt_scheduler.h"
 
 #include <QCoreApplication>
@@ -83,15 +84,7 @@ int main(int argc, char* argv[])
     auto local = std::make_shared<PreferencesDataSource>(
         std::make_shared<RxPreferences>(folder.filePath(QStringLiteral("preferences.json"))), secrets,
         std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
-    test::await(local->saveToken(Token::create([](Token::Builder& b) {
-        b.accessToken = QStringLiteral("access");
-        b.tokenType = QStringLiteral("bearer");
-        b.expiresIn = 3600;
-        b.expiresAt = QStringLiteral("at");
-        b.refreshToken = QStringLiteral("refresh");
-        b.refreshTokenExpiresIn = 7200;
-        b.refreshTokenExpiresAt = QStringLiteral("later");
-    })));
+    test::await(local->saveToken(test::storedToken()));
     test::await(local->saveTeam(Team::create([](Team::Builder& b) { b.id = QStringLiteral("team-1"); })));
     auto authorization = std::make_shared<TokenAuthorization>(local, nullptr);
     // No subscription runs here: the socket link is never connected.

@@ -11,15 +11,21 @@
 namespace brevalo {
 namespace {
 
+// A private Xvfb of the given size that shows the pattern picture.
+struct PatternScreen {
+    explicit PatternScreen(QSize size) : xvfb(size), picture(test::patternPicture(size)) {}
+    bool shown() { return xvfb.started() && xvfb.show(picture); }
+
+    test::PrivateXvfb xvfb;
+    QImage picture;
+};
+
 TEST(XcbShmCaptureTest, TheGrabIsTheScreenAndTheKeptFileFollowsTheFormula)
 {
-    const QSize screenSize(3840, 2160);
-    test::PrivateXvfb xvfb(screenSize);
-    ASSERT_TRUE(xvfb.started());
-    const QImage picture = test::patternPicture(screenSize);
-    ASSERT_TRUE(xvfb.show(picture));
-
-    XcbShmScreenCaptureService service(xvfb.display());
+    PatternScreen screen(QSize(3840, 2160));
+    ASSERT_TRUE(screen.shown());
+    const QImage& picture = screen.picture;
+    XcbShmScreenCaptureService service(screen.xvfb.display());
     ASSERT_TRUE(service.sharedMemoryAvailable());
 
     struct Case {
@@ -52,11 +58,9 @@ TEST(XcbShmCaptureTest, TheGrabIsTheScreenAndTheKeptFileFollowsTheFormula)
 TEST(XcbShmCaptureTest, APreparedCaptureIsTheScreenToo)
 {
     const QSize screenSize(1920, 1080);
-    test::PrivateXvfb xvfb(screenSize);
-    ASSERT_TRUE(xvfb.started());
-    const QImage picture = test::patternPicture(screenSize);
-    ASSERT_TRUE(xvfb.show(picture));
-    XcbShmScreenCaptureService service(xvfb.display());
+    PatternScreen screen(screenSize);
+    ASSERT_TRUE(screen.shown());
+    XcbShmScreenCaptureService service(screen.xvfb.display());
     ASSERT_TRUE(service.sharedMemoryAvailable());
 
     for (const int preparations : {1, 2, 0}) {
@@ -66,7 +70,7 @@ TEST(XcbShmCaptureTest, APreparedCaptureIsTheScreenToo)
         const QImage captured = test::await(service.captureMainDisplay());
         ASSERT_FALSE(captured.isNull());
         const QRect area(QPoint(0, 0), captured.size().boundedTo(screenSize));
-        EXPECT_EQ(captured.copy(area).convertToFormat(QImage::Format_RGB32), picture.copy(area));
+        EXPECT_EQ(captured.copy(area).convertToFormat(QImage::Format_RGB32), screen.picture.copy(area));
     }
     service.prepareCapture();
 }

@@ -8,6 +8,7 @@
 #include "support/await.h"
 #include "support/collected.h"
 #include "support/in_memory_secret_store.h"
+#include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 #include "support/unwritable_folder.h"
 
@@ -26,15 +27,7 @@ using testing::ElementsAre;
 
 Token token(const char* access)
 {
-    return Token::create([&](Token::Builder& b) {
-        b.accessToken = QString::fromLatin1(access);
-        b.tokenType = QStringLiteral("bearer");
-        b.expiresIn = 3600;
-        b.expiresAt = QStringLiteral("at");
-        b.refreshToken = QStringLiteral("refresh");
-        b.refreshTokenExpiresIn = 7200;
-        b.refreshTokenExpiresAt = QStringLiteral("later");
-    });
+    return test::storedToken(access);
 }
 
 Team team(const char* id)

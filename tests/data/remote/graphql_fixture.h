@@ -11,24 +11,12 @@
 #include "data/remote/remote_fixture.h"
 #include "support/fake_graphql_socket_server.h"
 #include "support/in_memory_secret_store.h"
+#include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 
 #include <QDateTime>
 
 namespace brevalo::test {
-
-inline Token storedToken(const char* access = "stored-access", qint64 expiresIn = 3600)
-{
-    return Token::create([&](Token::Builder& b) {
-        b.accessToken = QString::fromLatin1(access);
-        b.tokenType = QStringLiteral("bearer");
-        b.expiresIn = expiresIn;
-        b.expiresAt = QStringLiteral("at");
-        b.refreshToken = QStringLiteral("stored-refresh");
-        b.refreshTokenExpiresIn = 7200;
-        b.refreshTokenExpiresAt = QStringLiteral("later");
-    });
-}
 
 // The whole GraphQL side against fakes: the token endpoint and the GraphQL endpoint on one HTTP server,
 // the WebSocket endpoint on another, a real store in a temporary file.
