@@ -114,6 +114,7 @@ QCoro::Task<> PreferencesDataSource::loadToken()
 rx::Stream<std::optional<Token>> PreferencesDataSource::tokenStream()
 {
     const auto changes = tokenChanges_.stream();
+    // The store outlives its streams: it is made once and kept for the whole run.
     const auto current = rx::fromTask<std::optional<Token>>([this] { return token(); });
     return rx::Stream<std::optional<Token>>([changes, current](const rx::Sink<std::optional<Token>>& sink) {
         // The stored token may still be loading; a change that arrives first makes that read stale.
