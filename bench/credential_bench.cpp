@@ -3,8 +3,10 @@
 // 200 authorised queries against a local fake, with the bearer value produced by the token look-up
 // (validity check, then the token) over a credential store that counts its reads, against the same 200
 // queries with a fixed bearer value. Figures: time per query, the ratio to the baseline, and credential
-// store reads per query (each one a D-Bus call on Linux, a possible prompt on macOS).
+// store reads per query (each one a D-Bus call on Linux, a possible prompt on macOS). The store is the
+// system's own; run it on the session that the program would use (or under dbus-run-session).
 
+#include "data/local/keychain_secret_store.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/rx_preferences.h"
 #include "data/models/device_info.h"
@@ -19,7 +21,6 @@
 #include "data/remote/http/http_logger.h"
 #include "support/await.h"
 #include "support/fake_http_server.h"
-#include "support/in_memory_secret_store.h"
 #include "support/stored_token.h"
 #include "utils/streams/qt_scheduler.h"
 
@@ -36,14 +37,22 @@ using namespace brevalo;
 
 constexpr int queries = 200;
 
-class CountingSecretStore : public test::InMemorySecretStore {
+// The system's credential store, its reads counted.
+class CountingSecretStore : public SecretStore {
 public:
+    explicit CountingSecretStore(std::shared_ptr<SecretStore> inner) : inner_(std::move(inner)) {}
+
     int reads = 0;
     QCoro::Task<std::optional<QString>> read(const QString& key) override
     {
         ++reads;
-        return InMemorySecretStore::read(key);
+        return inner_->read(key);
     }
+    QCoro::Task<> write(const QString& key, const QString& value) override { return inner_->write(key, value); }
+    QCoro::Task<> remove(const QString& key) override { return inner_->remove(key); }
+
+private:
+    std::shared_ptr<SecretStore> inner_;
 };
 
 struct Run {
@@ -80,7 +89,8 @@ int main(int argc, char* argv[])
     auto http = std::make_shared<HttpClient>(QStringLiteral("GraphQL"), server.url(QStringLiteral("/graphql")), network,
                                              logger, scheduler);
 
-    auto secrets = std::make_shared<CountingSecretStore>();
+    auto secrets = std::make_shared<CountingSecretStore>(
+        std::make_shared<KeychainSecretStore>(QStringLiteral("com.brevalo.controller.bench")));
     auto local = std::make_shared<PreferencesDataSource>(
         std::make_shared<RxPreferences>(folder.filePath(QStringLiteral("preferences.json"))), secrets,
         std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));

@@ -15,7 +15,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace brevalo {
 
@@ -23,6 +22,8 @@ struct ShmSegment {
     int id = -1;
     void* memory = nullptr;
     std::size_t size = 0;
+    // The X server's name for it while attached there; 0 when not.
+    std::uint32_t attached = 0;
 };
 
 namespace {
@@ -53,6 +54,45 @@ Segment* allocateSegment(std::size_t size)
         return nullptr;
     }
     return segment;
+}
+
+bool attach(xcb_connection_t* connection, Segment* segment)
+{
+    if (segment->attached)
+        return true;
+    const xcb_shm_seg_t seg = xcb_generate_id(connection);
+    xcb_generic_error_t* error =
+        xcb_request_check(connection, xcb_shm_attach_checked(connection, seg, std::uint32_t(segment->id), 0));
+    if (error) {
+        std::free(error);
+        return false;
+    }
+    segment->attached = seg;
+    return true;
+}
+
+void detach(xcb_connection_t* connection, Segment* segment)
+{
+    if (!segment->attached)
+        return;
+    xcb_shm_detach(connection, segment->attached);
+    xcb_flush(connection);
+    segment->attached = 0;
+}
+
+// The server copies the area into the attached segment.
+bool getImage(xcb_connection_t* connection, std::uint32_t root, const QRect& area, const Segment* segment)
+{
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        connection,
+        xcb_shm_get_image(connection, root, std::int16_t(area.x()), std::int16_t(area.y()), std::uint16_t(area.width()),
+                          std::uint16_t(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->attached, 0),
+        &error);
+    const bool ok = reply && !error && reply->depth == 24;
+    std::free(reply);
+    std::free(error);
+    return ok;
 }
 
 QRect primaryScreenPixels()
@@ -95,6 +135,9 @@ XcbShmScreenCaptureService::XcbShmScreenCaptureService(const QByteArray& display
 
 XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
 {
+    // The preparation uses the connection: it ends before the connection does.
+    if (prepared_.isValid())
+        prepared_.waitForFinished();
     releasePrepared();
     if (connection_)
         xcb_disconnect(connection_);
@@ -106,10 +149,13 @@ void XcbShmScreenCaptureService::prepareCapture()
     const QRect area = primaryScreenPixels();
     if (!connection_ || area.isEmpty())
         return;
-    prepared_ = QtConcurrent::run([size = frameBytes(area)]() -> Segment* {
-        Segment* segment = allocateSegment(size);
-        if (segment)
-            std::memset(segment->memory, 0, size);
+    // Both sides' first touch of every page happens here, not in the capture: a throwaway grab while the
+    // window goes away makes the X server fault in its mapping and fill ours, and the segment stays
+    // attached for the capture that follows.
+    prepared_ = QtConcurrent::run([connection = connection_, root = root_, area]() -> Segment* {
+        Segment* segment = allocateSegment(frameBytes(area));
+        if (segment && attach(connection, segment))
+            getImage(connection, root, area, segment);
         return segment;
     });
 }
@@ -119,9 +165,11 @@ void XcbShmScreenCaptureService::releasePrepared()
     if (!prepared_.isValid())
         return;
     // Never waits on the UI thread: the worker's result is released when it is there.
-    prepared_.then([](Segment* segment) {
-        if (segment)
-            releaseSegment(segment);
+    prepared_.then([connection = connection_](Segment* segment) {
+        if (!segment)
+            return;
+        detach(connection, segment);
+        releaseSegment(segment);
     });
     prepared_ = {};
 }
@@ -138,26 +186,8 @@ QImage XcbShmScreenCaptureService::grabInto(const QRect& area, ShmSegment* segme
     if (!segment)
         return {};
     const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
-
-    const xcb_shm_seg_t seg = xcb_generate_id(connection_);
-    xcb_generic_error_t* error =
-        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, seg, std::uint32_t(segment->id), 0));
-    if (error) {
-        std::free(error);
-        releaseSegment(segment);
-        return {};
-    }
-    xcb_shm_get_image_reply_t* reply =
-        xcb_shm_get_image_reply(connection_,
-                                xcb_shm_get_image(connection_, root_, std::int16_t(area.x()), std::int16_t(area.y()),
-                                                  std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
-                                                  XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
-                                &error);
-    xcb_shm_detach(connection_, seg);
-    xcb_flush(connection_);
-    const bool ok = reply && !error && reply->depth == 24;
-    std::free(reply);
-    std::free(error);
+    const bool ok = attach(connection_, segment) && getImage(connection_, root_, area, segment);
+    detach(connection_, segment);
     if (!ok) {
         releaseSegment(segment);
         return {};
@@ -178,6 +208,7 @@ QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
         auto grabbing = QtConcurrent::run([this, area, prepared]() mutable {
             Segment* segment = prepared.isValid() ? prepared.result() : nullptr;
             if (segment && segment->size != frameBytes(area)) {
+                detach(connection_, segment);
                 releaseSegment(segment);
                 segment = nullptr;
             }

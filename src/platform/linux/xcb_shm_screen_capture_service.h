@@ -28,9 +28,9 @@ public:
     QCoro::Task<bool> isAccessAllowed() override { co_return true; }
     QCoro::Task<> requestAccess() override { co_return; }
     QCoro::Task<QImage> captureMainDisplay() override;
-    // Maps a segment for the next capture and touches every page on a worker, so the grab writes into
-    // memory that is already there (first-touch faults are half of a 4K grab). Held only until that
-    // capture, which owns it from then on; nothing stays mapped between cycles.
+    // Maps a segment for the next capture on a worker and has the X server fill it once, so the capture
+    // writes into pages both sides have already touched (first-touch faults are half of a cold 4K grab).
+    // Held only until that capture, which owns it from then on; nothing stays mapped between cycles.
     void prepareCapture() override;
 
     // The grab itself, on the calling thread; null when shared memory cannot be used.
