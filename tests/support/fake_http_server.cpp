@@ -101,7 +101,8 @@ void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply)
     if (reply.silent)
         return;
     if (reply.reset) {
-        socket->abort();
+        // Later, not here: the reading that called us still uses the connection's state.
+        QTimer::singleShot(0, socket, [socket] { socket->abort(); });
         return;
     }
     if (reply.heldUntil && !reply.heldUntil()) {
