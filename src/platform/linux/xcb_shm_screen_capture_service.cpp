@@ -28,18 +28,16 @@ struct ShmSegment {
 
 namespace {
 
-using Segment = ShmSegment;
-
 void releaseSegment(void* info)
 {
-    auto* segment = static_cast<Segment*>(info);
+    auto* segment = static_cast<ShmSegment*>(info);
     shmdt(segment->memory);
     delete segment;
 }
 
-Segment* allocateSegment(std::size_t size)
+ShmSegment* allocateSegment(std::size_t size)
 {
-    auto* segment = new Segment;
+    auto* segment = new ShmSegment;
     segment->size = size;
     segment->id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (segment->id < 0) {
@@ -56,7 +54,7 @@ Segment* allocateSegment(std::size_t size)
     return segment;
 }
 
-bool attach(xcb_connection_t* connection, Segment* segment)
+bool attach(xcb_connection_t* connection, ShmSegment* segment)
 {
     if (segment->attached)
         return true;
@@ -71,7 +69,7 @@ bool attach(xcb_connection_t* connection, Segment* segment)
     return true;
 }
 
-void detach(xcb_connection_t* connection, Segment* segment)
+void detach(xcb_connection_t* connection, ShmSegment* segment)
 {
     if (!segment->attached)
         return;
@@ -81,7 +79,7 @@ void detach(xcb_connection_t* connection, Segment* segment)
 }
 
 // The server copies the area into the attached segment.
-bool getImage(xcb_connection_t* connection, std::uint32_t root, const QRect& area, const Segment* segment)
+bool getImage(xcb_connection_t* connection, std::uint32_t root, const QRect& area, const ShmSegment* segment)
 {
     xcb_generic_error_t* error = nullptr;
     xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
@@ -152,8 +150,8 @@ void XcbShmScreenCaptureService::prepareCapture()
     // Both sides' first touch of every page happens here, not in the capture: a throwaway grab while the
     // window goes away makes the X server fault in its mapping and fill ours, and the segment stays
     // attached for the capture that follows.
-    prepared_ = QtConcurrent::run([connection = connection_, root = root_, area]() -> Segment* {
-        Segment* segment = allocateSegment(frameBytes(area));
+    prepared_ = QtConcurrent::run([connection = connection_, root = root_, area]() -> ShmSegment* {
+        ShmSegment* segment = allocateSegment(frameBytes(area));
         if (segment && attach(connection, segment))
             getImage(connection, root, area, segment);
         return segment;
@@ -165,7 +163,7 @@ void XcbShmScreenCaptureService::releasePrepared()
     if (!prepared_.isValid())
         return;
     // Never waits on the UI thread: the worker's result is released when it is there.
-    prepared_.then([connection = connection_](Segment* segment) {
+    prepared_.then([connection = connection_](ShmSegment* segment) {
         if (!segment)
             return;
         detach(connection, segment);
@@ -206,7 +204,7 @@ QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
         // The prepared segment, if it fits this screen (it may have changed since); else a fresh one.
         QFuture<ShmSegment*> prepared = std::exchange(prepared_, {});
         auto grabbing = QtConcurrent::run([this, area, prepared]() mutable {
-            Segment* segment = prepared.isValid() ? prepared.result() : nullptr;
+            ShmSegment* segment = prepared.isValid() ? prepared.result() : nullptr;
             if (segment && segment->size != frameBytes(area)) {
                 detach(connection_, segment);
                 releaseSegment(segment);
