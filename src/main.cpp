@@ -122,8 +122,6 @@ int main(int argc, char* argv[])
     });
     const int exitCode = QApplication::exec();
 
-    // The view tree goes first: its bindings read singletons (the theme, the router) until it is gone.
-    services->get<MainWindow>()->unmount();
     // Singletons hold Qt objects: they must go before the application object does.
     services->reset();
     return exitCode;

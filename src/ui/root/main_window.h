@@ -16,7 +16,7 @@ public:
     // Builds the view tree; the root's errors end up in the log.
     // The router is the application's (the root's "router" property); the window only hands it over.
     bool mount(QObject& router, AppThemeState& theme);
-    // Destroys the view tree while the objects that its bindings read still exist.
+    // Destroys the view tree; runs by itself when the router or the theme goes.
     void unmount();
 };
 
