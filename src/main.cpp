@@ -1,4 +1,3 @@
-#include "app/app_router.h"
 #include "app/app_startup.h"
 #include "app/app_view_state.h"
 #include "app/prod_config.h"
@@ -7,7 +6,6 @@
 #include "platform/common/single_instance_guard.h"
 #include "platform/platform_factory.h"
 #include "platform/window_service.h"
-#include "ui/app_theme/app_theme_state.h"
 #include "ui/root/main_window.h"
 #include "utils/log_categories.h"
 #include "utils/texts.h"
@@ -74,7 +72,7 @@ QCoro::Task<> start(ServiceLocator& services)
     auto running = startup->run();
     co_await running;
     services.get<AppViewState>()->initState();
-    if (!services.get<MainWindow>()->mount(*services.get<AppRouter>(), *services.get<AppThemeState>()))
+    if (!services.get<MainWindow>()->mount(viewServices(services)))
         throw std::runtime_error("the view tree could not be built");
 }
 

@@ -16,12 +16,16 @@ QUrl AppRouter::pageUrl(const QString& name) const
 {
     if (name == QLatin1String(loadingRoute))
         return page("LoadingPage.qml");
+    if (name == QLatin1String(loginRoute))
+        return page("LoginPage.qml");
+    if (name == QLatin1String(homeRoute))
+        return page("HomePage.qml");
     return page("UnknownRoutePage.qml");
 }
 
 QVariantMap AppRouter::pageProperties(const QString& name) const
 {
-    if (name == QLatin1String(loadingRoute))
+    if (name == QLatin1String(loadingRoute) || name == QLatin1String(loginRoute) || name == QLatin1String(homeRoute))
         return {};
     return {{QStringLiteral("text"), UiTexts::noRouteDefinedFor(name)}};
 }

@@ -11,12 +11,14 @@ namespace brevalo {
 class AppRouter : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Provided by the application")
+    QML_SINGLETON
 
 public:
     using QObject::QObject;
 
     static constexpr char loadingRoute[] = "/";
+    static constexpr char loginRoute[] = "/login_page";
+    static constexpr char homeRoute[] = "/home_page";
 
     // The page's QML file for a route name.
     Q_INVOKABLE QUrl pageUrl(const QString& name) const;

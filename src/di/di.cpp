@@ -1,7 +1,7 @@
 #include "di/di.h"
 
+#include "app/app_bloc.h"
 #include "app/app_config.h"
-#include "app/app_router.h"
 #include "app/app_startup.h"
 #include "app/app_view_state.h"
 #include "app/device_locale.h"
@@ -56,6 +56,9 @@
 #include "platform/screen_capture_service.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
+#include "ui/common/message_catalogue.h"
+#include "ui/home/home_bloc.h"
+#include "ui/login/login_bloc.h"
 #include "ui/root/main_window.h"
 #include "utils/streams/qt_scheduler.h"
 
@@ -91,7 +94,6 @@ void registerDesktopShell(ServiceLocator& l)
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
     l.registerLazySingleton<AppViewState>(
         [&l] { return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset()); });
-    l.registerLazySingleton<AppRouter>([] { return std::make_shared<AppRouter>(); });
     l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
     l.registerLazySingleton<DeviceLocale>([] {
         // The operating system's preferred locale, as the view tree would first propose it.
@@ -106,6 +108,9 @@ void registerDesktopShell(ServiceLocator& l)
         return std::make_shared<AppThemeState>(l.get<GetAppOptionsStreamUseCase>()->call(),
                                                l.get<SystemAppearance>()->darkStream(), ThemeSetting::lightTheme(),
                                                ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
+    });
+    l.registerLazySingleton<MessageCatalogue>([&l] {
+        return std::make_shared<MessageCatalogue>(l.get<GetAppOptionsStreamUseCase>()->call(), l.get<DeviceLocale>());
     });
     l.registerFactory<AppStartup>([&l] {
         return std::make_shared<AppStartup>(l.get<LocalDataSource>(), l.get<LaunchAtStartupUtil>(),
@@ -258,6 +263,23 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<SubscribeAssetUseCase>(l.get<AssetRepository>()); });
 
     registerDesktopShell(l);
+}
+
+ViewServices viewServices(ServiceLocator& l)
+{
+    ViewServices services;
+    services.scheduler = l.get<rx::Scheduler>();
+    services.theme = l.get<AppThemeState>();
+    services.texts = l.get<MessageCatalogue>();
+    services.appBloc = [&l] {
+        return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
+                                         l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
+    };
+    services.loginBloc = [&l] { return std::make_unique<LoginBloc>(l.get<LoginUseCase>()); };
+    services.homeBloc = [&l] {
+        return std::make_unique<HomeBloc>(l.get<LogoutUseCase>(), l.get<LoadUserInfoUseCase>());
+    };
+    return services;
 }
 
 } // namespace brevalo

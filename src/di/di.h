@@ -1,6 +1,7 @@
 #pragma once
 
 #include "di/service_locator.h"
+#include "ui/common/view_services.h"
 
 #include <string>
 
@@ -15,5 +16,9 @@ ServiceLocator& configureDependencies();
 
 // Fills the given locator for an environment; registrations limited to other environments are skipped.
 void initLocator(ServiceLocator& locator, const std::string& environment);
+
+// The views' services from a filled locator: its theme, catalogue and scheduler, and makers of the
+// screens' state holders over its use cases.
+ViewServices viewServices(ServiceLocator& locator);
 
 } // namespace brevalo

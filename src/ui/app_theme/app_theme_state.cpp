@@ -1,5 +1,10 @@
 #include "ui/app_theme/app_theme_state.h"
 
+#include "ui/common/view_context.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
 namespace brevalo {
 
 AppThemeState::AppThemeState(rx::Stream<AppOptions> options, rx::Stream<bool> systemDark, ThemeData lightTheme,
@@ -20,6 +25,17 @@ AppThemeState::~AppThemeState()
 {
     options_.cancel();
     system_.cancel();
+}
+
+AppThemeState* AppThemeState::create(QQmlEngine* engine, QJSEngine*)
+{
+    const ViewServices* services = ViewContext::of(*engine);
+    if (!services)
+        return nullptr;
+    AppThemeState* theme = services->theme.get();
+    // Shared with the composition root, which owns it.
+    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
+    return theme;
 }
 
 void AppThemeState::update()

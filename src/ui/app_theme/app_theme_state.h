@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/app_options.h"
+#include "ui/app_theme/colors.h"
 #include "ui/app_theme/theme_data.h"
 #include "utils/streams/stream.h"
 
@@ -8,14 +9,17 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace brevalo {
 
 // The theme the views draw with: the light or the dark one, chosen by the stored theme mode, or by the
 // system's appearance while the mode is "system" (and before any options arrived).
 class AppThemeState : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Provided by the application")
+    QML_NAMED_ELEMENT(Theme)
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed FINAL)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT FINAL)
     Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY changed FINAL)
@@ -25,6 +29,7 @@ class AppThemeState : public QObject {
     Q_PROPERTY(QColor dividerColor READ dividerColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor focusColor READ focusColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor hintColor READ hintColor NOTIFY changed FINAL)
+    Q_PROPERTY(QColor errorColor READ errorColor CONSTANT FINAL)
     Q_PROPERTY(QVariant toggleActiveColor READ toggleActiveColor NOTIFY changed FINAL)
     Q_PROPERTY(QVariant floatingButtonForeground READ floatingButtonForeground NOTIFY changed FINAL)
     Q_PROPERTY(QVariant floatingButtonElevation READ floatingButtonElevation NOTIFY changed FINAL)
@@ -45,6 +50,9 @@ public:
                   ThemeData darkTheme, QString fontFamily);
     ~AppThemeState() override;
 
+    // The engine's theme, from its view services.
+    static AppThemeState* create(QQmlEngine* engine, QJSEngine*);
+
     bool dark() const { return current().dark; }
     QString fontFamily() const { return fontFamily_; }
     QColor primaryColor() const { return current().primaryColor; }
@@ -53,6 +61,7 @@ public:
     QColor dividerColor() const { return current().dividerColor; }
     QColor focusColor() const { return current().focusColor; }
     QColor hintColor() const { return current().hintColor; }
+    QColor errorColor() const { return QColor::fromRgba(Colors::errorColor); }
     QVariant toggleActiveColor() const { return optional(current().toggleActiveColor); }
     QVariant floatingButtonForeground() const { return optional(current().floatingButtonForeground); }
     QVariant floatingButtonElevation() const { return optional(current().floatingButtonElevation); }

@@ -13,6 +13,8 @@ public:
     static constexpr QRgb mainDarkColor = 0xFF13988A;
     static constexpr QRgb secondDarkColor = 0xFFCCCCDD;
     static constexpr QRgb accentDarkColor = 0xFF9999AA;
+    // The error bar's and the field errors' red, the same in both themes.
+    static constexpr QRgb errorColor = 0xFFE53935;
 
     // The colour at an opacity from 0 to 1, rounded to the nearest alpha step (10 % of 0xFF is 0x1A).
     static QColor withOpacity(QRgb color, double opacity = 1.0)

@@ -1,6 +1,7 @@
 #include "ui/root/main_window.h"
 
-#include "ui/app_theme/app_theme_state.h"
+#include "ui/common/secret_field_accessible.h"
+#include "ui/common/view_context.h"
 #include "utils/log_categories.h"
 
 #include <QQmlEngine>
@@ -10,18 +11,21 @@ namespace brevalo {
 MainWindow::MainWindow()
 {
     setResizeMode(QQuickView::SizeRootObjectToView);
+    setMinimumSize(minimumContentSize);
+    SecretFieldAccessible::install();
 }
 
-bool MainWindow::mount(QObject& router, AppThemeState& theme)
+MainWindow::~MainWindow()
 {
-    setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)},
-                          {QStringLiteral("theme"), QVariant::fromValue(&theme)}});
+    // The pages' state holders listen to streams of singletons that go after the window: they must stop
+    // first.
+    unmount();
+}
+
+bool MainWindow::mount(ViewServices services)
+{
+    ViewContext::install(*engine(), std::move(services));
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/App.qml")));
-    // The tree's bindings read both objects: it goes as soon as either starts to go, whatever tears them
-    // down and in whichever order (a quit, the end of the run after the display was lost). QObject tells
-    // this before QML learns of it, so no binding is evaluated against a missing object.
-    for (QObject* source : {&router, static_cast<QObject*>(&theme)})
-        connect(source, &QObject::destroyed, this, &MainWindow::unmount, Qt::UniqueConnection);
     const auto problems = errors();
     for (const QQmlError& error : problems)
         qCWarning(lcUi) << error.toString();

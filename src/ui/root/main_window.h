@@ -1,22 +1,25 @@
 #pragma once
 
+#include "ui/common/view_services.h"
+
 #include <QQuickView>
 
 namespace brevalo {
-
-class AppThemeState;
 
 // The program's one window: a QQuickView holding the QML root.
 class MainWindow : public QQuickView {
     Q_OBJECT
 
 public:
-    MainWindow();
+    // Below this the sign-in card and the home page's controls would overlap.
+    static constexpr QSize minimumContentSize{640, 480};
 
-    // Builds the view tree; the root's errors end up in the log.
-    // The router is the application's (the root's "router" property); the window only hands it over.
-    bool mount(QObject& router, AppThemeState& theme);
-    // Destroys the view tree; runs by itself when the router or the theme goes.
+    MainWindow();
+    ~MainWindow() override;
+
+    // Gives the views their services and builds the view tree; the root's errors end up in the log.
+    bool mount(ViewServices services);
+    // Destroys the view tree, and with it every page and its state holder.
     void unmount();
 };
 

@@ -1,0 +1,48 @@
+#include "ui/common/message_catalogue.h"
+
+#include "app/app_setting.h"
+#include "ui/common/view_context.h"
+#include "utils/date_time_helper.h"
+#include "utils/log_categories.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace brevalo {
+
+MessageCatalogue::MessageCatalogue(rx::Stream<AppOptions> options, std::shared_ptr<DeviceLocale> deviceLocale)
+    : deviceLocale_(std::move(deviceLocale))
+{
+    options_ = options.listen([this](const AppOptions& value) {
+        const Locale locale = getAppLocale(value.locale(), deviceLocale_->value());
+        const std::weak_ptr<bool> alive = alive_;
+        S::load(locale).then(
+            [this, alive](S) {
+                if (alive.lock())
+                    Q_EMIT changed();
+            },
+            [](const std::exception& error) { qCWarning(lcUi) << "Cannot load the messages:" << error.what(); });
+    });
+}
+
+MessageCatalogue::~MessageCatalogue()
+{
+    options_.cancel();
+}
+
+MessageCatalogue* MessageCatalogue::create(QQmlEngine* engine, QJSEngine*)
+{
+    const ViewServices* services = ViewContext::of(*engine);
+    if (!services)
+        return nullptr;
+    MessageCatalogue* catalogue = services->texts.get();
+    QJSEngine::setObjectOwnership(catalogue, QJSEngine::CppOwnership);
+    return catalogue;
+}
+
+QString MessageCatalogue::dateTime(qint64 milliseconds) const
+{
+    return DateTimeHelper::getDateTimeFormatFromMilliseconds(milliseconds).value_or(QString());
+}
+
+} // namespace brevalo

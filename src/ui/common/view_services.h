@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace brevalo {
+
+namespace rx {
+class Scheduler;
+}
+class AppBloc;
+class AppThemeState;
+class HomeBloc;
+class LoginBloc;
+class MessageCatalogue;
+
+// What the composition root gives the views of one QML engine: the shared theme and catalogue, the clock
+// of their timers, and a maker for each screen's state holder (a new one per page, owned by the page).
+struct ViewServices {
+    std::shared_ptr<rx::Scheduler> scheduler;
+    std::shared_ptr<AppThemeState> theme;
+    std::shared_ptr<MessageCatalogue> texts;
+    std::function<std::unique_ptr<AppBloc>()> appBloc;
+    std::function<std::unique_ptr<LoginBloc>()> loginBloc;
+    std::function<std::unique_ptr<HomeBloc>()> homeBloc;
+};
+
+} // namespace brevalo
