@@ -1,10 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Brevalo
 
 // Shown until the authentication state is known.
 Page {
-    BusyIndicator {
+    objectName: "loadingPage"
+
+    CircularLoadingWidget {
         anchors.centerIn: parent
-        running: true
+        width: 48
+        height: 48
     }
 }

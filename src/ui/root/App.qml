@@ -2,28 +2,45 @@ import QtQuick
 import QtQuick.Controls.Material
 import Brevalo
 
-// The root of the view tree: the page stack inside the window, drawn in the program's theme.
+// The root of the view tree: the page stack inside the window, drawn in the program's theme. It starts
+// on the loading page; each authentication kind then replaces the whole stack by its page, so that
+// there is no way back.
+//
+// How the views are built, for every screen:
+// - A screen's state holder is C++ on the stream layer (src/ui/<screen>/*_bloc), tested on virtual
+//   time without a window. QML reaches it through one view model declared in the page (a ViewModel:
+//   properties with NOTIFY, invokable actions, signals for one-shot messages such as the error bar's
+//   text), which gets its state holder from the engine's view services and dies with the page.
+// - StreamProperty and StreamSignals carry a stream's latest value into a property and a stream of
+//   events into a signal; an adapter is a list of such bindings.
+// - QML holds layout and bindings only: no decision on business state, no timer, no text built
+//   beyond the catalogue's. Texts come from the Texts singleton, colours and text styles from Theme;
+//   both follow the stored app options live.
+// - Every control a person can use has an Accessible.name and a place in the Tab order; focused
+//   buttons take Space, Enter and Return.
+// - Indicators run only while they can be seen.
 Item {
     id: root
 
-    required property AppRouter router
-    required property AppThemeState theme
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primaryColor
+    Material.accent: Theme.accentColor
+    Material.background: Theme.backgroundColor
+    Material.foreground: Theme.body1.color
 
-    function routePage(name: string): Item {
-        return stack.push(root.router.pageUrl(name), root.router.pageProperties(name), StackView.Immediate)
+    AppViewModel {
+        id: app
+
+        onPageRequested: (route) => stack.replace(null, AppRouter.pageUrl(route), AppRouter.pageProperties(route),
+                                                 StackView.Immediate)
     }
-
-    Material.theme: root.theme.dark ? Material.Dark : Material.Light
-    Material.primary: root.theme.primaryColor
-    Material.accent: root.theme.accentColor
-    Material.background: root.theme.backgroundColor
-    Material.foreground: root.theme.body1.color
 
     StackView {
         id: stack
 
+        objectName: "pageStack"
         anchors.fill: parent
-        font.family: root.theme.fontFamily
-        Component.onCompleted: root.routePage("/")
+        font.family: Theme.fontFamily
+        initialItem: AppRouter.pageUrl("/")
     }
 }

@@ -1,0 +1,122 @@
+#include "ui/login/login_bloc.h"
+
+#include "data/exceptions/exceptions.h"
+#include "data/exceptions/remote_data_source_exception.h"
+#include "utils/streams/sources.h"
+#include "utils/type_defs.h"
+#include "utils/validators.h"
+
+namespace brevalo {
+
+LoginBloc::LoginBloc(std::shared_ptr<LoginUseCase> loginUseCase)
+    : loginUseCase_(std::move(loginUseCase)),
+      message_(submit_.stream()
+                   .where([this](bool) { return submitAllowed_ && credential_.has_value(); })
+                   .map([this](bool) { return *credential_; })
+                   .exhaustMap([this](const Credential& credential) { return login(credential); })
+                   .share())
+{
+    // The submit-allowed value: false until both fields were edited at least once.
+    follow_ += rx::combineLatest(email_.stream().map(&Validator::isValidUserName),
+                                 password_.stream().map(&Validator::isValidPassword), loading_->stream())
+                   .listen([this](const std::tuple<bool, bool, bool>& latest) {
+                       const auto& [userNameValid, passwordValid, loading] = latest;
+                       submitAllowed_ = userNameValid && passwordValid && !loading;
+                   });
+    follow_ += rx::combineLatest(email_.stream(), password_.stream())
+                   .listen([this](const std::tuple<QString, QString>& latest) {
+                       credential_ = Credential{std::get<0>(latest), std::get<1>(latest)};
+                   });
+}
+
+LoginBloc::~LoginBloc()
+{
+    dispose();
+}
+
+void LoginBloc::emailChanged(const QString& text)
+{
+    email_.add(trim(text));
+}
+
+void LoginBloc::passwordChanged(const QString& text)
+{
+    password_.add(text);
+}
+
+void LoginBloc::showHidePassword(bool show)
+{
+    showPassword_.add(show);
+}
+
+void LoginBloc::submitLogin()
+{
+    submit_.add(true);
+}
+
+rx::Stream<std::optional<InvalidEmail>> LoginBloc::emailErrorStream() const
+{
+    return email_.stream()
+        .map([](const QString& text) {
+            return Validator::isValidUserName(text) ? std::nullopt : std::optional<InvalidEmail>(InvalidEmail{});
+        })
+        .distinct();
+}
+
+rx::Stream<std::optional<InvalidPassword>> LoginBloc::passwordErrorStream() const
+{
+    return password_.stream()
+        .map([](const QString& text) {
+            return Validator::isValidPassword(text) ? std::nullopt : std::optional<InvalidPassword>(InvalidPassword{});
+        })
+        .distinct();
+}
+
+rx::Stream<bool> LoginBloc::isShowPasswordStream() const
+{
+    return showPassword_.stream();
+}
+
+rx::Stream<bool> LoginBloc::isLoadingStream() const
+{
+    return loading_->stream().distinct();
+}
+
+rx::Stream<LoginState> LoginBloc::login(const Credential& credential) const
+{
+    const auto useCase = loginUseCase_;
+    const auto loading = loading_;
+    return rx::Stream<LoginState>([useCase, loading, credential](const rx::Sink<LoginState>& sink) {
+        loading->add(true);
+        sink.add(useCase->call(LoginParams{credential.username, credential.password})
+                     .listen(
+                         [sink, loading](const Result<VoidParams>& result) {
+                             loading->add(false);
+                             sink.next(responseToMessage(result));
+                         },
+                         [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); }));
+    });
+}
+
+LoginState LoginBloc::responseToMessage(const Result<VoidParams>& result)
+{
+    if (result.isSuccess())
+        return LoginSuccess{};
+    const Failure& failure = *result.failure();
+    // Any error status of the token endpoint means the credentials were refused.
+    if (failure.error().is<ResponseException>())
+        return LoginError(ErrorValue::of(WrongUserOrPassword()), failure.message());
+    return LoginError(failure.error(), failure.message());
+}
+
+void LoginBloc::dispose()
+{
+    follow_.clear();
+    email_.close();
+    password_.close();
+    submit_.close();
+    loading_->close();
+    showPassword_.close();
+}
+
+} // namespace brevalo

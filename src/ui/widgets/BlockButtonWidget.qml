@@ -1,0 +1,59 @@
+import QtQuick
+import Brevalo
+import QtQuick.Controls.Material
+
+// The filled pill button of a form. Always enabled: the action decides whether a press does anything.
+// Space, Enter and Return press it when it has the focus.
+Button {
+    id: button
+
+    property color fillColor: Theme.accentColor
+    property color textColor: Theme.primaryColor
+
+    leftPadding: 30
+    rightPadding: 30
+    topPadding: 14
+    bottomPadding: 14
+    topInset: 0
+    bottomInset: 0
+    focusPolicy: Qt.StrongFocus
+    Material.elevation: 0
+    Accessible.name: button.text
+
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    contentItem: Text {
+        text: button.text
+        color: button.textColor
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.subtitle2.size
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitHeight: 48
+        radius: height / 2
+        color: button.fillColor
+
+        // Pressed and focused states, drawn over the fill so that any fill colour works.
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.dark ? "#ffffff" : "#000000"
+            opacity: button.down ? 0.16 : button.visualFocus ? 0.12 : button.hovered ? 0.06 : 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: button.fillColor
+            visible: button.visualFocus
+        }
+    }
+}
