@@ -98,8 +98,13 @@ QString S::assetCreatedAt(const QString& date) const
 
 QString S::assetInfo(int snapshotDuration, const QString& snapshotResolution) const
 {
+    return assetInfo(QString::number(snapshotDuration), snapshotResolution);
+}
+
+QString S::assetInfo(const QString& snapshotDuration, const QString& snapshotResolution) const
+{
     return fill(tr("Taking screen capture every %1 minutes. Upload resolution: %2.", "asset_info"),
-                {QString::number(snapshotDuration), snapshotResolution});
+                {snapshotDuration, snapshotResolution});
 }
 
 QString S::autostart() const

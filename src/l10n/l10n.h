@@ -39,6 +39,8 @@ public:
     QString assetCapturingDesc(const QString& name) const;
     QString assetCreatedAt(const QString& date) const;
     QString assetInfo(int snapshotDuration, const QString& snapshotResolution) const;
+    // The values as texts, for a period that may be absent ("null") or beyond an int.
+    QString assetInfo(const QString& snapshotDuration, const QString& snapshotResolution) const;
     QString autostart() const;
     QString commonError() const;
     QString commonErrorDesc() const;

@@ -108,7 +108,12 @@ public:
         calls << QStringLiteral("popUpMenu");
         co_return;
     }
+    void setToolTip(const QString& text) override { toolTip = text; }
+    void showMessage(const QString& title, const QString& message) override { messages << title + u'|' + message; }
     void addListener(TrayListener* listener) override { listeners.push_back(listener); }
+
+    QString toolTip;
+    QStringList messages;
     void removeListener(TrayListener* listener) override { std::erase(listeners, listener); }
 };
 

@@ -79,6 +79,18 @@ QCoro::Task<> QtTrayService::popUpMenu()
     menu_->popup(iconArea.isValid() ? iconArea.center() : QCursor::pos());
 }
 
+void QtTrayService::setToolTip(const QString& text)
+{
+    icon_->setToolTip(text);
+}
+
+void QtTrayService::showMessage(const QString& title, const QString& message)
+{
+    // Without a tray the message would go nowhere; the window shows the same state.
+    if (isAvailable() && QSystemTrayIcon::supportsMessages())
+        icon_->showMessage(title, message, QSystemTrayIcon::Warning);
+}
+
 void QtTrayService::addListener(TrayListener* listener)
 {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())

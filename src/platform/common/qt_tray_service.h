@@ -25,6 +25,8 @@ public:
     QCoro::Task<> setIcon(const QString& assetPath) override;
     QCoro::Task<> setMenu(const QList<TrayMenuItem>& items) override;
     QCoro::Task<> popUpMenu() override;
+    void setToolTip(const QString& text) override;
+    void showMessage(const QString& title, const QString& message) override;
 
     void addListener(TrayListener* listener) override;
     void removeListener(TrayListener* listener) override;
