@@ -20,12 +20,15 @@ QUrl AppRouter::pageUrl(const QString& name) const
         return page("LoginPage.qml");
     if (name == QLatin1String(homeRoute))
         return page("HomePage.qml");
+    if (name == QLatin1String(selectAssetRoute))
+        return page("SelectAssetPage.qml");
     return page("UnknownRoutePage.qml");
 }
 
 QVariantMap AppRouter::pageProperties(const QString& name) const
 {
-    if (name == QLatin1String(loadingRoute) || name == QLatin1String(loginRoute) || name == QLatin1String(homeRoute))
+    if (name == QLatin1String(loadingRoute) || name == QLatin1String(loginRoute) || name == QLatin1String(homeRoute) ||
+        name == QLatin1String(selectAssetRoute))
         return {};
     return {{QStringLiteral("text"), UiTexts::noRouteDefinedFor(name)}};
 }

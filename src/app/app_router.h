@@ -19,6 +19,7 @@ public:
     static constexpr char loadingRoute[] = "/";
     static constexpr char loginRoute[] = "/login_page";
     static constexpr char homeRoute[] = "/home_page";
+    static constexpr char selectAssetRoute[] = "/select_asset_page";
 
     // The page's QML file for a route name.
     Q_INVOKABLE QUrl pageUrl(const QString& name) const;

@@ -57,6 +57,7 @@
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
 #include "ui/common/message_catalogue.h"
+#include "ui/common/tray_status.h"
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
 #include "ui/root/main_window.h"
@@ -271,13 +272,21 @@ ViewServices viewServices(ServiceLocator& l)
     services.scheduler = l.get<rx::Scheduler>();
     services.theme = l.get<AppThemeState>();
     services.texts = l.get<MessageCatalogue>();
+    services.window = l.get<WindowService>();
+    services.launchAtStartup = l.get<LaunchAtStartupUtil>();
+    services.trayStatus = std::make_shared<TrayStatus>(l.get<TrayService>());
     services.appBloc = [&l] {
         return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
                                          l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
     };
     services.loginBloc = [&l] { return std::make_unique<LoginBloc>(l.get<LoginUseCase>()); };
     services.homeBloc = [&l] {
-        return std::make_unique<HomeBloc>(l.get<LogoutUseCase>(), l.get<LoadUserInfoUseCase>());
+        return std::make_unique<HomeBloc>(
+            l.get<LogoutUseCase>(), l.get<LoadUserInfoUseCase>(), l.get<SaveThemeModeUseCase>(),
+            l.get<GetTeamStreamUseCase>(), l.get<SaveTeamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
+            l.get<CaptureAccessAllowedUseCase>(), l.get<IntervalCaptureScreenUseCase>(),
+            l.get<RequestCaptureAccessUseCase>(), l.get<SubscribeAssetUseCase>(), l.get<GetAssetCaptureStreamUseCase>(),
+            l.get<SaveAssetCaptureUseCase>(), *l.get<rx::Scheduler>());
     };
     return services;
 }

@@ -15,10 +15,26 @@ public:
     static QString emailHint() { return tr("name@example.com"); }
     static QString passwordHint() { return QString(12, QChar(0x2022)); }
 
+    // The tray icon's tooltip and notifications.
+    static QString signedOut() { return tr("Signed out"); }
+    static QString noAssetSelected() { return tr("No asset selected"); }
+    static QString paused() { return tr("Paused"); }
+    static QString uploadingNow() { return tr("Uploading\u2026"); }
+    static QString lastUpload(const QString& time) { return tr("Last upload %1").arg(time); }
+    static QString uploadFailedAt(const QString& time) { return tr("Upload failed at %1").arg(time); }
+    static QString uploadsFailing(const QString& time)
+    {
+        return tr("Uploads are failing (since %1). The captures go on and are retried.").arg(time);
+    }
+    static QString uploadsRecovered(const QString& time) { return tr("Uploads work again (%1).").arg(time); }
+
     // Names of controls that show no text, for screen readers.
     static QString showPassword() { return tr("Show password"); }
     static QString hidePassword() { return tr("Hide password"); }
     static QString busy() { return tr("Please wait"); }
+    static QString menu() { return tr("Menu"); }
+    static QString displayMode() { return tr("Display mode"); }
+    static QString back() { return tr("Back"); }
 };
 
 } // namespace brevalo

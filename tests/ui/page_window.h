@@ -34,7 +34,14 @@ public:
             throw std::runtime_error("the window did not become active");
     }
 
-    ~PageWindow() { view_->setSource(QUrl()); }
+    // The pages and their state holders go with the window, not at some later turn of the event loop,
+    // when what they use may be gone.
+    ~PageWindow()
+    {
+        view_->setSource(QUrl());
+        view_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QQuickView& view() { return *view_; }
     QQuickItem* root() const { return view_->rootObject(); }
@@ -53,9 +60,15 @@ public:
     }
     int depth() const { return find<QQuickItem>("pageStack")->property("depth").toInt(); }
 
+    // The page is shown and the stack's transition, if any, is over.
     bool waitForPage(const char* objectName, int timeoutMs = 10000) const
     {
-        return processEventsUntil([&] { return currentPage() == QLatin1String(objectName); }, timeoutMs);
+        return processEventsUntil(
+            [&] {
+                return currentPage() == QLatin1String(objectName) &&
+                       !find<QQuickItem>("pageStack")->property("busy").toBool();
+            },
+            timeoutMs);
     }
 
     void click(QQuickItem* item)

@@ -2,24 +2,41 @@
 
 #include "app/app_bloc.h"
 #include "app/device_locale.h"
+#include "capture/screen_capturer_repository_impl.h"
 #include "data/remote/graphql_fixture.h"
+#include "data/repositories/asset_repository_impl.h"
 #include "data/repositories/setting_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
+#include "domain/capture_access_allowed_use_case.h"
 #include "domain/get_app_options_stream_use_case.h"
+#include "domain/get_asset_selected_stream_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
+#include "domain/get_team_stream_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
+#include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
+#include "domain/request_capture_access_use_case.h"
+#include "domain/save_asset_capture_use_case.h"
 #include "domain/save_device_info_use_case.h"
+#include "domain/save_team_use_case.h"
+#include "domain/save_theme_mode_use_case.h"
+#include "domain/subscribe_asset_use_case.h"
 #include "platform/device_info_service.h"
+#include "platform/screen_capture_service.h"
+#include "support/fake_desktop_services.h"
+
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
 #include "ui/common/message_catalogue.h"
+#include "ui/common/tray_status.h"
 #include "ui/common/view_services.h"
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
 #include "utils/streams/sources.h"
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace brevalo::test {
 
@@ -34,6 +51,39 @@ public:
     }
 };
 
+// A screen of one colour; access as set.
+class FakeScreen : public ScreenCaptureService {
+public:
+    QCoro::Task<bool> isAccessAllowed() override { co_return allowed; }
+    QCoro::Task<> requestAccess() override
+    {
+        ++requests;
+        co_return;
+    }
+    QCoro::Task<QImage> captureMainDisplay() override
+    {
+        QImage copy = image;
+        co_return copy;
+    }
+
+    bool allowed = true;
+    int requests = 0;
+    // A desktop of sorts: a backdrop and two windows, so that a preview shows something.
+    QImage image = [] {
+        QImage picture(1920, 1080, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient backdrop(0, 0, 1920, 1080);
+        backdrop.setColorAt(0, QColor(0x0B, 0x4F, 0x6C));
+        backdrop.setColorAt(1, QColor(0x13, 0x98, 0x8A));
+        painter.fillRect(picture.rect(), backdrop);
+        painter.fillRect(QRect(160, 140, 900, 600), QColor(0xFA, 0xFA, 0xFA));
+        painter.fillRect(QRect(160, 140, 900, 48), QColor(0x37, 0x47, 0x4F));
+        painter.fillRect(QRect(980, 420, 760, 520), QColor(0xFF, 0xC1, 0x07));
+        painter.fillRect(QRect(0, 1030, 1920, 50), QColor(0x26, 0x32, 0x38));
+        return picture;
+    }();
+};
+
 // The account side over the local fakes (token endpoint, GraphQL), with the views' services built from
 // it as the composition root builds them. The GraphQL fake answers the profile and the registration.
 struct ViewFixture : GraphqlFixture {
@@ -44,18 +94,68 @@ struct ViewFixture : GraphqlFixture {
     rx::BehaviorSubject<bool> systemDark{false};
     QByteArray profile = R"({"data":{"me":{"_id":"p1","name":"Ada Lovelace","teams":[{"_id":"t1","name":"One"}]}}})";
     int registrations = 0;
+    // The capture side: the screen, the capture folder under a temporary documents folder, the asset
+    // repository over the fakes (uploads go to "/assemblies" on the same server).
+    QTemporaryDir documents;
+    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    std::shared_ptr<ScreenCapturerRepositoryImpl> capturer = std::make_shared<ScreenCapturerRepositoryImpl>(
+        screen, [this] { return documents.path(); }, [] { return QDateTime::currentMSecsSinceEpoch(); });
+    std::shared_ptr<AssetRepositoryImpl> assets;
+    std::shared_ptr<RecordingWindowService> windowService = std::make_shared<RecordingWindowService>();
+    std::shared_ptr<RecordingTrayService> tray = std::make_shared<RecordingTrayService>();
+    std::shared_ptr<IntervalCaptureScreenUseCase> interval;
+    QByteArray asset = R"({"_id":"a1","originalFileName":"Lobby screen","snapshotDuration":1,)"
+                       R"("snapshotResolution":"720p"})";
+    std::function<FakeHttpServer::Reply()> uploadAnswer = [] {
+        return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1"})");
+    };
+    int uploads = 0;
 
     ViewFixture()
     {
         connectSockets();
         users = std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<FixedDeviceInfo>());
+        assets = std::make_shared<AssetRepositoryImpl>(local, api, rest);
+        interval = std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, windowService, time);
         graphql = [this](const FakeHttpServer::Request& request) {
+            if (request.path.endsWith(u"/assemblies")) {
+                ++uploads;
+                return uploadAnswer();
+            }
             if (request.body.contains("SaveAccessDevice")) {
                 ++registrations;
                 return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})");
             }
+            if (request.body.contains("ReadAsset"))
+                return FakeHttpServer::Reply::json(200, R"({"data":{"assets":{"page":{"edges":[{"node":)" + asset +
+                                                            "}]}}}}");
+            if (request.body.contains("ReadUploadOptions"))
+                return FakeHttpServer::Reply::json(
+                    200, R"({"data":{"getFileUploadScreenCaptureOptions":{"params":{"auth":{"key":"k"}},)"
+                         R"("signature":"sha384:s"}}})");
             return FakeHttpServer::Reply::json(200, profile);
         };
+    }
+
+    // The WebSocket link's connection attempts hold the link past the fixture and use its clock: sign out,
+    // so that the link stops, and let what is under way finish while the clock still exists.
+    ~ViewFixture()
+    {
+        try {
+            await(local->logout());
+        } catch (const std::exception&) {
+        }
+        processEventsUntil([] { return false; }, 100);
+    }
+
+    // A selection stored as the picker leaves it.
+    void select(bool pause = false)
+    {
+        const Asset chosen = Asset::fromJson(Json::parse(asset.toStdString()));
+        await(local->saveAssetCapture(AssetCapture::create([&](AssetCapture::Builder& b) {
+            b.asset = chosen;
+            b.pause = pause;
+        })));
     }
 
     std::unique_ptr<AppBloc> appBloc()
@@ -63,6 +163,18 @@ struct ViewFixture : GraphqlFixture {
         return std::make_unique<AppBloc>(
             std::make_shared<GetAuthStateStreamUseCase>(users), std::make_shared<GetAppOptionsStreamUseCase>(settings),
             std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
+    }
+
+    std::unique_ptr<HomeBloc> homeBloc()
+    {
+        return std::make_unique<HomeBloc>(
+            std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
+            std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
+            std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
+            std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
+            std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
+            std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
+            time);
     }
 
     std::unique_ptr<LoginBloc> loginBloc()
@@ -80,10 +192,9 @@ struct ViewFixture : GraphqlFixture {
         services.texts = std::make_shared<MessageCatalogue>(options, std::make_shared<DeviceLocale>());
         services.appBloc = [this] { return appBloc(); };
         services.loginBloc = [this] { return loginBloc(); };
-        services.homeBloc = [this] {
-            return std::make_unique<HomeBloc>(std::make_shared<LogoutUseCase>(users),
-                                              std::make_shared<LoadUserInfoUseCase>(users));
-        };
+        services.homeBloc = [this] { return homeBloc(); };
+        services.window = windowService;
+        services.trayStatus = std::make_shared<TrayStatus>(tray);
         return services;
     }
 

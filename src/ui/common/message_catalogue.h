@@ -76,6 +76,9 @@ class MessageCatalogue : public QObject {
     Q_PROPERTY(QString showPasswordLabel READ showPasswordLabel NOTIFY changed FINAL)
     Q_PROPERTY(QString hidePasswordLabel READ hidePasswordLabel NOTIFY changed FINAL)
     Q_PROPERTY(QString busyLabel READ busyLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString menuLabel READ menuLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString displayModeLabel READ displayModeLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString backLabel READ backLabel NOTIFY changed FINAL)
 
 public:
     MessageCatalogue(rx::Stream<AppOptions> options, std::shared_ptr<DeviceLocale> deviceLocale);
@@ -136,6 +139,9 @@ public:
     QString showPasswordLabel() const { return UiTexts::showPassword(); }
     QString hidePasswordLabel() const { return UiTexts::hidePassword(); }
     QString busyLabel() const { return UiTexts::busy(); }
+    QString menuLabel() const { return UiTexts::menu(); }
+    QString displayModeLabel() const { return UiTexts::displayMode(); }
+    QString backLabel() const { return UiTexts::back(); }
 
     Q_INVOKABLE QString version(const QString& version) const { return S::current().version(version); }
     // "yyyy/MM/dd hh:mm:ss AP" in local time; empty for a time outside the calendar.

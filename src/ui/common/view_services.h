@@ -11,8 +11,11 @@ class Scheduler;
 class AppBloc;
 class AppThemeState;
 class HomeBloc;
+class LaunchAtStartupUtil;
 class LoginBloc;
 class MessageCatalogue;
+class TrayStatus;
+class WindowService;
 
 // What the composition root gives the views of one QML engine: the shared theme and catalogue, the clock
 // of their timers, and a maker for each screen's state holder (a new one per page, owned by the page).
@@ -20,6 +23,11 @@ struct ViewServices {
     std::shared_ptr<rx::Scheduler> scheduler;
     std::shared_ptr<AppThemeState> theme;
     std::shared_ptr<MessageCatalogue> texts;
+    // The window's close and focus events, for the home page's capture cycles.
+    std::shared_ptr<WindowService> window;
+    std::shared_ptr<LaunchAtStartupUtil> launchAtStartup;
+    // The tray icon's tooltip and notifications.
+    std::shared_ptr<TrayStatus> trayStatus;
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;

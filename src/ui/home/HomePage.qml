@@ -3,8 +3,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Brevalo
 
-// The signed-in user's page: while the user information loads, a progress indicator; when it fails, a
-// retry and a sign-out; once loaded, who is signed in and the sign-out.
+// The signed-in user's page: a progress indicator while the user information loads, the error page when
+// it fails, and the main page once it is loaded: the title bar with the capture's buttons, the body and
+// the drawer.
 Page {
     id: page
 
@@ -14,70 +15,125 @@ Page {
         id: model
 
         onErrorMessage: (text) => errorBar.showError(text)
+        onSelectAssetRequested: page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"),
+                                                         {"home": model})
     }
 
-    CircularLoadingWidget {
-        anchors.centerIn: parent
-        width: 48
-        height: 48
+    LoadingPageWidget {
+        anchors.fill: parent
         visible: model.userLoading
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(420, page.width - 48)
-        spacing: 16
+    ErrorPageWidget {
+        anchors.fill: parent
         visible: model.userFailed
-
-        Label {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: Texts.commonError
-            color: Theme.headline6.color
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.headline6.size
-            font.weight: Theme.headline6.weight
-        }
-
-        BlockButtonWidget {
-            objectName: "tryAgainButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: Texts.tryAgain
-            onClicked: model.retryLoadUser()
-        }
-
-        ActionButton {
-            objectName: "errorLogoutButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: Texts.logout
-            onTapped: model.logout()
-        }
+        model: model
     }
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(420, page.width - 48)
-        spacing: 20
+    Item {
+        id: main
+
+        anchors.fill: parent
         visible: !model.userLoading && !model.userFailed
 
-        Label {
-            objectName: "userName"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideRight
-            text: model.userName
-            color: Theme.headline2.color
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.headline2.size
-            font.weight: Theme.headline2.weight
+        ToolBar {
+            id: titleBar
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            Material.elevation: 0
+            background: Rectangle {
+                implicitHeight: 56
+                color: Theme.primaryColor
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: Theme.dividerColor
+                }
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.rightMargin: 12
+                spacing: 5
+
+                ToolButton {
+                    objectName: "menuButton"
+                    icon.source: "qrc:/assets/graphics/icons/sort.svg"
+                    icon.color: Theme.hintColor
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: Texts.menuLabel
+                    onClicked: drawer.open()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                }
+
+                ActionButton {
+                    objectName: "takeScreenshotButton"
+                    visible: model.actionsVisible
+                    text: Texts.takeScreenshot
+                    onTapped: model.takeScreenshot()
+                }
+
+                ActionButton {
+                    objectName: "selectAssetActionButton"
+                    visible: model.actionsVisible
+                    text: Texts.selectAsset
+                    onTapped: model.selectAsset()
+                }
+
+                ActionButton {
+                    objectName: "pauseButton"
+                    visible: model.actionsVisible
+                    text: model.paused ? Texts.resume : Texts.pause
+                    labelColor: "#ffffff"
+                    backgroundColor: model.paused ? "#4CAF50" : "#FFC107"
+                    onTapped: model.togglePause()
+                }
+
+                ActionButton {
+                    objectName: "stopButton"
+                    visible: model.actionsVisible
+                    text: Texts.stop
+                    labelColor: "#ffffff"
+                    backgroundColor: "#F44336"
+                    onTapped: model.stop()
+                }
+            }
         }
 
-        BlockButtonWidget {
-            objectName: "logoutButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: Texts.logOut
-            onClicked: model.logout()
+        Item {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: titleBar.bottom
+            anchors.bottom: parent.bottom
+
+            AssetDetailWidget {
+                anchors.fill: parent
+                visible: model.body === HomeViewModel.AssetDetail
+                model: model
+            }
+
+            PermissionEmptyWidget {
+                anchors.fill: parent
+                visible: model.body === HomeViewModel.SelectAsset || model.body === HomeViewModel.PermissionDenied
+                allowed: model.body === HomeViewModel.SelectAsset
+                model: model
+                onSelectAsset: page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"), {"home": model})
+            }
+        }
+
+        DrawerWidget {
+            id: drawer
+
+            model: model
         }
     }
 

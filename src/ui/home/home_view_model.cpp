@@ -1,46 +1,282 @@
 #include "ui/home/home_view_model.h"
 
+#include "app/launch_at_startup_util.h"
+#include "build_settings.h"
+#include "data/exceptions/remote_data_source_exception.h"
+#include "data/models/graphql_error_extensions.h"
 #include "l10n/l10n.h"
+#include "platform/window_service.h"
+#include "ui/app_theme/app_theme_state.h"
+#include "ui/common/message_catalogue.h"
+#include "ui/common/tray_status.h"
 #include "ui/home/home_bloc.h"
+#include "utils/date_time_helper.h"
+#include "utils/log_categories.h"
 
 namespace brevalo {
 
-HomeViewModel::HomeViewModel(QObject* parent) : ViewModel(parent) {}
+HomeViewModel::HomeViewModel(QObject* parent) : brevalo::ViewModel(parent) {}
 
 HomeViewModel::~HomeViewModel()
 {
-    signals_.stop();
-    user_.stop();
+    *alive_ = false;
+    if (window_)
+        window_->removeListener(this);
+    // The listenings end with their members, before the state holder (declared first) closes its
+    // subjects.
 }
 
 void HomeViewModel::start(const ViewServices& services)
 {
-    if (services.homeBloc)
-        start(services.homeBloc());
+    if (!services.homeBloc)
+        return;
+    start(services.homeBloc(), services.window, services.launchAtStartup, services.theme, services.trayStatus);
+    if (services.texts)
+        connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
+            Q_EMIT textsChanged();
+            Q_EMIT selectionChanged();
+            Q_EMIT previewChanged();
+        });
 }
 
-void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc)
+void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<WindowService> window,
+                          std::shared_ptr<LaunchAtStartupUtil> launchAtStartup, std::shared_ptr<AppThemeState> theme,
+                          std::shared_ptr<TrayStatus> trayStatus)
 {
+    trayStatus_ = std::move(trayStatus);
+    if (trayStatus_) {
+        connect(this, &HomeViewModel::selectionChanged, this, &HomeViewModel::updateTray);
+        connect(this, &HomeViewModel::previewChanged, this, &HomeViewModel::updateTray);
+    }
     bloc_ = std::move(bloc);
+    window_ = std::move(window);
+    launchAtStartup_ = std::move(launchAtStartup);
+    theme_ = std::move(theme);
+    if (window_)
+        window_->addListener(this);
+    if (theme_)
+        connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::previewChanged);
+
     user_.follow(bloc_->userStateStream(), this, &HomeViewModel::userChanged);
+    access_.follow(
+        bloc_->captureAccessAllowedStream(), [](bool allowed) { return std::optional<bool>(allowed); }, this,
+        &HomeViewModel::selectionChanged);
+    capture_.follow(bloc_->assetCaptureStream(), this, &HomeViewModel::selectionChanged);
+    selected_.follow(bloc_->assetSelectedStream(), this, &HomeViewModel::selectionChanged);
+    preview_.follow(bloc_->currentCaptureImageStream(), this, &HomeViewModel::previewChanged);
+    team_.follow(bloc_->teamStream(), this, &HomeViewModel::teamsChanged);
+    options_.follow(
+        bloc_->appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
+        &HomeViewModel::themeModeChanged);
+    // The drawer's team list comes from the user information.
+    connect(this, &HomeViewModel::userChanged, this, &HomeViewModel::teamsChanged);
+
+    signals_.connect(
+        bloc_->showSelectAssetStream(), [](bool) { return 0; }, this,
+        [](HomeViewModel* self, int) { Q_EMIT self->selectAssetRequested(); });
     // A failed sign-out shows the general error; a successful one shows nothing here: the root view
     // replaces the page.
     signals_.connect(
         bloc_->messageStream().where(
             [](const LogoutResult& result) { return std::holds_alternative<LogoutError>(result); }),
         [](const LogoutResult&) { return S::current().commonError(); }, this, &HomeViewModel::errorMessage);
+
+    if (launchAtStartup_ && launchAtStartup_->isSupport())
+        readAutostart();
+}
+
+std::optional<UserInfo> HomeViewModel::userInfo() const
+{
+    if (const auto* loaded = std::get_if<UserLoaded>(&user_.value()))
+        return loaded->userInfo;
+    return std::nullopt;
+}
+
+QString HomeViewModel::errorPageText() const
+{
+    // The service's own words where it gave some.
+    if (const auto* failed = std::get_if<UserError>(&user_.value()))
+        if (const auto* graphql = failed->error.as<GraphqlException>())
+            if (const auto* extensions = graphql->error().as<GraphqlErrorExtensions>())
+                if (const auto message = extensions->message(); message && !message->isEmpty())
+                    return *message;
+    return S::current().commonError();
 }
 
 QString HomeViewModel::userName() const
 {
-    const auto* loaded = std::get_if<UserLoaded>(&user_.value());
-    if (!loaded)
+    const auto user = userInfo();
+    return user ? user->profile().name().value_or(QString()) : QString();
+}
+
+QString HomeViewModel::userEmail() const
+{
+    const auto user = userInfo();
+    return user ? user->profile().email().value_or(QString()) : QString();
+}
+
+HomeViewModel::Body HomeViewModel::body() const
+{
+    const std::optional<bool>& access = access_.value();
+    if (!access)
+        return Body::Empty;
+    if (!*access)
+        return Body::PermissionDenied;
+    return selected_.value() ? Body::AssetDetail : Body::SelectAsset;
+}
+
+bool HomeViewModel::actionsVisible() const
+{
+    const auto& capture = capture_.value();
+    return access_.value().value_or(false) && capture && capture->asset();
+}
+
+bool HomeViewModel::paused() const
+{
+    const auto& capture = capture_.value();
+    return capture && capture->pause();
+}
+
+QString HomeViewModel::capturingText() const
+{
+    const auto& asset = selected_.value();
+    return asset ? S::current().assetCapturingDesc(asset->name().value_or(QStringLiteral("null"))) : QString();
+}
+
+QString HomeViewModel::assetInfoText() const
+{
+    const auto& asset = selected_.value();
+    return asset ? assetInfo(*asset) : QString();
+}
+
+QString HomeViewModel::assetInfo(const Asset& asset)
+{
+    // The catalogue's accessor takes an int, which can express neither an absent period nor a 64-bit one:
+    // the sentence is filled with the texts instead.
+    const QString minutes =
+        asset.snapshotDuration() ? QString::number(*asset.snapshotDuration()) : QStringLiteral("null");
+    const QString resolution = asset.snapshotResolution().value_or(QStringLiteral("null"));
+    return S::current().assetInfo(minutes, resolution);
+}
+
+QUrl HomeViewModel::previewSource() const
+{
+    const auto& shot = preview_.value();
+    return shot ? QUrl::fromLocalFile(shot->path()) : QUrl();
+}
+
+QString HomeViewModel::capturedText() const
+{
+    const auto& shot = preview_.value();
+    if (!shot)
         return {};
-    const Profile& profile = loaded->userInfo.profile();
-    for (const std::optional<QString>& candidate : {profile.name(), profile.username(), profile.email()})
-        if (candidate && !candidate->trimmed().isEmpty())
-            return *candidate;
-    return {};
+    const QString time =
+        DateTimeHelper::getDateTimeFormatFromMilliseconds(shot->createMillisecondsSinceEpoch()).value_or(QString());
+    return S::current().lastCaptured(time) + QStringLiteral(" - ");
+}
+
+QString HomeViewModel::statusText() const
+{
+    const auto& shot = preview_.value();
+    switch (shot ? shot->uploadStatus().value_or(0) : 0) {
+    case 1:
+        return S::current().uploading();
+    case 2:
+        return S::current().uploadSuccess();
+    case 3:
+        return S::current().uploadFailed();
+    default:
+        return {};
+    }
+}
+
+QColor HomeViewModel::statusColor() const
+{
+    const auto& shot = preview_.value();
+    switch (shot ? shot->uploadStatus().value_or(0) : 0) {
+    case 2:
+        return QColor::fromRgba(successColor);
+    case 3:
+        return QColor::fromRgba(failureColor);
+    default:
+        return theme_ ? theme_->body1().color : QColor(Qt::black);
+    }
+}
+
+bool HomeViewModel::teamRowVisible() const
+{
+    return userInfo().has_value() && team_.value().has_value();
+}
+
+QStringList HomeViewModel::teamNames() const
+{
+    QStringList names;
+    if (const auto user = userInfo())
+        for (const Team& team : user->teams())
+            names << team.name().value_or(QString());
+    return names;
+}
+
+int HomeViewModel::teamIndex() const
+{
+    const auto user = userInfo();
+    const auto& current = team_.value();
+    if (!user || !current)
+        return -1;
+    const QList<Team> teams = user->teams();
+    for (int i = 0; i < teams.size(); ++i)
+        if (teams.at(i).id() == current->id())
+            return i;
+    return -1;
+}
+
+int HomeViewModel::themeModeIndex() const
+{
+    const auto& options = options_.value();
+    if (!options)
+        return -1;
+    return int(options->themeMode().value_or(ThemeMode::System));
+}
+
+QString HomeViewModel::versionText() const
+{
+    return S::current().version(QString::fromLatin1(build::version));
+}
+
+void HomeViewModel::takeScreenshot()
+{
+    if (bloc_)
+        bloc_->takeScreenshot();
+}
+
+void HomeViewModel::selectAsset()
+{
+    if (bloc_)
+        bloc_->selectAsset();
+}
+
+void HomeViewModel::togglePause()
+{
+    if (bloc_)
+        bloc_->pauseCapture(!paused());
+}
+
+void HomeViewModel::stop()
+{
+    if (bloc_)
+        bloc_->stopCapture();
+}
+
+void HomeViewModel::requestAccess()
+{
+    if (bloc_)
+        bloc_->requestCaptureAccess();
+}
+
+void HomeViewModel::retryLoadUser()
+{
+    if (bloc_)
+        bloc_->retryLoadUser();
 }
 
 void HomeViewModel::logout()
@@ -49,10 +285,99 @@ void HomeViewModel::logout()
         bloc_->logout();
 }
 
-void HomeViewModel::retryLoadUser()
+void HomeViewModel::chooseTeam(int index)
+{
+    const auto user = userInfo();
+    if (!bloc_ || !user || index < 0 || index >= user->teams().size())
+        return;
+    // Looked up by id, as the drop-down identifies its entries.
+    if (const auto team = user->getTeamById(user->teams().at(index).id()))
+        bloc_->changeTeam(*team);
+}
+
+void HomeViewModel::chooseThemeMode(int index)
+{
+    if (bloc_ && index >= int(ThemeMode::System) && index <= int(ThemeMode::Dark))
+        bloc_->changeThemeMode(ThemeMode(index));
+}
+
+void HomeViewModel::setAutostart(bool on)
+{
+    if (!launchAtStartup_)
+        return;
+    const auto util = launchAtStartup_;
+    const std::weak_ptr<bool> alive = alive_;
+    [](std::shared_ptr<LaunchAtStartupUtil> util, bool on, std::weak_ptr<bool> alive,
+       HomeViewModel* self) -> QCoro::Task<> {
+        auto enabling = util->enable(on);
+        co_await enabling;
+        if (alive.lock() && *alive.lock())
+            co_await self->readAutostart();
+    }(util, on, alive, this);
+}
+
+QCoro::Task<> HomeViewModel::readAutostart()
+{
+    const auto util = launchAtStartup_;
+    const std::weak_ptr<bool> alive = alive_;
+    auto reading = util->isEnable();
+    const std::optional<bool> on = co_await reading;
+    const auto living = alive.lock();
+    if (!living || !*living)
+        co_return;
+    autostart_ = on;
+    Q_EMIT autostartChanged();
+}
+
+void HomeViewModel::updateTray()
+{
+    const auto& capture = capture_.value();
+    if (!access_.value())
+        return;
+    if (!capture || !capture->asset()) {
+        trayStatus_->noAssetSelected();
+        return;
+    }
+    if (capture->pause()) {
+        trayStatus_->paused();
+        return;
+    }
+    const auto& shot = preview_.value();
+    if (!shot)
+        return;
+    switch (shot->uploadStatus().value_or(0)) {
+    case 1:
+        trayStatus_->uploading();
+        break;
+    case 2:
+        trayStatus_->uploaded(shot->createMillisecondsSinceEpoch());
+        break;
+    case 3:
+        trayStatus_->uploadFailed(shot->createMillisecondsSinceEpoch());
+        break;
+    default:
+        break;
+    }
+}
+
+void HomeViewModel::changeAsset(const Asset& asset)
 {
     if (bloc_)
-        bloc_->retryLoadUser();
+        bloc_->changeAsset(asset);
+}
+
+void HomeViewModel::onWindowClose()
+{
+    qCDebug(lcUi) << "HomePage::onWindowClose";
+    if (bloc_)
+        bloc_->onAppClose(true);
+}
+
+void HomeViewModel::onWindowFocus()
+{
+    qCDebug(lcUi) << "HomePage::onWindowFocus";
+    if (bloc_)
+        bloc_->onAppClose(false);
 }
 
 } // namespace brevalo

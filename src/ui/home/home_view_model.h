@@ -1,47 +1,155 @@
 #pragma once
 
+#include "data/models/app_options.h"
+#include "data/models/asset.h"
+#include "data/models/asset_capture.h"
+#include "data/models/screenshot.h"
+#include "data/models/team.h"
+#include "platform/window_listener.h"
 #include "ui/common/stream_property.h"
 #include "ui/common/view_model.h"
 #include "ui/home/home_state.h"
 
+#include <QColor>
+#include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 namespace brevalo {
 
+class AppThemeState;
 class HomeBloc;
+class LaunchAtStartupUtil;
+class TrayStatus;
+class WindowService;
 
-// What the home page binds to: the user information's state and the sign-out.
-class HomeViewModel : public brevalo::ViewModel {
+// What the home page binds to. Every choice the page shows (which page, which body, which buttons, what
+// the status line says and in which colour) is made here from the state holder's streams.
+class HomeViewModel : public brevalo::ViewModel, public WindowListener {
     Q_OBJECT
     QML_ELEMENT
+    // The page by user state.
     Q_PROPERTY(bool userLoading READ userLoading NOTIFY userChanged FINAL)
     Q_PROPERTY(bool userFailed READ userFailed NOTIFY userChanged FINAL)
+    Q_PROPERTY(QString errorPageText READ errorPageText NOTIFY userChanged FINAL)
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged FINAL)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY userChanged FINAL)
+    // The body and the title bar's actions.
+    Q_PROPERTY(Body body READ body NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool actionsVisible READ actionsVisible NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool paused READ paused NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString capturingText READ capturingText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString assetInfoText READ assetInfoText NOTIFY selectionChanged FINAL)
+    // The latest capture.
+    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QUrl previewSource READ previewSource NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QString capturedText READ capturedText NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY previewChanged FINAL)
+    // The drawer.
+    Q_PROPERTY(bool teamRowVisible READ teamRowVisible NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(QStringList teamNames READ teamNames NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(int teamIndex READ teamIndex NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(int themeModeIndex READ themeModeIndex NOTIFY themeModeChanged FINAL)
+    Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
+    Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
+    Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
 
 public:
+    enum class Body { Empty, AssetDetail, SelectAsset, PermissionDenied };
+    Q_ENUM(Body)
+
+    static constexpr QRgb successColor = 0xFF4CAF50;
+    static constexpr QRgb failureColor = 0xFFF44336;
+
     explicit HomeViewModel(QObject* parent = nullptr);
     ~HomeViewModel() override;
 
     void start(const ViewServices& services) override;
-    void start(std::unique_ptr<HomeBloc> bloc);
+    void start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<WindowService> window = nullptr,
+               std::shared_ptr<LaunchAtStartupUtil> launchAtStartup = nullptr,
+               std::shared_ptr<AppThemeState> theme = nullptr, std::shared_ptr<TrayStatus> trayStatus = nullptr);
 
     bool userLoading() const { return std::holds_alternative<UserLoading>(user_.value()); }
     bool userFailed() const { return std::holds_alternative<UserError>(user_.value()); }
-    // The name a person knows the account by: the profile's name, else its user name, else its e-mail.
+    QString errorPageText() const;
     QString userName() const;
+    QString userEmail() const;
 
-    Q_INVOKABLE void logout();
+    Body body() const;
+    bool actionsVisible() const;
+    bool paused() const;
+    QString capturingText() const;
+    QString assetInfoText() const;
+
+    bool hasPreview() const { return preview_.value().has_value(); }
+    QUrl previewSource() const;
+    QString capturedText() const;
+    QString statusText() const;
+    QColor statusColor() const;
+
+    bool teamRowVisible() const;
+    QStringList teamNames() const;
+    int teamIndex() const;
+    int themeModeIndex() const;
+    bool autostartVisible() const { return autostart_.has_value(); }
+    bool autostartOn() const { return autostart_.value_or(false); }
+    QString versionText() const;
+
+    // "Taking screen capture every <minutes> minutes. Upload resolution: <resolution>.", with "null" for
+    // a value the asset does not have.
+    static QString assetInfo(const Asset& asset);
+
+    Q_INVOKABLE void takeScreenshot();
+    Q_INVOKABLE void selectAsset();
+    Q_INVOKABLE void togglePause();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void requestAccess();
     Q_INVOKABLE void retryLoadUser();
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void chooseTeam(int index);
+    Q_INVOKABLE void chooseThemeMode(int index);
+    Q_INVOKABLE void setAutostart(bool on);
+    // The asset the picker returned.
+    void changeAsset(const Asset& asset);
+
+    void onWindowClose() override;
+    void onWindowFocus() override;
 
 Q_SIGNALS:
     void userChanged();
+    void selectionChanged();
+    void previewChanged();
+    void teamsChanged();
+    void themeModeChanged();
+    void autostartChanged();
+    void textsChanged();
+    // Open the asset picker.
+    void selectAssetRequested();
     void errorMessage(const QString& text);
 
 private:
+    QCoro::Task<> readAutostart();
+    void updateTray();
+    std::optional<UserInfo> userInfo() const;
+
     std::unique_ptr<HomeBloc> bloc_;
+    std::shared_ptr<WindowService> window_;
+    std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
+    std::shared_ptr<AppThemeState> theme_;
+    std::shared_ptr<TrayStatus> trayStatus_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
     StreamProperty<UserState> user_{UserLoading{}};
+    StreamProperty<std::optional<bool>> access_;
+    StreamProperty<std::optional<AssetCapture>> capture_;
+    StreamProperty<std::optional<Asset>> selected_;
+    StreamProperty<std::optional<Screenshot>> preview_;
+    StreamProperty<std::optional<Team>> team_;
+    StreamProperty<std::optional<AppOptions>> options_;
+    std::optional<bool> autostart_;
     StreamSignals signals_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/app_bloc.h"
 #include "app/app_router.h"
+#include "ui/common/tray_status.h"
 #include "utils/log_categories.h"
 
 namespace brevalo {
@@ -22,16 +23,19 @@ void AppViewModel::componentComplete()
 void AppViewModel::start(const ViewServices& services)
 {
     if (services.appBloc)
-        start(services.appBloc());
+        start(services.appBloc(), services.trayStatus);
 }
 
-void AppViewModel::start(std::unique_ptr<AppBloc> bloc)
+void AppViewModel::start(std::unique_ptr<AppBloc> bloc, std::shared_ptr<TrayStatus> trayStatus)
 {
     bloc_ = std::move(bloc);
+    trayStatus_ = std::move(trayStatus);
     // Errors keep the current page.
     authState_ = bloc_->authStateStream().listen(
         [this](const AuthenticationState& state) {
             qCDebug(lcUi).noquote() << "App authenticationState =" << state.toText();
+            if (trayStatus_ && !state.isAuthenticated())
+                trayStatus_->signedOut();
             Q_EMIT pageRequested(routeFor(state));
         },
         [](const rx::Error&) {});

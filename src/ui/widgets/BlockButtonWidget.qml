@@ -1,6 +1,7 @@
 import QtQuick
 import Brevalo
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 
 // The filled pill button of a form. Always enabled: the action decides whether a press does anything.
 // Space, Enter and Return press it when it has the focus.
@@ -9,6 +10,9 @@ Button {
 
     property color fillColor: Theme.accentColor
     property color textColor: Theme.primaryColor
+    property int fontSize: Theme.subtitle2.size
+    // An optional icon before the text, tinted like it.
+    property url iconSource
 
     leftPadding: 30
     rightPadding: 30
@@ -23,15 +27,20 @@ Button {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
 
-    contentItem: Text {
+    icon.source: button.iconSource
+    icon.color: button.textColor
+    icon.width: 20
+    icon.height: 20
+
+    contentItem: IconLabel {
+        spacing: 8
+        display: button.display
+        icon: button.icon
         text: button.text
         color: button.textColor
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.subtitle2.size
+        font.pixelSize: button.fontSize
         font.weight: Font.DemiBold
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
     }
 
     background: Rectangle {

@@ -78,8 +78,13 @@ TEST_F(LoginPageTest, APersonSignsInAfterAWrongPassword)
     window->click(item("loginButton"));
     ASSERT_TRUE(window->waitForPage("homePage"));
     EXPECT_EQ(window->depth(), 1) << "no way back to the sign-in page";
-    ASSERT_TRUE(test::processEventsUntil(
-        [&] { return item("userName")->property("text").toString() == QStringLiteral("Ada Lovelace"); }));
+    // Nothing is selected yet: home opens the picker by itself; back on home, the drawer tells who is in.
+    ASSERT_TRUE(window->waitForPage("selectAssetPage"));
+    window->click(item("backButton"));
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    window->click(item("menuButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return window->find<QObject>("drawer")->property("opened").toBool(); }));
+    EXPECT_EQ(item("userName")->property("text").toString(), QStringLiteral("Ada Lovelace"));
 
     // And out again.
     window->click(item("logoutButton"));

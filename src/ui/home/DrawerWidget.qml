@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Brevalo
+
+// The side panel: who is signed in, the team, the preferences, sign-out and the version.
+Drawer {
+    id: drawer
+
+    required property HomeViewModel model
+
+    objectName: "drawer"
+    width: Math.min(320, parent ? parent.width * 0.8 : 320)
+    height: parent ? parent.height : 0
+    edge: Qt.LeftEdge
+    // A drawer lives in the window's overlay, outside the page tree: it takes the theme itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.accentColor
+    Material.foreground: Theme.body1.color
+    Material.elevation: 0
+    background: Rectangle {
+        color: Theme.primaryColor
+
+        Rectangle {
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
+            width: 1
+            color: Theme.dividerColor
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+
+        RowLayout {
+            spacing: 12
+
+            IconImage {
+                Layout.preferredWidth: 52
+                Layout.preferredHeight: 52
+                sourceSize.width: 52
+                sourceSize.height: 52
+                source: "qrc:/assets/graphics/icons/person.svg"
+                color: Theme.hintColor
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Label {
+                    objectName: "userName"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: drawer.model.userName
+                    color: Theme.headline6.color
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.headline6.size
+                    font.weight: Theme.headline6.weight
+                }
+
+                Label {
+                    objectName: "userEmail"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    text: drawer.model.userEmail
+                    color: Theme.caption.color
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.caption.size
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.dividerColor
+        }
+
+        RowLayout {
+            visible: drawer.model.teamRowVisible
+            spacing: 12
+
+            Label {
+                text: Texts.team
+                color: Theme.body1.color
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.body1.size
+            }
+
+            ComboBox {
+                objectName: "teamBox"
+                Layout.fillWidth: true
+                model: drawer.model.teamNames
+                currentIndex: drawer.model.teamIndex
+                font.family: Theme.fontFamily
+                Material.elevation: 0
+                Accessible.name: Texts.team
+                onActivated: (index) => {
+                    drawer.model.chooseTeam(index)
+                    drawer.close()
+                }
+            }
+        }
+
+        Label {
+            Layout.topMargin: 8
+            text: Texts.applicationPreferences
+            color: Theme.subtitle2.color
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.subtitle2.size
+            font.weight: Theme.subtitle2.weight
+        }
+
+        CheckBox {
+            objectName: "autostartBox"
+            visible: drawer.model.autostartVisible
+            text: Texts.autostart
+            checked: drawer.model.autostartOn
+            font.family: Theme.fontFamily
+            Accessible.name: Texts.autostart
+            onToggled: drawer.model.setAutostart(checked)
+        }
+
+        RowLayout {
+            visible: drawer.model.themeModeIndex >= 0
+            spacing: 12
+
+            IconImage {
+                Layout.preferredWidth: 24
+                Layout.preferredHeight: 24
+                sourceSize.width: 24
+                sourceSize.height: 24
+                source: "qrc:/assets/graphics/icons/brightness.svg"
+                color: Theme.hintColor
+            }
+
+            ComboBox {
+                objectName: "themeModeBox"
+                Layout.fillWidth: true
+                model: [Texts.systemMode, Texts.lightMode, Texts.darkMode]
+                currentIndex: drawer.model.themeModeIndex
+                font.family: Theme.fontFamily
+                Material.elevation: 0
+                Accessible.name: Texts.displayModeLabel
+                onActivated: (index) => drawer.model.chooseThemeMode(index)
+            }
+        }
+
+        ItemDelegate {
+            objectName: "logoutButton"
+            Layout.fillWidth: true
+            text: Texts.logOut
+            icon.source: "qrc:/assets/graphics/icons/logout.svg"
+            icon.color: Theme.hintColor
+            font.family: Theme.fontFamily
+            Accessible.name: Texts.logOut
+            onClicked: drawer.model.logout()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Label {
+            objectName: "versionText"
+            text: drawer.model.versionText
+            color: Theme.caption.color
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.caption.size
+        }
+    }
+}

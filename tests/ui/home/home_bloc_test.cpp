@@ -1,0 +1,226 @@
+#include "support/await.h"
+#include "ui/home/home_fakes.h"
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+template <class... Items> QStringList list(const Items&... items)
+{
+    return QStringList{QString::fromLatin1(items)...};
+}
+
+QString describe(const std::optional<Screenshot>& shot)
+{
+    if (!shot)
+        return QStringLiteral("none");
+    return shot->path() + u'#' + QString::number(shot->uploadStatus().value_or(0));
+}
+
+class HomeBlocTest : public testing::Test, public test::HomeFixture {
+protected:
+    // A cycle suspended on the virtual clock would never be resumed once the test ends: let them run out.
+    void TearDown() override
+    {
+        subscriptions.clear();
+        bloc.reset();
+        advance(10 * 60 * 1000);
+    }
+
+    void start()
+    {
+        bloc = homeBloc();
+        subscriptions += bloc->currentCaptureImageStream().listen([this](const std::optional<Screenshot>& shot) {
+            previews << QString::number(clock.now()) + u':' + describe(shot);
+        });
+        subscriptions += bloc->userStateStream().listen([this](const UserState& state) {
+            userStates << (std::holds_alternative<UserLoading>(state)  ? QStringLiteral("loading")
+                           : std::holds_alternative<UserLoaded>(state) ? QStringLiteral("loaded")
+                                                                       : QStringLiteral("error"));
+        });
+    }
+
+    // Moves virtual time on, letting the event loop deliver what the fakes complete on the way.
+    void advance(qint64 ms)
+    {
+        const qint64 end = clock.now() + ms;
+        while (clock.now() < end) {
+            QCoreApplication::processEvents();
+            clock.advanceBy(qMin<qint64>(50, end - clock.now()));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QStringList captures() const { return log.only(QStringLiteral("capture")); }
+
+    std::unique_ptr<HomeBloc> bloc;
+    rx::SubscriptionBag subscriptions;
+    QStringList previews;
+    QStringList userStates;
+};
+
+TEST_F(HomeBlocTest, AStoredSelectionIsCapturedASecondAfterItArrivesThenEveryPeriod)
+{
+    store(asset("a1", 1));
+    start();
+    advance(62000);
+    // 1 s of debounce, then the 500 ms the window takes to hide.
+    EXPECT_EQ(captures(), list("1600:capture a1 1280", "61600:capture a1 1280"));
+    EXPECT_EQ(previews.mid(0, 2), list("1700:/shots/1.png#1", "2700:/shots/1.png#2"));
+    EXPECT_EQ(log.only(QStringLiteral("follow")), list("100:follow a1"));
+}
+
+TEST_F(HomeBlocTest, PauseStopsTheScheduleAndACycleInFlightEndsWithoutReporting)
+{
+    store(asset("a1", 1));
+    start();
+    advance(1650); // the capture is being taken; its upload will run from 1700 to 2700
+    bloc->pauseCapture(true);
+    advance(200000);
+    EXPECT_EQ(captures(), list("1600:capture a1 1280"));
+    EXPECT_EQ(previews, list("1700:/shots/1.png#1")) << "the pause took effect at 2650, during the upload";
+    EXPECT_TRUE(assets->stored->pause());
+
+    // Resume: a capture about a second later.
+    const qint64 resumedAt = clock.now();
+    bloc->pauseCapture(false);
+    advance(2000);
+    EXPECT_EQ(captures().size(), 2);
+    EXPECT_EQ(captures().back(), QString::number(resumedAt + 1500) + QStringLiteral(":capture a1 1280"));
+}
+
+TEST_F(HomeBlocTest, TakeScreenshotNowResumesAPausedSelection)
+{
+    store(asset("a1", 5), true);
+    start();
+    advance(5000);
+    EXPECT_TRUE(captures().isEmpty());
+    bloc->takeScreenshot();
+    advance(2000);
+    EXPECT_EQ(captures(), list("6500:capture a1 1280"));
+    EXPECT_FALSE(assets->stored->pause());
+}
+
+TEST_F(HomeBlocTest, TwoChangesWithinASecondStartOnePipelineForTheLaterOne)
+{
+    start();
+    advance(3000);
+    bloc->changeAsset(asset("a1"));
+    advance(500);
+    bloc->changeAsset(asset("a2"));
+    advance(70000);
+    EXPECT_EQ(captures(), list("5000:capture a2 1280", "65000:capture a2 1280"));
+}
+
+TEST_F(HomeBlocTest, ChoosingTheSelectedAssetAgainClearsThePreviewAndRestarts)
+{
+    store(asset("a1", 1));
+    start();
+    advance(3000);
+    bloc->changeAsset(asset("a1"));
+    EXPECT_EQ(previews.back(), QStringLiteral("3000:none"));
+    advance(2000);
+    EXPECT_EQ(captures(), list("1600:capture a1 1280", "4500:capture a1 1280"));
+}
+
+TEST_F(HomeBlocTest, LiveNoticesOfTheService)
+{
+    store(asset("a1", 1));
+    start();
+    advance(3000);
+
+    // A new period restarts the schedule with it; the pause flag is kept.
+    assets->live.add(AssetSubscription::updated(asset("a1", 2)));
+    advance(250000);
+    EXPECT_EQ(captures(),
+              list("1600:capture a1 1280", "4500:capture a1 1280", "124500:capture a1 1280", "244500:capture a1 1280"));
+    EXPECT_EQ(assets->stored->asset()->snapshotDuration(), 2);
+
+    // An update without an asset keeps the stored one and is accepted as such.
+    assets->live.add(AssetSubscription::updated(std::nullopt));
+    advance(100);
+    ASSERT_TRUE(assets->stored);
+    EXPECT_EQ(assets->stored->asset()->id(), QStringLiteral("a1"));
+
+    // An asset whose schedule cannot start leaves the running one alone.
+    assets->live.add(AssetSubscription::updated(asset("a1", std::nullopt)));
+    advance(125000);
+    EXPECT_EQ(captures().back(), QStringLiteral("364500:capture a1 1280"));
+
+    // Deleted on the service: the selection goes and nothing runs.
+    assets->live.add(AssetSubscription::deleted());
+    advance(300000);
+    EXPECT_FALSE(assets->stored.has_value());
+    EXPECT_EQ(captures().back(), QStringLiteral("364500:capture a1 1280"));
+}
+
+TEST_F(HomeBlocTest, NoSelectionWithAccessAllowedAsksForThePickerOnce)
+{
+    start();
+    int asks = 0;
+    subscriptions += bloc->showSelectAssetStream().listen([&](bool) { ++asks; });
+    advance(3000);
+    EXPECT_EQ(asks, 1);
+    bloc->selectAsset();
+    EXPECT_EQ(asks, 2);
+    EXPECT_TRUE(captures().isEmpty());
+}
+
+TEST_F(HomeBlocTest, AFailedLoadIsRetriedAndTheChainsStartAgain)
+{
+    store(asset("a1", 1));
+    users->loadFails = true;
+    start();
+    advance(3000);
+    EXPECT_EQ(userStates, list("loading", "error"));
+    EXPECT_TRUE(log.only(QStringLiteral("access check")).isEmpty());
+    EXPECT_TRUE(captures().isEmpty());
+
+    users->loadFails = false;
+    bloc->retryLoadUser();
+    advance(2000);
+    EXPECT_EQ(userStates, list("loading", "error", "loading", "loaded"));
+    EXPECT_FALSE(log.only(QStringLiteral("access check")).isEmpty());
+    EXPECT_EQ(captures(), list("4600:capture a1 1280"));
+}
+
+TEST_F(HomeBlocTest, DisposeMidCycleUploadsNothingMore)
+{
+    store(asset("a1", 1));
+    start();
+    advance(1650); // hidden, capturing
+    bloc->dispose();
+    advance(200000);
+    EXPECT_EQ(captures(), list("1600:capture a1 1280"));
+    EXPECT_TRUE(log.only(QStringLiteral("upload")).isEmpty());
+    EXPECT_TRUE(previews.isEmpty()) << "nothing is reported after disposal";
+}
+
+TEST_F(HomeBlocTest, SignOutThemeTeamAndAccessRequest)
+{
+    start();
+    std::vector<LogoutResult> results;
+    subscriptions += bloc->messageStream().listen([&](const LogoutResult& result) { results.push_back(result); });
+    users->logoutFails = true;
+    bloc->logout();
+    users->logoutFails = false;
+    bloc->logout();
+    advance(100);
+    ASSERT_EQ(results.size(), 2U);
+    EXPECT_EQ(std::get<LogoutError>(results[0]).message, QStringLiteral("Cannot logout"));
+    EXPECT_TRUE(std::holds_alternative<LogoutSuccess>(results[1]));
+
+    bloc->changeThemeMode(ThemeMode::Dark);
+    const Team two = Team::create([](Team::Builder& b) { b.id = QStringLiteral("t2"); });
+    bloc->changeTeam(two);
+    bloc->changeTeam(two);
+    bloc->requestCaptureAccess();
+    advance(100);
+    EXPECT_EQ(settings->options.value()->themeMode(), ThemeMode::Dark);
+    EXPECT_EQ(settings->teamSaves, 2) << "the current team chosen again is saved again";
+    EXPECT_EQ(log.only(QStringLiteral("request access")).size(), 1);
+}
+
+} // namespace
+} // namespace brevalo

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "capture/screen_capturer_repository.h"
+#include "data/exceptions/exceptions.h"
+#include "data/repositories/asset_repository.h"
+#include "data/repositories/setting_repository.h"
+#include "data/repositories/user_repository.h"
+#include "domain/capture_access_allowed_use_case.h"
+#include "domain/get_app_options_stream_use_case.h"
+#include "domain/get_asset_selected_stream_use_case.h"
+#include "domain/get_team_stream_use_case.h"
+#include "domain/interval_capture_screen_use_case.h"
+#include "domain/load_user_info_use_case.h"
+#include "domain/logout_use_case.h"
+#include "domain/request_capture_access_use_case.h"
+#include "domain/save_asset_capture_use_case.h"
+#include "domain/save_team_use_case.h"
+#include "domain/save_theme_mode_use_case.h"
+#include "domain/subscribe_asset_use_case.h"
+#include "support/fake_desktop_services.h"
+#include "ui/home/home_bloc.h"
+#include "utils/streams/sources.h"
+#include "utils/streams/subject.h"
+#include "utils/streams/virtual_scheduler.h"
+
+#include <QStringList>
+
+namespace brevalo::test {
+
+// What the home screen's collaborators did, stamped with the virtual time: "1500:capture a1 1920".
+struct HomeLog {
+    rx::VirtualScheduler& clock;
+    QStringList entries;
+    void add(const QString& what) { entries << QString::number(clock.now()) + u':' + what; }
+    // The entries that start with the word, in order.
+    QStringList only(const QString& word) const
+    {
+        QStringList found;
+        for (const QString& entry : entries)
+            if (entry.section(u':', 1).startsWith(word))
+                found << entry;
+        return found;
+    }
+};
+
+// The screen: captures take 100 ms; access as set.
+class FakeCapturer : public ScreenCapturerRepository {
+public:
+    explicit FakeCapturer(HomeLog& log) : log_(log) {}
+    QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override
+    {
+        log_.add(QStringLiteral("capture ") + assetId + u' ' + QString::number(width));
+        auto taking = log_.clock.sleep(100);
+        co_await taking;
+        ++count;
+        co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
+                                 log_.clock.now());
+    }
+    QCoro::Task<> requestAccess() override
+    {
+        log_.add(QStringLiteral("request access"));
+        co_return;
+    }
+    QCoro::Task<bool> isAccessAllowed() override
+    {
+        log_.add(QStringLiteral("access check"));
+        co_return allowed;
+    }
+
+    bool allowed = true;
+    int count = 0;
+
+private:
+    HomeLog& log_;
+};
+
+// The stored selection in memory, re-delivered on every write as the store does; uploads take 1 s; the
+// live notices of the service are pushed by the test.
+class MemoryAssets : public AssetRepository {
+public:
+    explicit MemoryAssets(HomeLog& log) : log_(log) {}
+
+    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture> capture) override
+    {
+        stored = capture;
+        writes.add(capture);
+        co_return;
+    }
+    QCoro::Task<std::optional<AssetCapture>> assetCapture() override
+    {
+        const auto copy = stored;
+        co_return copy;
+    }
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
+    {
+        // The refreshed selection first, then every write.
+        return rx::Stream<std::optional<AssetCapture>>([this](const rx::Sink<std::optional<AssetCapture>>& sink) {
+            sink.next(stored);
+            if (sink.isActive())
+                sink.add(writes.stream().pipeTo(sink));
+        });
+    }
+    QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) override
+    {
+        log_.add(QStringLiteral("upload ") + asset.id().value_or(QString()) + u' ' + filePath);
+        auto sending = log_.clock.sleep(1000);
+        co_await sending;
+        if (uploadFails)
+            throw std::runtime_error("refused");
+        co_return UploadResponse::create([](UploadResponse::Builder&) {});
+    }
+    QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
+    rx::Stream<std::optional<AssetSubscription>> subscribeAsset(QString assetId) override
+    {
+        log_.add(QStringLiteral("follow ") + assetId);
+        return live.stream();
+    }
+    QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override
+    {
+        throw std::logic_error("not used");
+    }
+
+    std::optional<AssetCapture> stored;
+    rx::PublishSubject<std::optional<AssetCapture>> writes;
+    rx::PublishSubject<std::optional<AssetSubscription>> live;
+    bool uploadFails = false;
+
+private:
+    HomeLog& log_;
+};
+
+// The account: the profile load takes 100 ms, as a request does, and fails while `loadFails` is set.
+class FakeUsers : public UserRepository {
+public:
+    explicit FakeUsers(HomeLog& log) : log_(log) {}
+    QCoro::Task<> login(QString, QString) override { co_return; }
+    QCoro::Task<> logout() override
+    {
+        log_.add(QStringLiteral("logout"));
+        if (logoutFails)
+            throw LocalDataSourceException(QStringLiteral("Cannot logout"));
+        co_return;
+    }
+    QCoro::Task<UserInfo> loadUserInfo() override
+    {
+        log_.add(QStringLiteral("load user"));
+        auto loading = log_.clock.sleep(100);
+        co_await loading;
+        if (loadFails)
+            throw GraphqlException(QStringLiteral("profile refused"));
+        const UserInfo copy = user;
+        co_return copy;
+    }
+    QCoro::Task<UserInfo> loadAndSaveUserInfo() override { return loadUserInfo(); }
+    QCoro::Task<bool> saveDeviceInfo() override { co_return true; }
+    QCoro::Task<AuthenticationState> authenticationState() override
+    {
+        co_return AuthenticationState::unauthenticated();
+    }
+    rx::Stream<AuthenticationState> authenticationStateStream() override { return rx::never<AuthenticationState>(); }
+    rx::Stream<std::optional<UserInfo>> userInfoStream() override { return rx::never<std::optional<UserInfo>>(); }
+
+    UserInfo user = UserInfo::create([](UserInfo::Builder& b) {
+        b.profile = Profile::create([](Profile::Builder& p) {
+            p.id = QStringLiteral("p1");
+            p.name = QStringLiteral("Ada Lovelace");
+            p.email = QStringLiteral("ada@example.com");
+            p.teams = QList<Team>{Team::create([](Team::Builder& t) {
+                                      t.id = QStringLiteral("t1");
+                                      t.name = QStringLiteral("One");
+                                  }),
+                                  Team::create([](Team::Builder& t) {
+                                      t.id = QStringLiteral("t2");
+                                      t.name = QStringLiteral("Two");
+                                  })};
+        });
+        b.team = QList<Team>();
+    });
+    bool loadFails = false;
+    bool logoutFails = false;
+
+private:
+    HomeLog& log_;
+};
+
+// Theme mode, locale and team in memory.
+class MemorySettings : public SettingRepository {
+public:
+    rx::Stream<AppOptions> appOptionsStream() override { return options.stream(); }
+    QCoro::Task<AppOptions> appOptions() override
+    {
+        const AppOptions copy = *options.value();
+        co_return copy;
+    }
+    QCoro::Task<> saveThemeMode(ThemeMode themeMode) override
+    {
+        options.add(options.value()->copyWith(themeMode));
+        co_return;
+    }
+    QCoro::Task<> saveLocale(Locale locale) override
+    {
+        options.add(options.value()->copyWith(std::nullopt, locale));
+        co_return;
+    }
+    rx::Stream<std::optional<Team>> teamStream() override { return currentTeam.stream(); }
+    QCoro::Task<std::optional<Team>> team() override
+    {
+        const auto copy = *currentTeam.value();
+        co_return copy;
+    }
+    QCoro::Task<> saveTeam(Team chosen) override
+    {
+        ++teamSaves;
+        currentTeam.add(chosen);
+        co_return;
+    }
+
+    rx::BehaviorSubject<AppOptions> options{systemOptions()};
+    rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
+    int teamSaves = 0;
+};
+
+// The home screen's collaborators on virtual time, and the state holder built from them as the
+// composition root builds it.
+struct HomeFixture {
+    rx::VirtualScheduler clock;
+    HomeLog log{clock, {}};
+    std::shared_ptr<FakeCapturer> capturer = std::make_shared<FakeCapturer>(log);
+    std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>(log);
+    std::shared_ptr<FakeUsers> users = std::make_shared<FakeUsers>(log);
+    std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
+    std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
+    std::shared_ptr<IntervalCaptureScreenUseCase> interval =
+        std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, window, clock);
+
+    std::unique_ptr<HomeBloc> homeBloc()
+    {
+        return std::make_unique<HomeBloc>(
+            std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
+            std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
+            std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
+            std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
+            std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
+            std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
+            clock);
+    }
+
+    static Asset asset(const char* id, std::optional<qint64> minutes = 1, const char* name = "Lobby")
+    {
+        return Asset::create([&](Asset::Builder& b) {
+            b.id = QString::fromLatin1(id);
+            b.name = QString::fromLatin1(name);
+            b.snapshotDuration = minutes;
+            b.snapshotResolution = QStringLiteral("720p");
+        });
+    }
+
+    void store(const Asset& a, bool pause = false)
+    {
+        assets->stored = AssetCapture::create([&](AssetCapture::Builder& b) {
+            b.asset = a;
+            b.pause = pause;
+        });
+    }
+};
+
+} // namespace brevalo::test

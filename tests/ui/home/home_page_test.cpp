@@ -1,0 +1,217 @@
+#include "ui/app_theme/app_theme_state.h"
+#include "ui/page_window.h"
+#include "ui/view_fixture.h"
+
+#include <QDir>
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+using test::FakeHttpServer;
+
+// The home page as a signed-in person meets it, over the local fakes: the real repositories, the capture
+// folder in a temporary documents folder, uploads to the fake's "/assemblies".
+class HomePageTest : public testing::Test, public test::ViewFixture {
+protected:
+    HomePageTest() { signIn(); }
+
+    QQuickItem* item(const char* name) const
+    {
+        QQuickItem* found = window->find(name);
+        if (!found)
+            throw std::runtime_error(std::string("no item ") + name);
+        return found;
+    }
+    QString text(const char* name) const { return item(name)->property("text").toString(); }
+    bool shown(const char* name) const { return item(name)->isVisible(); }
+
+    void openWindow()
+    {
+        services = viewServices();
+        window = std::make_unique<test::PageWindow>(services);
+    }
+
+    // Moves the views' virtual time on in small steps, letting the event loop deliver on the way.
+    void advance(qint64 ms)
+    {
+        const qint64 end = time.now() + ms;
+        while (time.now() < end) {
+            test::processEventsUntil([] { return false; }, 5);
+            time.advanceBy(qMin<qint64>(100, end - time.now()));
+        }
+    }
+
+    // Runs the schedule until the status line reads the text.
+    bool waitForStatus(const QString& status)
+    {
+        for (int i = 0; i < 100; ++i) {
+            if (text("statusText") == status)
+                return true;
+            advance(100);
+        }
+        return false;
+    }
+
+    void openDrawer()
+    {
+        window->click(item("menuButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] {
+            auto* drawer = window->find<QObject>("drawer");
+            return drawer->property("opened").toBool() && drawer->property("position").toDouble() == 1.0;
+        }));
+    }
+
+    void save(const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString theme = services.theme->dark() ? QStringLiteral("dark") : QStringLiteral("light");
+        ASSERT_TRUE(
+            window->grab().save(folder + QStringLiteral("/home_") + name + u'_' + theme + QStringLiteral(".png")));
+    }
+
+    ViewServices services;
+    std::unique_ptr<test::PageWindow> window;
+};
+
+TEST_F(HomePageTest, APersonWatchesACapturePausesStopsAndSignsOut)
+{
+    select();
+    openWindow();
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("capturingText"); }));
+    EXPECT_EQ(text("capturingText"), QStringLiteral("Screen capture is being uploaded to: Lobby screen"));
+    EXPECT_FALSE(shown("preview")) << "no capture yet";
+
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
+    EXPECT_EQ(uploads, 1);
+    EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Last upload "));
+    EXPECT_TRUE(shown("preview"));
+    EXPECT_EQ(item("statusText")->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+    EXPECT_THAT(text("capturedText").toStdString(), testing::StartsWith("Last captured: "));
+    EXPECT_EQ(text("assetInfoText"), QStringLiteral("Taking screen capture every 1 minutes. Upload resolution: 720p."));
+    EXPECT_TRUE(windowService->calls.contains(QStringLiteral("hide")));
+    EXPECT_TRUE(windowService->calls.contains(QStringLiteral("show")));
+
+    // Pause: the button turns to Resume on green.
+    window->click(item("pauseButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return text("pauseButton") == QStringLiteral("Resume"); }));
+    EXPECT_EQ(item("pauseButton")->property("backgroundColor").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+
+    // Stop: the body offers to select an asset, and the actions go.
+    window->click(item("stopButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("selectAssetButton"); }));
+    EXPECT_FALSE(shown("pauseButton"));
+    EXPECT_EQ(tray->toolTip, QStringLiteral("Brevalo Screen Capture\nNo asset selected"));
+    EXPECT_EQ(text("selectAssetText"), QStringLiteral("Select the Panomira app to map to"));
+
+    // The drawer's display mode switches the theme at once.
+    openDrawer();
+    EXPECT_EQ(text("userName"), QStringLiteral("Ada Lovelace"));
+    EXPECT_THAT(text("versionText").toStdString(), testing::StartsWith("Version "));
+    EXPECT_FALSE(shown("autostartBox")) << "launch at startup is not supported here";
+    QMetaObject::invokeMethod(item("themeModeBox"), "activated", Q_ARG(int, 2));
+    ASSERT_TRUE(test::processEventsUntil([&] { return services.theme->dark(); }));
+
+    window->click(item("logoutButton"));
+    ASSERT_TRUE(window->waitForPage("loginPage"));
+    EXPECT_EQ(window->depth(), 1);
+    EXPECT_EQ(tray->toolTip, QStringLiteral("Brevalo Screen Capture\nSigned out"));
+}
+
+TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
+{
+    uploadAnswer = [] { return FakeHttpServer::Reply::text(503, "busy"); };
+    select();
+    openWindow();
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Upload failed")));
+    EXPECT_EQ(item("statusText")->property("color").value<QColor>(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_TRUE(shown("preview")) << "the capture is shown even when its upload failed";
+    EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Upload failed at "));
+
+    openDrawer();
+    EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 0);
+}
+
+// Writes each state of the home page, light and dark, for a look: <build>/tests/screenshots/home_*.png.
+TEST_F(HomePageTest, Screenshots)
+{
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(int(mode));
+        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        test::await(local->saveAssetCapture(std::nullopt));
+        screen->allowed = true;
+        uploadAnswer = [] { return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1"})"); };
+
+        // Loading, then the error page.
+        bool release = false;
+        const auto answer = graphql;
+        graphql = [&](const FakeHttpServer::Request& request) {
+            auto reply = request.body.contains("ReadProfile")
+                             ? FakeHttpServer::Reply::json(
+                                   200, R"({"errors":[{"message":"Forbidden","extensions":{"code":"FORBIDDEN"}}]})")
+                             : answer(request);
+            reply.heldUntil = [&] { return release; };
+            return reply;
+        };
+        openWindow();
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        save(QStringLiteral("loading"));
+        release = true;
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("tryAgainButton"); }));
+        save(QStringLiteral("error"));
+        graphql = answer;
+        window->click(item("tryAgainButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("menuButton"); }));
+
+        // No selection: the picker opens by itself; back on home the body offers one.
+        ASSERT_TRUE(window->waitForPage("selectAssetPage"));
+        save(QStringLiteral("picker_placeholder"));
+        window->click(item("backButton"));
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        save(QStringLiteral("select_asset"));
+        window.reset();
+
+        // Capture not allowed.
+        screen->allowed = false;
+        openWindow();
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("requestAccessButton"); }));
+        save(QStringLiteral("permission_denied"));
+        window.reset();
+        screen->allowed = true;
+
+        // A running capture: uploading, uploaded, failed.
+        bool uploadReleased = false;
+        uploadAnswer = [&] {
+            auto reply = FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1"})");
+            reply.heldUntil = [&] { return uploadReleased; };
+            return reply;
+        };
+        select();
+        openWindow();
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        ASSERT_TRUE(waitForStatus(QStringLiteral("Uploading...")));
+        // Let the preview decode.
+        test::processEventsUntil([] { return false; }, 300);
+        save(QStringLiteral("uploading"));
+        uploadReleased = true;
+        ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
+        test::processEventsUntil([] { return false; }, 300);
+        save(QStringLiteral("uploaded"));
+        uploadAnswer = [] { return FakeHttpServer::Reply::text(500, "down"); };
+        window->click(item("takeScreenshotButton"));
+        ASSERT_TRUE(waitForStatus(QStringLiteral("Upload failed")));
+        test::processEventsUntil([] { return false; }, 300);
+        save(QStringLiteral("upload_failed"));
+
+        openDrawer();
+        save(QStringLiteral("drawer"));
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace brevalo

@@ -1,0 +1,75 @@
+#include "support/fake_desktop_services.h"
+#include "ui/common/tray_status.h"
+
+#include <QDateTime>
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+// 14:02 and 14:05 local time today.
+qint64 at(int hour, int minute)
+{
+    return QDateTime(QDate::currentDate(), QTime(hour, minute)).toMSecsSinceEpoch();
+}
+
+TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TrayStatus&)> events;
+        const char* toolTip;
+        int messages;
+    };
+    const Case cases[] = {
+        {"an upload", [](TrayStatus& s) { s.uploaded(at(14, 2)); }, "Last upload 14:02", 0},
+        {"uploading", [](TrayStatus& s) { s.uploading(); }, "Uploading\u2026", 0},
+        {"failing from the start: nothing worked, nothing to tell",
+         [](TrayStatus& s) {
+             s.uploadFailed(at(14, 2));
+             s.uploadFailed(at(14, 3));
+         },
+         "Upload failed at 14:03", 0},
+        {"failing after a success, cycle after cycle: one notification",
+         [](TrayStatus& s) {
+             s.uploaded(at(14, 1));
+             for (int minute = 2; minute < 6; ++minute) {
+                 s.uploading();
+                 s.uploadFailed(at(14, minute));
+             }
+         },
+         "Upload failed at 14:05", 1},
+        {"and back: one more",
+         [](TrayStatus& s) {
+             s.uploaded(at(14, 1));
+             s.uploadFailed(at(14, 2));
+             s.uploadFailed(at(14, 3));
+             s.uploaded(at(14, 4));
+             s.uploaded(at(14, 5));
+         },
+         "Last upload 14:05", 2},
+        {"a sign-out forgets the failure",
+         [](TrayStatus& s) {
+             s.uploaded(at(14, 1));
+             s.uploadFailed(at(14, 2));
+             s.signedOut();
+             s.uploaded(at(14, 3));
+         },
+         "Last upload 14:03", 1},
+        {"paused", [](TrayStatus& s) { s.paused(); }, "Paused", 0},
+        {"nothing selected", [](TrayStatus& s) { s.noAssetSelected(); }, "No asset selected", 0},
+        {"signed out", [](TrayStatus& s) { s.signedOut(); }, "Signed out", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tray = std::make_shared<test::RecordingTrayService>();
+        TrayStatus status(tray);
+        c.events(status);
+        EXPECT_EQ(tray->toolTip, QStringLiteral("Brevalo Screen Capture\n") + QString::fromUtf8(c.toolTip));
+        EXPECT_EQ(tray->messages.size(), c.messages) << tray->messages.join(u'/').toStdString();
+    }
+}
+
+} // namespace
+} // namespace brevalo
