@@ -80,6 +80,7 @@ QCoro::Task<> start(ServiceLocator& services)
 
 int main(int argc, char* argv[])
 {
+    tuneProcessMemory();
     chooseRenderer();
     QApplication app(argc, argv);
     configureApplication(app);

@@ -20,6 +20,9 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService();
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();
+// Sets up the process's memory allocator for a program that handles a full-screen picture every few
+// minutes all day; called first thing in main.
+void tuneProcessMemory();
 
 // Whether BREVALO_NULL_SERVICES names the service.
 bool nullServiceRequested(const QString& name);

@@ -74,6 +74,8 @@ public:
 
     QUrl url(const QString& path = QStringLiteral("/")) const;
     const std::vector<Request>& requests() const { return requests_; }
+    // Forgets what was received, for long runs that would otherwise measure the fake's own memory.
+    void clearRequests() { requests_.clear(); }
 
 private:
     struct Connection {

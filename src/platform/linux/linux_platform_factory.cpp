@@ -4,6 +4,8 @@
 #include "platform/linux/dbus_display_wake_lock.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 
+#include <malloc.h>
+
 namespace brevalo {
 
 std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
@@ -31,6 +33,14 @@ std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
 QString trayIconAsset()
 {
     return QStringLiteral("assets/graphics/tray_icon_original.png");
+}
+
+void tuneProcessMemory()
+{
+    // glibc raises its mmap threshold to the size of the largest block freed, up to 32 MiB: after the
+    // first capture every 33 MB frame comes from the heap arenas, which keep the freed space (75 MiB more
+    // after ten 4K cycles). A fixed threshold turns the adjustment off: frames are mapped and returned.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 } // namespace brevalo

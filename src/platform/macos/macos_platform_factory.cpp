@@ -35,4 +35,9 @@ QString trayIconAsset()
     return QStringLiteral("assets/graphics/tray_icon_original.png");
 }
 
+void tuneProcessMemory()
+{
+    // The system allocator returns large blocks by itself.
+}
+
 } // namespace brevalo

@@ -44,4 +44,9 @@ namespace brevalo {
 // Windows ends a session through window messages, which Qt turns into an orderly quit already.
 void quitOnTerminationRequest() {}
 
+void tuneProcessMemory()
+{
+    // The system allocator returns large blocks by itself.
+}
+
 } // namespace brevalo
