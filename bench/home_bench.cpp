@@ -54,7 +54,7 @@ struct HomeBench : test::ViewFixture {
     HomeBench()
     {
         asset = R"({"_id":"a1","originalFileName":"Lobby screen","snapshotDuration":0,"snapshotResolution":"4K"})";
-        screen->image = screen->image.scaled(3840, 2160);
+        screen->screen = screen->screen.scaled(3840, 2160);
         // The fake keeps what it receives; not the uploads, or the bench would measure the fake.
         server.setKeepBodiesUpTo(64 * 1024);
         signIn();

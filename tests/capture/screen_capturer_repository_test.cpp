@@ -5,6 +5,7 @@
 #include "platform/screen_capture_service.h"
 #include "support/await.h"
 #include "support/capture_pictures.h"
+#include "support/fake_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,7 @@ namespace {
 
 using test::await;
 
-class FakeScreen : public ScreenCaptureService {
-public:
-    QCoro::Task<bool> isAccessAllowed() override { co_return allowed; }
-    QCoro::Task<> requestAccess() override
-    {
-        ++requests;
-        co_return;
-    }
-    QCoro::Task<QImage> captureMainDisplay() override
-    {
-        ++captures;
-        // A copy first: g++ 12 moves from a member named in co_return.
-        QImage copy = screen;
-        co_return copy;
-    }
-
-    bool allowed = true;
-    int requests = 0;
-    int captures = 0;
-    QImage screen;
-};
+using test::FakeScreen;
 
 class ScreenCapturerRepositoryTest : public testing::Test {
 protected:

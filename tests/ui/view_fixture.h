@@ -26,6 +26,8 @@
 #include "platform/device_info_service.h"
 #include "platform/screen_capture_service.h"
 #include "support/fake_desktop_services.h"
+#include "support/fake_screen.h"
+#include "ui/home/home_fakes.h"
 
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
@@ -51,38 +53,21 @@ public:
     }
 };
 
-// A screen of one colour; access as set.
-class FakeScreen : public ScreenCaptureService {
-public:
-    QCoro::Task<bool> isAccessAllowed() override { co_return allowed; }
-    QCoro::Task<> requestAccess() override
-    {
-        ++requests;
-        co_return;
-    }
-    QCoro::Task<QImage> captureMainDisplay() override
-    {
-        QImage copy = image;
-        co_return copy;
-    }
-
-    bool allowed = true;
-    int requests = 0;
-    // A desktop of sorts: a backdrop and two windows, so that a preview shows something.
-    QImage image = [] {
-        QImage picture(1920, 1080, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient backdrop(0, 0, 1920, 1080);
-        backdrop.setColorAt(0, QColor(0x0B, 0x4F, 0x6C));
-        backdrop.setColorAt(1, QColor(0x13, 0x98, 0x8A));
-        painter.fillRect(picture.rect(), backdrop);
-        painter.fillRect(QRect(160, 140, 900, 600), QColor(0xFA, 0xFA, 0xFA));
-        painter.fillRect(QRect(160, 140, 900, 48), QColor(0x37, 0x47, 0x4F));
-        painter.fillRect(QRect(980, 420, 760, 520), QColor(0xFF, 0xC1, 0x07));
-        painter.fillRect(QRect(0, 1030, 1920, 50), QColor(0x26, 0x32, 0x38));
-        return picture;
-    }();
-};
+// A desktop of sorts: a backdrop and two windows, so that a preview shows something.
+inline QImage desktopPicture()
+{
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient backdrop(0, 0, 1920, 1080);
+    backdrop.setColorAt(0, QColor(0x0B, 0x4F, 0x6C));
+    backdrop.setColorAt(1, QColor(0x13, 0x98, 0x8A));
+    painter.fillRect(picture.rect(), backdrop);
+    painter.fillRect(QRect(160, 140, 900, 600), QColor(0xFA, 0xFA, 0xFA));
+    painter.fillRect(QRect(160, 140, 900, 48), QColor(0x37, 0x47, 0x4F));
+    painter.fillRect(QRect(980, 420, 760, 520), QColor(0xFF, 0xC1, 0x07));
+    painter.fillRect(QRect(0, 1030, 1920, 50), QColor(0x26, 0x32, 0x38));
+    return picture;
+}
 
 // The account side over the local fakes (token endpoint, GraphQL), with the views' services built from
 // it as the composition root builds them. The GraphQL fake answers the profile and the registration.
@@ -97,7 +82,11 @@ struct ViewFixture : GraphqlFixture {
     // The capture side: the screen, the capture folder under a temporary documents folder, the asset
     // repository over the fakes (uploads go to "/assemblies" on the same server).
     QTemporaryDir documents;
-    std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    std::shared_ptr<FakeScreen> screen = [] {
+        auto fake = std::make_shared<FakeScreen>();
+        fake->screen = desktopPicture();
+        return fake;
+    }();
     std::shared_ptr<ScreenCapturerRepositoryImpl> capturer = std::make_shared<ScreenCapturerRepositoryImpl>(
         screen, [this] { return documents.path(); }, [] { return QDateTime::currentMSecsSinceEpoch(); });
     std::shared_ptr<AssetRepositoryImpl> assets;
@@ -165,17 +154,7 @@ struct ViewFixture : GraphqlFixture {
             std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
     }
 
-    std::unique_ptr<HomeBloc> homeBloc()
-    {
-        return std::make_unique<HomeBloc>(
-            std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
-            std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
-            std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
-            std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
-            std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
-            std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
-            time);
-    }
+    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, interval, assets, time); }
 
     std::unique_ptr<LoginBloc> loginBloc()
     {

@@ -2,7 +2,6 @@
 
 #include "ui/common/view_context.h"
 
-#include <QJSEngine>
 #include <QQmlEngine>
 
 namespace brevalo {
@@ -29,13 +28,8 @@ AppThemeState::~AppThemeState()
 
 AppThemeState* AppThemeState::create(QQmlEngine* engine, QJSEngine*)
 {
-    const ViewServices* services = ViewContext::of(*engine);
-    if (!services)
-        return nullptr;
-    AppThemeState* theme = services->theme.get();
     // Shared with the composition root, which owns it.
-    QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
-    return theme;
+    return ViewContext::singleton(*engine, &ViewServices::theme);
 }
 
 void AppThemeState::update()

@@ -5,7 +5,6 @@
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
-#include <QJSEngine>
 #include <QQmlEngine>
 
 namespace brevalo {
@@ -32,12 +31,7 @@ MessageCatalogue::~MessageCatalogue()
 
 MessageCatalogue* MessageCatalogue::create(QQmlEngine* engine, QJSEngine*)
 {
-    const ViewServices* services = ViewContext::of(*engine);
-    if (!services)
-        return nullptr;
-    MessageCatalogue* catalogue = services->texts.get();
-    QJSEngine::setObjectOwnership(catalogue, QJSEngine::CppOwnership);
-    return catalogue;
+    return ViewContext::singleton(*engine, &ViewServices::texts);
 }
 
 QString MessageCatalogue::dateTime(qint64 milliseconds) const

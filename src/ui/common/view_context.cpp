@@ -2,6 +2,7 @@
 
 #include "utils/log_categories.h"
 
+#include <QJSEngine>
 #include <QQmlEngine>
 
 namespace brevalo {
@@ -23,6 +24,12 @@ const ViewServices* ViewContext::of(QQmlEngine& engine)
         return nullptr;
     }
     return &context->services_;
+}
+
+void ViewContext::keepCppOwnership(QObject* object)
+{
+    if (object)
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
 }
 
 const ViewServices* ViewContext::of(const QObject& qmlObject)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QQmlEngine;
 
 namespace brevalo {
@@ -20,8 +22,22 @@ public:
     static const ViewServices* of(QQmlEngine& engine);
     static const ViewServices* of(const QObject& qmlObject);
 
+    // The engine's instance of a QML singleton that the composition root owns (a member of the view
+    // services); null, with a warning, when the engine has no services.
+    template <class T> static T* singleton(QQmlEngine& engine, std::shared_ptr<T> ViewServices::*member)
+    {
+        const ViewServices* services = of(engine);
+        if (!services)
+            return nullptr;
+        T* instance = (services->*member).get();
+        keepCppOwnership(instance);
+        return instance;
+    }
+
 private:
     ViewContext(QQmlEngine& engine, ViewServices services);
+    // The engine must not delete what it did not create.
+    static void keepCppOwnership(QObject* object);
 
     ViewServices services_;
 };

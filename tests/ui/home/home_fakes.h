@@ -220,6 +220,24 @@ public:
     int teamSaves = 0;
 };
 
+// The home screen's state holder over these repositories, with its twelve use cases as the composition
+// root builds them.
+inline std::unique_ptr<HomeBloc> homeBlocOver(std::shared_ptr<UserRepository> users,
+                                              std::shared_ptr<SettingRepository> settings,
+                                              std::shared_ptr<ScreenCapturerRepository> capturer,
+                                              std::shared_ptr<IntervalCaptureScreenUseCase> interval,
+                                              std::shared_ptr<AssetRepository> assets, rx::Scheduler& scheduler)
+{
+    return std::make_unique<HomeBloc>(
+        std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
+        std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
+        std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
+        std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
+        std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
+        std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
+        scheduler);
+}
+
 // The home screen's collaborators on virtual time, and the state holder built from them as the
 // composition root builds it.
 struct HomeFixture {
@@ -233,17 +251,7 @@ struct HomeFixture {
     std::shared_ptr<IntervalCaptureScreenUseCase> interval =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, window, clock);
 
-    std::unique_ptr<HomeBloc> homeBloc()
-    {
-        return std::make_unique<HomeBloc>(
-            std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
-            std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
-            std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
-            std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
-            std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
-            std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
-            clock);
-    }
+    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, interval, assets, clock); }
 
     static Asset asset(const char* id, std::optional<qint64> minutes = 1, const char* name = "Lobby")
     {
