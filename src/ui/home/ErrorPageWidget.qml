@@ -74,7 +74,8 @@ Item {
                 text: Texts.logout
                 iconSource: "qrc:/assets/graphics/icons/logout.svg"
                 fillColor: Theme.focusColor
-                textColor: "#ffffff"
+                // White on the grey focus colour reads poorly in both themes.
+                textColor: Theme.dark ? Theme.primaryColor : Theme.body1.color
                 onClicked: widget.model.logout()
             }
         }
