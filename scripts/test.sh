@@ -18,7 +18,7 @@ if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVALO_WERROR=$werror -DBREVALO_SANITIZE=ON \
     -DBREVALO_BUILD_BENCH=OFF >/dev/null
   cmake --build build/asan -j "$jobs"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=40"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   bash scripts/with-display.sh ctest --test-dir build/asan --output-on-failure -j "$jobs"
 fi

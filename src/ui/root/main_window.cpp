@@ -4,6 +4,7 @@
 #include "ui/common/view_context.h"
 #include "utils/log_categories.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 
 namespace brevalo {
@@ -35,6 +36,9 @@ bool MainWindow::mount(ViewServices services)
 void MainWindow::unmount()
 {
     setSource(QUrl());
+    // The page stack deletes its pages later; at the end of the run there is no later, and a page left
+    // undeleted keeps its images' textures for good.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace brevalo

@@ -32,8 +32,13 @@ protected:
     bool errorBarShown() const { return item("errorBar")->isVisible(); }
     QString errorBarText() const { return item("errorBarText")->property("text").toString(); }
 
-    void openWindow(QSize size = QSize(800, 600)) { window = std::make_unique<test::PageWindow>(viewServices(), size); }
+    void openWindow(QSize size = QSize(800, 600))
+    {
+        services = viewServices();
+        window = std::make_unique<test::PageWindow>(services, size);
+    }
 
+    ViewServices services;
     std::unique_ptr<test::PageWindow> window;
 };
 
@@ -253,7 +258,7 @@ TEST_F(LoginPageTest, CommonControls)
     EXPECT_TRUE(outcome.toBool()) << "showing a shown loader and hiding a hidden one do nothing";
 
     auto* button = object->property("button").value<QQuickItem*>();
-    const auto& theme = *viewServices().theme;
+    const AppThemeState& theme = *services.theme;
     EXPECT_EQ(button->property("labelColor").value<QColor>(), theme.hintColor());
     const QColor background = button->property("backgroundColor").value<QColor>();
     EXPECT_EQ(background.rgb(), theme.focusColor().rgb());
