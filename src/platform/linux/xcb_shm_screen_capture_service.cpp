@@ -133,10 +133,18 @@ XcbShmScreenCaptureService::XcbShmScreenCaptureService(const QByteArray& display
 
 XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
 {
-    // The preparation uses the connection: it ends before the connection does.
-    if (prepared_.isValid())
+    // Preparations and releases use the connection: all of them end before the connection does, and the
+    // last preparation is released here rather than by a continuation that could run after it.
+    if (prepared_.isValid()) {
         prepared_.waitForFinished();
-    releasePrepared();
+        if (ShmSegment* segment = prepared_.result()) {
+            detach(connection_, segment);
+            releaseSegment(segment);
+        }
+        prepared_ = {};
+    }
+    for (QFuture<void>& release : releases_)
+        release.waitForFinished();
     if (connection_)
         xcb_disconnect(connection_);
 }
@@ -162,13 +170,15 @@ void XcbShmScreenCaptureService::releasePrepared()
 {
     if (!prepared_.isValid())
         return;
-    // Never waits on the UI thread: the worker's result is released when it is there.
-    prepared_.then([connection = connection_](ShmSegment* segment) {
+    // Never waits on the UI thread: the worker's result is released when it is there. The release is kept
+    // so that the destructor can wait for it.
+    std::erase_if(releases_, [](const QFuture<void>& release) { return release.isFinished(); });
+    releases_.push_back(prepared_.then([connection = connection_](ShmSegment* segment) {
         if (!segment)
             return;
         detach(connection, segment);
         releaseSegment(segment);
-    });
+    }));
     prepared_ = {};
 }
 

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QFuture>
+
 #include <QRect>
+#include <vector>
 
 #include <memory>
 
@@ -44,6 +46,8 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     QFuture<ShmSegment*> prepared_;
+    // Releases of earlier preparations still under way.
+    std::vector<QFuture<void>> releases_;
     unsigned int root_ = 0;
 };
 
