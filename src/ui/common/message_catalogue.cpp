@@ -5,6 +5,7 @@
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace brevalo {
@@ -14,11 +15,10 @@ MessageCatalogue::MessageCatalogue(rx::Stream<AppOptions> options, std::shared_p
 {
     options_ = options.listen([this](const AppOptions& value) {
         const Locale locale = getAppLocale(value.locale(), deviceLocale_->value());
-        const std::weak_ptr<bool> alive = alive_;
         S::load(locale).then(
-            [this, alive](S) {
-                if (alive.lock())
-                    Q_EMIT changed();
+            [self = QPointer<MessageCatalogue>(this)](S) {
+                if (self)
+                    Q_EMIT self->changed();
             },
             [](const std::exception& error) { qCWarning(lcUi) << "Cannot load the messages:" << error.what(); });
     });

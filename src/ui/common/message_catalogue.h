@@ -153,7 +153,6 @@ Q_SIGNALS:
 private:
     std::shared_ptr<DeviceLocale> deviceLocale_;
     rx::Subscription options_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace brevalo

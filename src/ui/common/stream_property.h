@@ -46,7 +46,7 @@ private:
 };
 
 // Carries a stream of one-shot events into a signal of the adapter: each value is converted and emitted,
-// equal ones included.
+// equal ones included; a signal without arguments is emitted once per value.
 class StreamSignals {
 public:
     StreamSignals() = default;
@@ -61,7 +61,10 @@ public:
         });
     }
 
-    void stop() { subscriptions_.clear(); }
+    template <class T, class Owner> void connect(const rx::Stream<T>& stream, Owner* owner, void (Owner::*signal)())
+    {
+        subscriptions_ += stream.listen([owner, signal](const T&) { std::invoke(signal, owner); });
+    }
 
 private:
     rx::SubscriptionBag subscriptions_;

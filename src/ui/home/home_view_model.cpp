@@ -13,13 +13,14 @@
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
+#include <QPointer>
+
 namespace brevalo {
 
 HomeViewModel::HomeViewModel(QObject* parent) : brevalo::ViewModel(parent) {}
 
 HomeViewModel::~HomeViewModel()
 {
-    *alive_ = false;
     if (window_)
         window_->removeListener(this);
     // The listenings end with their members, before the state holder (declared first) closes its
@@ -71,9 +72,7 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Window
     // The drawer's team list comes from the user information.
     connect(this, &HomeViewModel::userChanged, this, &HomeViewModel::teamsChanged);
 
-    signals_.connect(
-        bloc_->showSelectAssetStream(), [](bool) { return 0; }, this,
-        [](HomeViewModel* self, int) { Q_EMIT self->selectAssetRequested(); });
+    signals_.connect(bloc_->showSelectAssetStream(), this, &HomeViewModel::selectAssetRequested);
     // A failed sign-out shows the general error; a successful one shows nothing here: the root view
     // replaces the page.
     signals_.connect(
@@ -85,11 +84,16 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Window
         readAutostart();
 }
 
-std::optional<UserInfo> HomeViewModel::userInfo() const
+const UserInfo* HomeViewModel::userInfo() const
 {
-    if (const auto* loaded = std::get_if<UserLoaded>(&user_.value()))
-        return loaded->userInfo;
-    return std::nullopt;
+    const auto* loaded = std::get_if<UserLoaded>(&user_.value());
+    return loaded ? &loaded->userInfo : nullptr;
+}
+
+qint64 HomeViewModel::uploadStatus() const
+{
+    const auto& shot = preview_.value();
+    return shot ? shot->uploadStatus().value_or(0) : 0;
 }
 
 QString HomeViewModel::errorPageText() const
@@ -105,13 +109,13 @@ QString HomeViewModel::errorPageText() const
 
 QString HomeViewModel::userName() const
 {
-    const auto user = userInfo();
+    const UserInfo* user = userInfo();
     return user ? user->profile().name().value_or(QString()) : QString();
 }
 
 QString HomeViewModel::userEmail() const
 {
-    const auto user = userInfo();
+    const UserInfo* user = userInfo();
     return user ? user->profile().email().value_or(QString()) : QString();
 }
 
@@ -177,13 +181,12 @@ QString HomeViewModel::capturedText() const
 
 QString HomeViewModel::statusText() const
 {
-    const auto& shot = preview_.value();
-    switch (shot ? shot->uploadStatus().value_or(0) : 0) {
-    case 1:
+    switch (uploadStatus()) {
+    case Screenshot::statusUploading:
         return S::current().uploading();
-    case 2:
+    case Screenshot::statusUploaded:
         return S::current().uploadSuccess();
-    case 3:
+    case Screenshot::statusUploadFailed:
         return S::current().uploadFailed();
     default:
         return {};
@@ -192,11 +195,10 @@ QString HomeViewModel::statusText() const
 
 QColor HomeViewModel::statusColor() const
 {
-    const auto& shot = preview_.value();
-    switch (shot ? shot->uploadStatus().value_or(0) : 0) {
-    case 2:
+    switch (uploadStatus()) {
+    case Screenshot::statusUploaded:
         return QColor::fromRgba(successColor);
-    case 3:
+    case Screenshot::statusUploadFailed:
         return QColor::fromRgba(failureColor);
     default:
         return theme_ ? theme_->body1().color : QColor(Qt::black);
@@ -205,13 +207,13 @@ QColor HomeViewModel::statusColor() const
 
 bool HomeViewModel::teamRowVisible() const
 {
-    return userInfo().has_value() && team_.value().has_value();
+    return userInfo() && team_.value().has_value();
 }
 
 QStringList HomeViewModel::teamNames() const
 {
     QStringList names;
-    if (const auto user = userInfo())
+    if (const UserInfo* user = userInfo())
         for (const Team& team : user->teams())
             names << team.name().value_or(QString());
     return names;
@@ -219,7 +221,7 @@ QStringList HomeViewModel::teamNames() const
 
 int HomeViewModel::teamIndex() const
 {
-    const auto user = userInfo();
+    const UserInfo* user = userInfo();
     const auto& current = team_.value();
     if (!user || !current)
         return -1;
@@ -287,7 +289,7 @@ void HomeViewModel::logout()
 
 void HomeViewModel::chooseTeam(int index)
 {
-    const auto user = userInfo();
+    const UserInfo* user = userInfo();
     if (!bloc_ || !user || index < 0 || index >= user->teams().size())
         return;
     // Looked up by id, as the drop-down identifies its entries.
@@ -303,27 +305,28 @@ void HomeViewModel::chooseThemeMode(int index)
 
 void HomeViewModel::setAutostart(bool on)
 {
-    if (!launchAtStartup_)
-        return;
-    const auto util = launchAtStartup_;
-    const std::weak_ptr<bool> alive = alive_;
-    [](std::shared_ptr<LaunchAtStartupUtil> util, bool on, std::weak_ptr<bool> alive,
-       HomeViewModel* self) -> QCoro::Task<> {
-        auto enabling = util->enable(on);
-        co_await enabling;
-        if (alive.lock() && *alive.lock())
-            co_await self->readAutostart();
-    }(util, on, alive, this);
+    if (launchAtStartup_)
+        applyAutostart(on);
 }
 
+QCoro::Task<> HomeViewModel::applyAutostart(bool on)
+{
+    const auto util = launchAtStartup_;
+    const QPointer<HomeViewModel> self(this);
+    auto enabling = util->enable(on);
+    co_await enabling;
+    if (self)
+        co_await readAutostart();
+}
+
+// Reads the state again and redraws the entry; the page may be gone by the time the answer comes.
 QCoro::Task<> HomeViewModel::readAutostart()
 {
     const auto util = launchAtStartup_;
-    const std::weak_ptr<bool> alive = alive_;
+    const QPointer<HomeViewModel> self(this);
     auto reading = util->isEnable();
     const std::optional<bool> on = co_await reading;
-    const auto living = alive.lock();
-    if (!living || !*living)
+    if (!self)
         co_return;
     autostart_ = on;
     Q_EMIT autostartChanged();
@@ -343,16 +346,14 @@ void HomeViewModel::updateTray()
         return;
     }
     const auto& shot = preview_.value();
-    if (!shot)
-        return;
-    switch (shot->uploadStatus().value_or(0)) {
-    case 1:
+    switch (uploadStatus()) {
+    case Screenshot::statusUploading:
         trayStatus_->uploading();
         break;
-    case 2:
+    case Screenshot::statusUploaded:
         trayStatus_->uploaded(shot->createMillisecondsSinceEpoch());
         break;
-    case 3:
+    case Screenshot::statusUploadFailed:
         trayStatus_->uploadFailed(shot->createMillisecondsSinceEpoch());
         break;
     default:

@@ -131,16 +131,19 @@ Q_SIGNALS:
     void errorMessage(const QString& text);
 
 private:
+    QCoro::Task<> applyAutostart(bool on);
     QCoro::Task<> readAutostart();
     void updateTray();
-    std::optional<UserInfo> userInfo() const;
+    // The loaded user's information; null while loading or after a failure.
+    const UserInfo* userInfo() const;
+    // The latest capture's upload status (Screenshot::status…); 0 without a capture or a status.
+    qint64 uploadStatus() const;
 
     std::unique_ptr<HomeBloc> bloc_;
     std::shared_ptr<WindowService> window_;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
     std::shared_ptr<AppThemeState> theme_;
     std::shared_ptr<TrayStatus> trayStatus_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     StreamProperty<UserState> user_{UserLoading{}};
     StreamProperty<std::optional<bool>> access_;

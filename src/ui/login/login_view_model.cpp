@@ -8,15 +8,8 @@ namespace brevalo {
 
 LoginViewModel::LoginViewModel(QObject* parent) : ViewModel(parent) {}
 
-LoginViewModel::~LoginViewModel()
-{
-    // The page's listenings end before the state holder closes its subjects.
-    signals_.stop();
-    emailError_.stop();
-    passwordError_.stop();
-    showPassword_.stop();
-    loading_.stop();
-}
+// The listenings end with their members, before the state holder (declared first) closes its subjects.
+LoginViewModel::~LoginViewModel() = default;
 
 void LoginViewModel::start(const ViewServices& services)
 {
