@@ -1,46 +1,32 @@
 #pragma once
 
 #include "support/await.h"
-#include "ui/common/secret_field_accessible.h"
-#include "ui/common/view_context.h"
+#include "ui/root/main_window.h"
 
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickView>
 #include <QTest>
 
 namespace brevalo::test {
 
-// The program's root view in a window of its own, over the given view services, drawn as the program
-// draws it (Material, software scene graph).
+// The program's window with its root view, over the given view services, drawn as the program draws it
+// (Material, software scene graph).
 class PageWindow {
 public:
     explicit PageWindow(ViewServices services, QSize size = QSize(800, 600))
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        SecretFieldAccessible::install();
-        view_ = std::make_unique<QQuickView>();
-        view_->setResizeMode(QQuickView::SizeRootObjectToView);
+        view_ = std::make_unique<MainWindow>();
         view_->resize(size);
-        ViewContext::install(*view_->engine(), std::move(services));
-        view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/App.qml")));
+        if (!view_->mount(std::move(services)))
+            throw std::runtime_error("the view tree could not be built");
         view_->show();
         if (!QTest::qWaitForWindowExposed(view_.get()))
             throw std::runtime_error("the window was not exposed");
         view_->requestActivate();
         if (!QTest::qWaitForWindowActive(view_.get()))
             throw std::runtime_error("the window did not become active");
-    }
-
-    // The pages and their state holders go with the window, not at some later turn of the event loop,
-    // when what they use may be gone.
-    ~PageWindow()
-    {
-        view_->setSource(QUrl());
-        view_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QQuickView& view() { return *view_; }
@@ -66,6 +52,25 @@ public:
         return processEventsUntil(
             [&] {
                 return currentPage() == QLatin1String(objectName) &&
+                       !find<QQuickItem>("pageStack")->property("busy").toBool();
+            },
+            timeoutMs);
+    }
+
+    // The stack's first page, under any pushed over it (the picker that home opens by itself).
+    QString rootPage() const
+    {
+        QQuickItem* first = nullptr;
+        QMetaObject::invokeMethod(find<QQuickItem>("pageStack"), "get", Q_RETURN_ARG(QQuickItem*, first),
+                                  Q_ARG(int, 0));
+        return first ? first->objectName() : QString();
+    }
+
+    bool waitForRootPage(const char* objectName, int timeoutMs = 10000) const
+    {
+        return processEventsUntil(
+            [&] {
+                return rootPage() == QLatin1String(objectName) &&
                        !find<QQuickItem>("pageStack")->property("busy").toBool();
             },
             timeoutMs);
@@ -97,7 +102,8 @@ public:
     }
 
 private:
-    std::unique_ptr<QQuickView> view_;
+    // Its destructor takes the pages and their state holders down with it.
+    std::unique_ptr<MainWindow> view_;
 };
 
 } // namespace brevalo::test

@@ -81,12 +81,13 @@ TEST_F(LoginPageTest, APersonSignsInAfterAWrongPassword)
 
     tokenEndpoint = [] { return FakeHttpServer::Reply::json(200, test::tokenAnswer); };
     window->click(item("loginButton"));
-    ASSERT_TRUE(window->waitForPage("homePage"));
-    EXPECT_EQ(window->depth(), 1) << "no way back to the sign-in page";
-    // Nothing is selected yet: home opens the picker by itself; back on home, the drawer tells who is in.
+    // Home replaces the whole stack; with nothing selected yet it opens the picker by itself, perhaps
+    // before home was seen alone. Back on home, the drawer tells who is in.
+    ASSERT_TRUE(window->waitForRootPage("homePage"));
     ASSERT_TRUE(window->waitForPage("selectAssetPage"));
     window->click(item("backButton"));
     ASSERT_TRUE(window->waitForPage("homePage"));
+    EXPECT_EQ(window->depth(), 1) << "no way back to the sign-in page";
     window->click(item("menuButton"));
     ASSERT_TRUE(test::processEventsUntil([&] { return window->find<QObject>("drawer")->property("opened").toBool(); }));
     EXPECT_EQ(item("userName")->property("text").toString(), QStringLiteral("Ada Lovelace"));
@@ -136,7 +137,7 @@ TEST_F(LoginPageTest, TheKeyboardAloneSignsIn)
     QTest::keyClick(&window->view(), Qt::Key_Tab);
     EXPECT_TRUE(item("loginButton")->hasActiveFocus());
     QTest::keyClick(&window->view(), Qt::Key_Return);
-    ASSERT_TRUE(window->waitForPage("homePage"));
+    ASSERT_TRUE(window->waitForRootPage("homePage"));
 }
 
 TEST_F(LoginPageTest, FieldsTakePasteAndAClickOutsideTakesTheFocusAway)
