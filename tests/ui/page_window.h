@@ -49,12 +49,7 @@ public:
     // The page is shown and the stack's transition, if any, is over.
     bool waitForPage(const char* objectName, int timeoutMs = 10000) const
     {
-        return processEventsUntil(
-            [&] {
-                return currentPage() == QLatin1String(objectName) &&
-                       !find<QQuickItem>("pageStack")->property("busy").toBool();
-            },
-            timeoutMs);
+        return waitUntilSettledOn([this] { return currentPage(); }, objectName, timeoutMs);
     }
 
     // The stack's first page, under any pushed over it (the picker that home opens by itself).
@@ -68,12 +63,7 @@ public:
 
     bool waitForRootPage(const char* objectName, int timeoutMs = 10000) const
     {
-        return processEventsUntil(
-            [&] {
-                return rootPage() == QLatin1String(objectName) &&
-                       !find<QQuickItem>("pageStack")->property("busy").toBool();
-            },
-            timeoutMs);
+        return waitUntilSettledOn([this] { return rootPage(); }, objectName, timeoutMs);
     }
 
     void click(QQuickItem* item)
@@ -102,6 +92,16 @@ public:
     }
 
 private:
+    // Until the page named by `page` is the one wanted and no transition of the stack runs.
+    bool waitUntilSettledOn(const std::function<QString()>& page, const char* objectName, int timeoutMs) const
+    {
+        return processEventsUntil(
+            [&] {
+                return page() == QLatin1String(objectName) && !find<QQuickItem>("pageStack")->property("busy").toBool();
+            },
+            timeoutMs);
+    }
+
     // Its destructor takes the pages and their state holders down with it.
     std::unique_ptr<MainWindow> view_;
 };
