@@ -1,4 +1,5 @@
 import QtQuick
+import Brevalo.Paging
 
 // A list that loads its items page by page from a PagedListModel. The model decides everything: which
 // rows there are, which footer follows them, which indicator fills the view instead, and when to ask for
@@ -50,7 +51,8 @@ ListView {
         required property string kind
         required property int itemIndex
         required property int index
-        readonly property PagedListView list: ListView.view as PagedListView
+        // The list itself (a file cannot name its own type).
+        readonly property var list: ListView.view
 
         width: row.list.width
         sourceComponent: {

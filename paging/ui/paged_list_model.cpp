@@ -60,10 +60,7 @@ void PagedListModel::itemBuilt(int row)
     const qsizetype trigger = std::max<qsizetype>(0, currentItemCount() - 1);
     if (item != trigger)
         return;
-    nextPageRequested_ = true;
-    // After the delegate and the rest of the frame are built, so that the owner may change the state.
-    QMetaObject::invokeMethod(
-        this, [this] { requestNextPage(); }, Qt::QueuedConnection);
+    deferNextPageRequest();
 }
 
 void PagedListModel::retryLastFailedRequest()
@@ -107,15 +104,29 @@ void PagedListModel::stateChanged()
     const qsizetype kept = takeCurrentItems();
     // The full-view indicators replace the rows: no rows behind them.
     syncRows(kept, display == Display::Rows ? currentItemCount() : 0, footerFor(status));
+    const PagingStatus previous = status_;
     status_ = status;
     if (display != display_) {
         display_ = display;
         Q_EMIT displayChanged();
     }
-    if (status == PagingStatus::loadingFirstPage)
+    if (status == PagingStatus::loadingFirstPage) {
         requestNextPage();
-    else if (status == PagingStatus::ongoing)
+    } else if (status == PagingStatus::ongoing) {
         nextPageRequested_ = false;
+        // A retried later page: the last item, which asked for it, is on screen already and is not built
+        // again, so the retry asks itself.
+        if (previous == PagingStatus::subsequentPageError && kept == currentItemCount())
+            deferNextPageRequest();
+    }
+}
+
+void PagedListModel::deferNextPageRequest()
+{
+    nextPageRequested_ = true;
+    // After the delegate and the rest of the frame are built, so that the owner may change the state.
+    QMetaObject::invokeMethod(
+        this, [this] { requestNextPage(); }, Qt::QueuedConnection);
 }
 
 void PagedListModel::syncRows(qsizetype kept, qsizetype itemCount, Footer footer)

@@ -13,7 +13,8 @@ namespace brevalo::paging {
 // the progress or error footer), and the page requests the list makes. The first page is asked for
 // whenever the state is loadingFirstPage; the next one when the last item is first built, once: the
 // request flag stays set until a state with status ongoing arrives. Indicators that fill the view
-// (first-page progress and error, no items) are not rows: `display` names the one to show.
+// (first-page progress and error, no items) are not rows: `display` names the one to show. A retried
+// later page is asked for again at once: the last item that asked for it is not built a second time.
 //
 // The controller's side is the template PagedListModelOver below.
 class PagedListModel : public QAbstractListModel {
@@ -79,6 +80,7 @@ private:
     static Display displayFor(PagingStatus status);
     static Footer footerFor(PagingStatus status);
     void syncRows(qsizetype kept, qsizetype itemCount, Footer footer);
+    void deferNextPageRequest();
 
     AppendedChildLayout layout_;
     Footer footer_ = Footer::None;

@@ -106,8 +106,10 @@ TEST(PagedListModelTest, AFailedLaterPageKeepsTheRowsUntilRetryAsksForTheSameKey
     list.buildLastItem();
     EXPECT_THAT(list.requests, ElementsAre(1, 2));
 
+    // The retry asks for the same key by itself, once, after the frame.
     list.model->retryLastFailedRequest();
     EXPECT_EQ(list.kinds().back(), "progress");
+    EXPECT_THAT(list.requests, ElementsAre(1, 2));
     list.buildLastItem();
     EXPECT_THAT(list.requests, ElementsAre(1, 2, 2));
 
