@@ -25,6 +25,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(BrevaloPlugin)
+Q_IMPORT_QML_PLUGIN(Brevalo_PagingPlugin)
 
 namespace {
 

@@ -36,6 +36,7 @@
 #include "domain/get_team_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
+#include "domain/load_select_asset_list_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
@@ -61,6 +62,7 @@
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
 #include "ui/root/main_window.h"
+#include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/qt_scheduler.h"
 
 #include <QCoreApplication>
@@ -251,6 +253,8 @@ void initLocator(ServiceLocator& l, const std::string& environment)
                                                               *l.get<rx::Scheduler>());
     });
     // Loading the profile, signing in and out.
+    l.registerFactory<LoadSelectAssetListUseCase>(
+        [&l] { return std::make_shared<LoadSelectAssetListUseCase>(l.get<AssetRepository>()); });
     l.registerFactory<LoadUserInfoUseCase>(
         [&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
     l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
@@ -287,6 +291,10 @@ ViewServices viewServices(ServiceLocator& l)
             l.get<CaptureAccessAllowedUseCase>(), l.get<IntervalCaptureScreenUseCase>(),
             l.get<RequestCaptureAccessUseCase>(), l.get<SubscribeAssetUseCase>(), l.get<GetAssetCaptureStreamUseCase>(),
             l.get<SaveAssetCaptureUseCase>(), *l.get<rx::Scheduler>());
+    };
+    // A new use case per picker: it remembers the listing of that picker.
+    services.selectAssetBloc = [&l] {
+        return std::make_unique<SelectAssetBloc>(l.get<LoadSelectAssetListUseCase>(), *l.get<rx::Scheduler>());
     };
     return services;
 }

@@ -25,6 +25,7 @@
 #include "domain/subscribe_asset_use_case.h"
 #include "platform/device_info_service.h"
 #include "platform/screen_capture_service.h"
+#include "support/fake_asset_catalogue.h"
 #include "support/fake_desktop_services.h"
 #include "support/fake_screen.h"
 #include "ui/home/home_fakes.h"
@@ -36,6 +37,7 @@
 #include "ui/common/view_services.h"
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
+#include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/sources.h"
 #include <QLinearGradient>
 #include <QPainter>
@@ -70,7 +72,8 @@ inline QImage desktopPicture()
 }
 
 // The account side over the local fakes (token endpoint, GraphQL), with the views' services built from
-// it as the composition root builds them. The GraphQL fake answers the profile and the registration.
+// it as the composition root builds them. The GraphQL fake answers the profile, the registration, the asset
+// list (paged from `catalogue`), the selected asset and the upload options.
 struct ViewFixture : GraphqlFixture {
     std::shared_ptr<UserRepositoryImpl> users;
     std::shared_ptr<SettingRepositoryImpl> settings = std::make_shared<SettingRepositoryImpl>(local);
@@ -99,6 +102,8 @@ struct ViewFixture : GraphqlFixture {
         return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1"})");
     };
     int uploads = 0;
+    // The team's assets, as the picker lists them.
+    FakeAssetCatalogue catalogue = FakeAssetCatalogue::numbered(47);
 
     ViewFixture()
     {
@@ -115,6 +120,8 @@ struct ViewFixture : GraphqlFixture {
                 ++registrations;
                 return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})");
             }
+            if (FakeAssetCatalogue::isListRequest(request.body))
+                return catalogue.answer(request.body);
             if (request.body.contains("ReadAsset"))
                 return FakeHttpServer::Reply::json(200, R"({"data":{"assets":{"page":{"edges":[{"node":)" + asset +
                                                             "}]}}}}");
@@ -156,6 +163,11 @@ struct ViewFixture : GraphqlFixture {
 
     std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, interval, assets, time); }
 
+    std::unique_ptr<SelectAssetBloc> selectAssetBloc()
+    {
+        return std::make_unique<SelectAssetBloc>(std::make_shared<LoadSelectAssetListUseCase>(assets), time);
+    }
+
     std::unique_ptr<LoginBloc> loginBloc()
     {
         return std::make_unique<LoginBloc>(std::make_shared<LoginUseCase>(users));
@@ -172,6 +184,7 @@ struct ViewFixture : GraphqlFixture {
         services.appBloc = [this] { return appBloc(); };
         services.loginBloc = [this] { return loginBloc(); };
         services.homeBloc = [this] { return homeBloc(); };
+        services.selectAssetBloc = [this] { return selectAssetBloc(); };
         services.window = windowService;
         services.trayStatus = std::make_shared<TrayStatus>(tray);
         return services;

@@ -13,6 +13,7 @@ class AppThemeState;
 class HomeBloc;
 class LaunchAtStartupUtil;
 class LoginBloc;
+class SelectAssetBloc;
 class MessageCatalogue;
 class TrayStatus;
 class WindowService;
@@ -31,6 +32,7 @@ struct ViewServices {
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;
+    std::function<std::unique_ptr<SelectAssetBloc>()> selectAssetBloc;
 };
 
 } // namespace brevalo

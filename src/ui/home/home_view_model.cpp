@@ -367,6 +367,12 @@ void HomeViewModel::changeAsset(const Asset& asset)
         bloc_->changeAsset(asset);
 }
 
+void HomeViewModel::changeAsset(const AssetChoice& choice)
+{
+    if (choice.asset())
+        changeAsset(*choice.asset());
+}
+
 void HomeViewModel::onWindowClose()
 {
     qCDebug(lcUi) << "HomePage::onWindowClose";

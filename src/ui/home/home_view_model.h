@@ -6,6 +6,7 @@
 #include "data/models/screenshot.h"
 #include "data/models/team.h"
 #include "platform/window_listener.h"
+#include "ui/common/asset_choice.h"
 #include "ui/common/stream_property.h"
 #include "ui/common/view_model.h"
 #include "ui/home/home_state.h"
@@ -112,8 +113,9 @@ public:
     Q_INVOKABLE void chooseTeam(int index);
     Q_INVOKABLE void chooseThemeMode(int index);
     Q_INVOKABLE void setAutostart(bool on);
-    // The asset the picker returned.
+    // The asset the picker returned; an empty choice changes nothing.
     void changeAsset(const Asset& asset);
+    Q_INVOKABLE void changeAsset(const brevalo::AssetChoice& choice);
 
     void onWindowClose() override;
     void onWindowFocus() override;

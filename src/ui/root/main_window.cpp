@@ -26,6 +26,9 @@ MainWindow::~MainWindow()
 bool MainWindow::mount(ViewServices services)
 {
     ViewContext::install(*engine(), std::move(services));
+    // Where the modules compiled into the program keep their QML: Qt 6.4 does not look there by itself,
+    // and a page's own folder only covers its own module.
+    engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     setSource(QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/App.qml")));
     const auto problems = errors();
     for (const QQmlError& error : problems)

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Material
 import Brevalo
 
-// The asset picker, pushed over the home page. Back (or Escape) closes it without a choice.
+// The asset picker, pushed over the home page: the team's screen-capture assets, searchable, loaded page
+// by page. Choosing a row hands the asset to the home page and closes the picker; back (or Escape)
+// closes it without a choice.
 Page {
     id: page
 
@@ -11,7 +13,30 @@ Page {
 
     objectName: "selectAssetPage"
     focus: true
-    Keys.onEscapePressed: page.StackView.view.pop()
+    Keys.onEscapePressed: page.close()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F5) {
+            model.refresh()
+            event.accepted = true
+        }
+    }
+
+    // The search field takes the keyboard whenever the picker comes to the top of the stack.
+    StackView.onActivated: search.forceActiveFocus()
+
+    function close() {
+        page.StackView.view.pop()
+    }
+
+    SelectAssetViewModel {
+        id: model
+
+        onChosen: (choice) => {
+            if (page.home)
+                page.home.changeAsset(choice)
+            page.close()
+        }
+    }
 
     header: ToolBar {
         Material.elevation: 0
@@ -38,7 +63,7 @@ Page {
                 icon.color: Theme.hintColor
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: Texts.backLabel
-                onClicked: page.StackView.view.pop()
+                onClicked: page.close()
             }
 
             Label {
@@ -49,6 +74,42 @@ Page {
                 font.pixelSize: Theme.headline6.size
                 font.weight: Theme.headline6.weight
             }
+        }
+    }
+
+    SearchWidget {
+        id: search
+
+        objectName: "searchField"
+        anchors.top: parent.top
+        anchors.topMargin: 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 20
+        anchors.rightMargin: 20
+        text: model.searchText
+        focus: true
+        onEdited: (text) => model.searchText = text
+        // Down leaves the field for the list.
+        Keys.onDownPressed: {
+            list.forceActiveFocus()
+            list.moveCurrent(0)
+        }
+    }
+
+    SelectAssetListWidget {
+        id: list
+
+        anchors.top: search.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: model
+        onTyped: (text) => {
+            search.forceActiveFocus()
+            search.insert(search.cursorPosition, text)
+            model.searchText = search.text
         }
     }
 }

@@ -169,7 +169,7 @@ TEST_F(HomePageTest, Screenshots)
 
         // No selection: the picker opens by itself; back on home the body offers one.
         ASSERT_TRUE(window->waitForPage("selectAssetPage"));
-        save(QStringLiteral("picker_placeholder"));
+        save(QStringLiteral("picker"));
         window->click(item("backButton"));
         ASSERT_TRUE(window->waitForPage("homePage"));
         save(QStringLiteral("select_asset"));

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 Q_IMPORT_QML_PLUGIN(BrevaloPlugin)
+Q_IMPORT_QML_PLUGIN(Brevalo_PagingPlugin)
 
 namespace brevalo {
 namespace {
