@@ -10,6 +10,7 @@
 #include "platform/platform_factory.h"
 #include "stall_meter.h"
 #include "support/process_memory.h"
+#include "temporary_home.h"
 #include "ui/page_window.h"
 #include "ui/view_fixture.h"
 
@@ -104,9 +105,7 @@ int main(int argc, char* argv[])
     // As the program does; BREVALO_DEFAULT_ALLOCATOR=1 leaves the allocator as it comes, for comparison.
     if (!qEnvironmentVariableIsSet("BREVALO_DEFAULT_ALLOCATOR"))
         tuneProcessMemory();
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit());
+    const TemporaryHome home;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("BrevaloBench"));
 

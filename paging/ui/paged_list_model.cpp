@@ -52,6 +52,11 @@ int PagedListModel::itemIndexAt(int row) const
     return child.kind == AppendedChildLayout::Kind::Item ? int(child.index) : -1;
 }
 
+int PagedListModel::lastItemRow() const
+{
+    return layout_.itemCount > 0 ? int(layout_.positionOf(layout_.itemCount - 1)) : -1;
+}
+
 void PagedListModel::itemBuilt(int row)
 {
     const int item = itemIndexAt(row);

@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE void retryLastFailedRequest();
     // The item index of a row, or -1 when the row is not an item.
     Q_INVOKABLE int itemIndexAt(int row) const;
+    // The row of the last item, or -1 when there is none.
+    Q_INVOKABLE int lastItemRow() const;
 
 Q_SIGNALS:
     void displayChanged();

@@ -48,13 +48,7 @@ struct ListFixture {
             found.push_back(model->data(model->index(row), PagedListModel::KindRole).toString().toStdString());
         return found;
     }
-    int lastItemRow() const
-    {
-        for (int row = model->rowCount() - 1; row >= 0; --row)
-            if (model->itemIndexAt(row) >= 0)
-                return row;
-        return -1;
-    }
+    int lastItemRow() const { return model->lastItemRow(); }
     // What a view does while it builds the last item's delegate, then the frame ends.
     void buildLastItem()
     {

@@ -3,6 +3,8 @@
 #include "support/await.h"
 #include "ui/root/main_window.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
@@ -89,6 +91,14 @@ public:
     {
         processEventsUntil([] { return false; }, 50);
         return view_->grabWindow();
+    }
+
+    // Writes what the window shows, for a look: <build>/tests/screenshots/<stem>.png.
+    bool saveScreenshot(const QString& stem)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        return grab().save(folder + u'/' + stem + QStringLiteral(".png"));
     }
 
 private:

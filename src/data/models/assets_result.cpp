@@ -26,8 +26,14 @@ AssetsResult AssetsResult::fromJson(const Json& page)
 
 AssetsResult AssetsResult::copyWith(const AssetsResult& next) const
 {
-    QList<Asset> merged = items().value_or(QList<Asset>());
-    merged.append(next.items().value_or(QList<Asset>()));
+    // Sized exactly: a list of many pages is rebuilt at every page, and growing it would leave it with up
+    // to twice the room it needs.
+    const QList<Asset> held = items().value_or(QList<Asset>());
+    const QList<Asset> added = next.items().value_or(QList<Asset>());
+    QList<Asset> merged;
+    merged.reserve(held.size() + added.size());
+    merged.append(held);
+    merged.append(added);
     return create([&](Builder& b) {
         b.items = std::move(merged);
         b.pageInfo = next.pageInfo();

@@ -44,6 +44,7 @@ public:
 
     paging::PagedListModel* listModel() const { return listModel_.get(); }
     Controller& controller() { return controller_; }
+    const Controller& controller() const { return controller_; }
     QString searchText() const { return searchText_; }
     void setSearchText(const QString& text);
     bool refreshing() const { return refreshing_; }

@@ -134,24 +134,21 @@ TEST_F(SelectAssetBlocTest, SearchTextsSettleAfterASecondAndRepeatsAreDropped)
         });
     EXPECT_THAT(firstPages.events, ElementsAre(QStringLiteral("0:\"\"")));
 
-    bloc.search(QStringLiteral("Lob"));
-    time.advanceBy(300);
-    bloc.search(QStringLiteral("Lobb"));
-    time.advanceBy(300);
-    bloc.search(QStringLiteral("Lobby"));
-    time.advanceBy(999);
-    EXPECT_EQ(firstPages.events.size(), 1);
-    time.advanceBy(1);
-    // One more letter and back within the second: the same text again, dropped.
-    bloc.search(QStringLiteral("Lobbyx"));
-    time.advanceBy(500);
-    bloc.search(QStringLiteral("Lobby"));
-    time.advanceBy(2000);
-    // Spaces are kept; an emptied field lists everything again.
-    bloc.search(QStringLiteral(" Lobby "));
-    time.advanceBy(1000);
-    bloc.search(QString());
-    time.advanceBy(1000);
+    // Each text typed, then the time until the next key.
+    const std::pair<const char*, qint64> typing[] = {
+        {"Lob", 300},
+        {"Lobb", 300},
+        {"Lobby", 1000},
+        // One more letter and back within the second: the same text again, dropped.
+        {"Lobbyx", 500},
+        {"Lobby", 2000},
+        // Spaces are kept; an emptied field lists everything again.
+        {" Lobby ", 1000},
+        {"", 1000}};
+    for (const auto& [text, pause] : typing) {
+        bloc.search(QString::fromLatin1(text));
+        time.advanceBy(pause);
+    }
     EXPECT_THAT(firstPages.events, ElementsAre(QStringLiteral("0:\"\""), QStringLiteral("1600:\"Lobby\""),
                                                QStringLiteral("5100:\" Lobby \""), QStringLiteral("6100:\"\"")));
 }
@@ -229,13 +226,6 @@ struct SelectAssetViewModelTest : SelectAssetBlocTest {
     SelectAssetViewModelTest() { model.start(selectAssetBloc(), viewTime); }
 
     paging::PagedListModel& list() { return *model.listModel(); }
-    int lastItemRow()
-    {
-        for (int row = list().rowCount() - 1; row >= 0; --row)
-            if (list().itemIndexAt(row) >= 0)
-                return row;
-        return -1;
-    }
     bool settled()
     {
         return processEventsUntil([&] { return list().status() != paging::PagingStatus::loadingFirstPage; });
@@ -251,14 +241,14 @@ TEST_F(SelectAssetViewModelTest, OpeningSendsOneRequestAndScrollingToTheEndLoads
     ASSERT_TRUE(settled());
     EXPECT_EQ(catalogue.requests.size(), 1u);
     for (int page = 2; page <= 3; ++page) {
-        list().itemBuilt(lastItemRow());
-        list().itemBuilt(lastItemRow());
+        list().itemBuilt(list().lastItemRow());
+        list().itemBuilt(list().lastItemRow());
         ASSERT_TRUE(processEventsUntil([&] { return catalogue.requests.size() == std::size_t(page); }));
         ASSERT_TRUE(
             processEventsUntil([&] { return model.controller().value().itemCount() == std::min(20 * page, 47); }));
     }
     EXPECT_EQ(list().status(), paging::PagingStatus::completed);
-    list().itemBuilt(lastItemRow());
+    list().itemBuilt(list().lastItemRow());
     processEventsUntil([] { return false; }, 100);
     EXPECT_EQ(catalogue.requests.size(), 3u);
     EXPECT_EQ(list().rowCount(), 2 * 47 - 1);

@@ -124,11 +124,8 @@ protected:
 
     void save(const QString& name)
     {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
         const QString theme = services.theme->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-        ASSERT_TRUE(
-            window->grab().save(folder + QStringLiteral("/picker_") + name + u'_' + theme + QStringLiteral(".png")));
+        ASSERT_TRUE(window->saveScreenshot(QStringLiteral("picker_") + name + u'_' + theme));
     }
 
     ViewServices services;
