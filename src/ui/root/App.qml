@@ -19,6 +19,10 @@ import Brevalo
 // - Every control a person can use has an Accessible.name and a place in the Tab order; focused
 //   buttons take Space, Enter and Return.
 // - Indicators run only while they can be seen.
+// - A page pushed for a result (the asset picker) hands it to its opener's view model as a value
+//   (AssetChoice) and pops itself; leaving by back or Escape hands nothing.
+// - Paged lists are the Brevalo.Paging module: a view model owns the controller and gives the list
+//   its model; the page lends the row and the program's indicators.
 Item {
     id: root
 
