@@ -9,6 +9,7 @@
 //    2,000 rows held) against the first ten (the list nearly empty): appending must not grow with the list.
 // 3. Memory: heap bytes per loaded row, against the bytes of the row's JSON on the wire.
 
+#include "platform/platform_factory.h"
 #include "stall_meter.h"
 #include "temporary_home.h"
 #include "ui/select_asset/select_asset_view_model.h"
@@ -111,6 +112,9 @@ struct PickerBench : test::ViewFixture {
 
 int main(int argc, char* argv[])
 {
+    // As the program does; BREVALO_DEFAULT_ALLOCATOR=1 leaves the allocator as it comes, for comparison.
+    if (!qEnvironmentVariableIsSet("BREVALO_DEFAULT_ALLOCATOR"))
+        tuneProcessMemory();
     const TemporaryHome home;
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("BrevaloBench"));

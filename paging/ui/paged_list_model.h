@@ -124,11 +124,12 @@ protected:
         const QList<Item> current = controller_.itemList().value_or(QList<Item>());
         const qsizetype common = std::min(shown_.size(), current.size());
         qsizetype kept = 0;
-        // A page appended keeps every row; the lists share nothing after a merge, so compare the items.
+        // A page appended keeps every row. The lists share nothing after a merge, so compare what the rows
+        // show, which is less than whole items and enough: a row is its roles.
         if (shown_.constData() == current.constData())
             kept = common;
         else
-            while (kept < common && shown_.at(kept) == current.at(kept))
+            while (kept < common && sameRow(shown_.at(kept), current.at(kept)))
                 ++kept;
         shown_ = current;
         return kept;
@@ -150,6 +151,14 @@ protected:
     }
 
 private:
+    bool sameRow(const Item& a, const Item& b) const
+    {
+        for (int role = 0; role < roles_.size(); ++role)
+            if (itemData_(a, role) != itemData_(b, role))
+                return false;
+        return true;
+    }
+
     Controller& controller_;
     QList<QByteArray> roles_;
     ItemData itemData_;

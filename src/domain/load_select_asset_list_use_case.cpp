@@ -3,6 +3,9 @@
 #include "data/exceptions/exceptions.h"
 #include "utils/streams/sources.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace brevalo {
 
 namespace {
@@ -22,16 +25,29 @@ ErrorValue mapErrorPaging(const std::exception_ptr& error)
 QCoro::Task<SelectAssetListingResult> loadPage(std::shared_ptr<AssetRepository> repository,
                                                SelectAssetListingResult working, SelectAssetNextPage key)
 {
+    // Awaited tasks and futures are kept out of the co_await expressions: g++ 12 may destroy temporaries
+    // there twice.
     std::exception_ptr failure;
+    std::optional<AssetsResult> page;
     try {
-        const AssetsResult page = co_await repository->loadSelectAssets(LoadSelectAssetListUseCase::pageSize,
-                                                                        key.startCursor().value_or(QString()),
-                                                                        LoadSelectAssetListUseCase::queryFor(key));
-        co_return working.copyWithAssetsResult(page, SelectAssetNextPage::fromAssetsResult(page, key.search()));
+        auto loading =
+            repository->loadSelectAssets(LoadSelectAssetListUseCase::pageSize, key.startCursor().value_or(QString()),
+                                         LoadSelectAssetListUseCase::queryFor(key));
+        page = co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }
-    co_return working.copyWithError(mapErrorPaging(failure));
+    if (!page)
+        co_return working.copyWithError(mapErrorPaging(failure));
+    // Appending a page copies every asset loaded before it: on a team of thousands that would hold the UI
+    // thread for milliseconds at every page, so the copy is made on the thread pool (the records share
+    // their texts, whose counts are atomic).
+    QFuture<SelectAssetListingResult> merging =
+        QtConcurrent::run([working = std::move(working), page = std::move(*page), key] {
+            return working.copyWithAssetsResult(page, SelectAssetNextPage::fromAssetsResult(page, key.search()));
+        });
+    const SelectAssetListingResult merged = co_await merging;
+    co_return merged;
 }
 
 } // namespace
