@@ -8,6 +8,7 @@
 #include "platform/window_service.h"
 #include "ui/root/main_window.h"
 #include "utils/log_categories.h"
+#include "utils/log_file.h"
 #include "utils/texts.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ void configureApplication(QApplication& app)
 
 void parseCommandLine(QApplication& app)
 {
+    const QCommandLineOption logFile(QStringLiteral("log-file"),
+                                     QStringLiteral("Print where the log file is, then exit."));
     QCommandLineParser parser;
     parser.setApplicationDescription(Texts::windowTitle() +
                                      QStringLiteral(": captures the main display on a schedule and uploads it to the "
@@ -47,7 +50,12 @@ void parseCommandLine(QApplication& app)
                                                     "instance's window."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(logFile);
     parser.process(app);
+    if (parser.isSet(logFile)) {
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(LogFile::defaultPath())));
+        std::exit(0);
+    }
 }
 
 QString runtimeDirectory()
@@ -86,6 +94,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     configureApplication(app);
     parseCommandLine(app);
+    LogFile log(LogFile::defaultPath());
+    log.install();
 
     SingleInstanceGuard guard(runtimeDirectory(), QStringLiteral("brevalo-screen-capture"));
     if (!guard.tryToRun()) {

@@ -1,5 +1,7 @@
 #include "data/remote/http/http_logger.h"
 
+#include "utils/log_file.h"
+
 #include <QUrlQuery>
 
 #include <cstdio>
@@ -35,6 +37,7 @@ HttpLogger::HttpLogger(Output output) : output_(std::move(output))
         output_ = [](const QString& line) {
             std::fputs(qPrintable(line + u'\n'), stdout);
             std::fflush(stdout);
+            LogFile::mirror("brevalo.net.http", line);
         };
 }
 

@@ -1,0 +1,131 @@
+#include "utils/log_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+LogFile* current = nullptr;
+QtMessageHandler previous = nullptr;
+
+const char* levelName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    }
+    return "?";
+}
+
+QString formatted(QtMsgType type, const char* category, const QString& message)
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u' ' + QLatin1String(levelName(type)) + u' ' +
+           QLatin1String(category ? category : "default") + QStringLiteral(": ") + message;
+}
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (current)
+        current->write(formatted(type, context.category, message));
+    if (previous)
+        previous(type, context, message);
+}
+
+} // namespace
+
+LogFile::LogFile(QString path, qint64 maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {}
+
+LogFile::~LogFile()
+{
+    if (installed_) {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+        previous = nullptr;
+    }
+}
+
+QString LogFile::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/logs/brevalo-screen-capture.log");
+}
+
+void LogFile::install()
+{
+    if (installed_ || current)
+        return;
+    current = this;
+    installed_ = true;
+    previous = qInstallMessageHandler(handle);
+}
+
+void LogFile::mirror(const char* category, const QString& message)
+{
+    if (current)
+        current->write(formatted(QtInfoMsg, category, message));
+}
+
+QString LogFile::masked(QString line)
+{
+    // Credentials in headers, in form and query fields, and in JSON members, in whichever spelling the
+    // line carries them. Masking what is already "***" leaves it alone.
+    static const QRegularExpression schemes(QStringLiteral(R"re(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fields(
+        QStringLiteral(R"re(("?\b(?:access_token|refresh_token|accessToken|refreshToken|password|client_secret|)re"
+                       R"re(clientSecret|secret)"?\s*[:=]\s*"?)([^"&,\s}]+))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    line.replace(schemes, QStringLiteral("\\1 ***"));
+    line.replace(fields, QStringLiteral("\\1***"));
+    return line;
+}
+
+void LogFile::write(const QString& line)
+{
+    const QByteArray bytes = masked(line).toUtf8() + '\n';
+    QMutexLocker lock(&mutex_);
+    if (!file_.isOpen() && !openForAppend())
+        return;
+    if (file_.size() + bytes.size() > maxBytes_ && file_.size() > 0) {
+        rotate();
+        if (!openForAppend())
+            return;
+    }
+    file_.write(bytes);
+    file_.flush();
+}
+
+bool LogFile::openForAppend()
+{
+    const QFileInfo info(path_);
+    if (!QDir().mkpath(info.absolutePath()))
+        return false;
+    QFile::setPermissions(info.absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    file_.setFileName(path_);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+void LogFile::rotate()
+{
+    file_.close();
+    // brevalo-screen-capture.log, .log.1, .log.2: the oldest goes.
+    QFile::remove(path_ + u'.' + QString::number(kKeptFiles - 1));
+    for (int i = kKeptFiles - 2; i >= 1; --i)
+        QFile::rename(path_ + u'.' + QString::number(i), path_ + u'.' + QString::number(i + 1));
+    QFile::rename(path_, path_ + QStringLiteral(".1"));
+}
