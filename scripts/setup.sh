@@ -9,6 +9,8 @@ packages=(
   # Qt 6.4 and its QML modules used by the views
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  # the demo service
+  qt6-httpserver-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtqml qt6-qpa-plugins

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace brevalo::demo {
+
+// Faults the service plays on purpose, for soak runs: every n-th request on the upload path (the upload
+// options and the assembly) takes the next fault of a list, which repeats.
+class FaultPlan {
+public:
+    enum class Fault {
+        ServerError,    // 500
+        Unavailable,    // 503
+        Hang,           // no answer, the connection left open
+        Drop,           // the connection reset without an answer
+        Malformed,      // 200 with a body that is not the expected JSON
+        SocketDrop,     // every subscription socket dropped; the request itself is answered
+        RefreshRefused, // the next token renewal answered 503; the request itself is answered
+    };
+
+    FaultPlan() = default;
+    // The list names faults as "500", "503", "hang", "drop", "malformed", "socket-drop", "refresh", each
+    // optionally with ":n" to play it at most n times (a hung answer costs the client a minute);
+    // std::nullopt for an unknown name or every < 1.
+    static std::optional<FaultPlan> parse(const QString& list, int every);
+
+    bool active() const { return !faults_.empty(); }
+    // The fault for the next request on the upload path, if it is its turn.
+    std::optional<Fault> next();
+    // Counts a fault that took effect.
+    void record(Fault fault) { ++injected_[fault]; }
+
+    int injected() const;
+    std::map<QString, int> injectedByName() const;
+    static QString nameOf(Fault fault);
+
+private:
+    struct Entry {
+        Fault fault;
+        std::optional<int> left;
+    };
+    std::vector<Entry> faults_;
+    int every_ = 0;
+    int requests_ = 0;
+    std::size_t position_ = 0;
+    std::map<Fault, int> injected_;
+};
+
+} // namespace brevalo::demo
