@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
-# warnings are errors, the suite runs a second time built with AddressSanitizer and LeakSanitizer, and
-# the record decoders are fuzzed for a minute (BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for these locally).
+# warnings are errors, the fault soak runs (four minutes), the suite runs a second time built with
+# AddressSanitizer and LeakSanitizer, and the record decoders are fuzzed for a minute (BREVALO_SOAK=1,
+# BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for these locally).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,7 +13,11 @@ jobs=$(nproc)
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVALO_WERROR=$werror >/dev/null
 cmake --build build/test -j "$jobs"
-bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs"
+bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -j "$jobs" -LE soak
+
+if [ "${CI:-}" = "true" ] || [ "${BREVALO_SOAK:-}" = "1" ]; then
+  bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -L soak
+fi
 
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBREVALO_WERROR=$werror -DBREVALO_SANITIZE=ON \
@@ -20,7 +25,7 @@ if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then
   cmake --build build/asan -j "$jobs"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:fast_unwind_on_malloc=0:malloc_context_size=40"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-  bash scripts/with-display.sh ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  bash scripts/with-display.sh ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE soak
 fi
 
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_FUZZ:-}" = "1" ]; then

@@ -1,0 +1,215 @@
+"""Shared by the end-to-end scripts: the demo service and the real program as processes, the program's
+accessible tree, and a person's mouse and keyboard (xdotool)."""
+import json
+import os
+import signal
+import subprocess
+import time
+import urllib.request
+
+import pyatspi
+
+STARTED = time.monotonic()
+
+
+def log(message):
+    print(f"[{time.monotonic() - STARTED:6.1f}s] {message}", flush=True)
+
+
+def wait_for(what, condition, timeout=30.0, interval=0.25):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError(f"timed out after {timeout:.0f}s waiting for {what}")
+
+
+class PrivateDisplay:
+    """An Xvfb of its own, so that the screen has the size a test needs and no other test's window takes
+    its clicks; DISPLAY points at it while it runs."""
+
+    def __init__(self, size="2560x1440x24"):
+        for number in range(150, 250):
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+                break
+        self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size, "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, 0.05)
+        self.previous = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = f":{number}"
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+        if self.previous is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = self.previous
+
+
+class Service:
+    def __init__(self, executable, folder, arguments=()):
+        self.env_file = os.path.join(folder, "service.env")
+        self.output = open(os.path.join(folder, "service.log"), "w")
+        self.process = subprocess.Popen(
+            [executable, "--data-dir", os.path.join(folder, "demo"), "--env-file", self.env_file, "--keep-alive", "2",
+             *arguments],
+            stdout=self.output, stderr=subprocess.STDOUT)
+        wait_for("the demo service", lambda: os.path.exists(self.env_file) and os.path.getsize(self.env_file) > 0, 15)
+        with open(self.env_file) as lines:
+            self.settings = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+        self.url = self.settings["BREVALO_SERVER_URL"]
+
+    def state(self):
+        with urllib.request.urlopen(self.url + "demo/api/assets", timeout=5) as answer:
+            return json.load(answer)
+
+    def asset(self, asset_id):
+        return next((a for a in self.state()["assets"] if a["id"] == asset_id), None)
+
+    def uploads(self, asset_id):
+        asset = self.asset(asset_id)
+        return asset["upload"]["count"] if asset and asset["upload"] else 0
+
+    def change(self, asset_id, body, method="POST"):
+        request = urllib.request.Request(self.url + "demo/api/assets/" + asset_id, method=method,
+                                         data=json.dumps(body).encode() if body is not None else None,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=5) as answer:
+            assert answer.status == 200, answer.status
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+        self.output.close()
+
+
+class Program:
+    def __init__(self, executable, folder, service, extra_environment=None):
+        environment = dict(os.environ)
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+            environment[name] = os.path.join(folder, name)
+            os.makedirs(environment[name], mode=0o700, exist_ok=True)
+        environment["HOME"] = folder
+        environment.update({k: v for k, v in service.settings.items() if not k.startswith("BREVALO_DEMO_")})
+        environment["QT_QPA_PLATFORM"] = "xcb"
+        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        environment["BREVALO_NULL_SERVICES"] = "wake_lock,launch_at_startup"
+        environment.update(extra_environment or {})
+        self.folder = folder
+        self.output = open(os.path.join(folder, "program.log"), "a")
+        self.process = subprocess.Popen([executable], env=environment, stdout=self.output, stderr=subprocess.STDOUT)
+
+    def resident_kib(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return 0
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        self.output.close()
+        return self.process.returncode
+
+
+class Screen:
+    """The program's accessible tree, and a person's mouse and keyboard."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.app = wait_for("the program on the accessibility bus", self._find_app, 45)
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def _visible(self, node):
+        states = node.getState()
+        return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+    def find(self, name, contains=False, roles=None):
+        """The first showing control whose accessible name is (or contains) the text, of one of the roles when
+        given ("push button", "text", "password text", ...), or None. A name of None matches any name."""
+        queue = [self.app]
+        while queue:
+            node = queue.pop(0)
+            if node is None:
+                continue
+            try:
+                label = node.name or ""
+                named = name is None or label == name or (contains and name in label)
+                if named and node is not self.app and (roles is None or node.getRoleName() in roles) \
+                        and self._visible(node):
+                    return node
+                queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+            except Exception:
+                continue
+        return None
+
+    def wait(self, name, contains=False, timeout=30.0, roles=None):
+        return wait_for(f'"{name}" on the screen', lambda: self.find(name, contains, roles), timeout)
+
+    def button(self, name, timeout=30.0):
+        return self.wait(name, timeout=timeout, roles=("push button",))
+
+    def field(self, name, timeout=30.0):
+        return self.wait(name, timeout=timeout, roles=("text", "entry"))
+
+    def password_field(self, timeout=30.0):
+        # A password field does not tell its name on the bus; the sign-in page has one.
+        return self.wait(None, timeout=timeout, roles=("password text",))
+
+    def gone(self, name, timeout=30.0):
+        wait_for(f'"{name}" to leave the screen', lambda: self.find(name) is None, timeout)
+
+    def click(self, node):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
+        time.sleep(0.2)
+
+    def type_into(self, node, text):
+        self.click(node)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "15", "--", text], check=True)
+        time.sleep(0.2)
+
+
+
+
+def sign_in_and_pick(screen, service, asset_name):
+    """Signs in with the demo account and picks the asset of that name in the picker."""
+    screen.type_into(screen.field("Email or Username", timeout=45), service.settings["BREVALO_DEMO_USER"])
+    screen.type_into(screen.password_field(), service.settings["BREVALO_DEMO_PASSWORD"])
+    screen.click(screen.button("Login"))
+    open_picker(screen)
+    pick(screen, asset_name)
+
+
+def open_picker(screen):
+    # With nothing chosen, home sends the user to the picker.
+    wait_for("home or the picker", lambda: screen.find("Search", roles=("text", "entry"))
+             or screen.find("Select Asset", roles=("push button",)), 30)
+    if screen.find("Search", roles=("text", "entry")) is None:
+        screen.click(screen.button("Select Asset"))
+
+
+def pick(screen, asset_name):
+    screen.type_into(screen.field("Search"), asset_name)
+    screen.click(screen.wait(asset_name, timeout=20))
