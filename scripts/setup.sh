@@ -24,6 +24,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 imagemagick
   # the end-to-end tests: the accessibility bus, its Python bindings and X input; the desktop file check
   at-spi2-core python3 python3-pyatspi xdotool desktop-file-utils
+  # the package check on a fresh Debian root
+  debootstrap
   # compile check of the Windows-only sources
   g++-mingw-w64-x86-64
 )

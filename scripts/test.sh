@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
-# warnings are errors, the fault soak runs (four minutes), the suite runs a second time built with
-# AddressSanitizer and LeakSanitizer, and the record decoders are fuzzed for a minute (BREVALO_SOAK=1,
-# BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for these locally).
+# warnings are errors, the fault soak runs (four minutes), the .deb is built, installed and started, the
+# suite runs a second time built with AddressSanitizer and LeakSanitizer, and the record decoders are
+# fuzzed for a minute (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for
+# these locally).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,6 +18,10 @@ bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -j 
 
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_SOAK:-}" = "1" ]; then
   bash scripts/with-display.sh ctest --test-dir build/test --output-on-failure -L soak
+fi
+
+if [ "${CI:-}" = "true" ] || [ "${BREVALO_PACKAGE:-}" = "1" ]; then
+  bash scripts/package-check.sh build/test
 fi
 
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_SANITIZE:-}" = "1" ]; then

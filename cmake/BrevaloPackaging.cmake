@@ -1,0 +1,69 @@
+# Installation and packages: a .deb on Linux, an NSIS installer on Windows, a disk image on macOS.
+# `cpack -G DEB` in a build folder makes the .deb; the other two are made on their own systems.
+include(GNUInstallDirs)
+
+set_target_properties(brevalo-screen-capture PROPERTIES
+  MACOSX_BUNDLE_BUNDLE_NAME "Brevalo Screen Capture"
+  MACOSX_BUNDLE_GUI_IDENTIFIER "com.brevalo.screencapture"
+  MACOSX_BUNDLE_SHORT_VERSION_STRING "${PROJECT_VERSION}"
+  MACOSX_BUNDLE_BUNDLE_VERSION "${PROJECT_VERSION}"
+  MACOSX_BUNDLE_INFO_PLIST "${PROJECT_SOURCE_DIR}/packaging/macos/Info.plist.in")
+
+install(TARGETS brevalo-screen-capture
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  BUNDLE DESTINATION .)
+
+if(UNIX AND NOT APPLE)
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/brevalo-screen-capture.desktop"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${PROJECT_SOURCE_DIR}/assets/graphics/logo.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME brevalo-screen-capture.svg)
+  install(FILES "${PROJECT_SOURCE_DIR}/assets/graphics/tray_icon_original.png"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps" RENAME brevalo-screen-capture.png)
+else()
+  # Windows and macOS carry their Qt libraries and plugins with the program (windeployqt, macdeployqt).
+  qt_generate_deploy_app_script(TARGET brevalo-screen-capture OUTPUT_SCRIPT deploy_script
+    NO_UNSUPPORTED_PLATFORM_ERROR)
+  install(SCRIPT "${deploy_script}")
+endif()
+
+set(CPACK_PACKAGE_NAME "brevalo-screen-capture")
+set(CPACK_PACKAGE_VENDOR "Brevalo")
+set(CPACK_PACKAGE_CONTACT "Brevalo <support@brevalo.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Captures the screen on a schedule for a Brevalo signage screen")
+set(CPACK_PACKAGE_DESCRIPTION
+  "A tray program: after sign-in and the choice of a screen-capture asset it captures the main display \
+every few minutes, scales it to the asset's resolution and uploads it to the Brevalo signage service.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Brevalo Screen Capture")
+set(CPACK_PACKAGE_EXECUTABLES "brevalo-screen-capture" "Brevalo Screen Capture")
+set(CPACK_STRIP_FILES ON)
+
+# Debian: the libraries it links come from dpkg-shlibdeps; what it loads at run time (QML modules, the
+# platform and SVG plugins) is named here.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, \
+qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qt6-qpa-plugins, libqt6svg6")
+# The sign-in token goes to the Secret Service where one runs; without it the program still works.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")
+
+# Windows: an installer with a Start menu entry; the program adds itself to start at login on its own.
+set(CPACK_NSIS_DISPLAY_NAME "Brevalo Screen Capture")
+set(CPACK_NSIS_PACKAGE_NAME "Brevalo Screen Capture")
+set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/graphics/tray_icon_original.ico")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\brevalo-screen-capture.exe")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+# macOS: the bundle in a disk image, to be dragged to Applications.
+set(CPACK_DMG_VOLUME_NAME "Brevalo Screen Capture")
+
+if(WIN32)
+  set(CPACK_GENERATOR NSIS)
+elseif(APPLE)
+  set(CPACK_GENERATOR DragNDrop)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+include(CPack)
