@@ -213,6 +213,15 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
                                {"subscriptions", hub_->activeSubscriptions()},
                                {"assets", assets}});
     }
+    if (path == QLatin1String("/demo/api/faults") && method == QHttpServerRequest::Method::Post) {
+        const QByteArray body = request.body();
+        const Json change = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        if (!request.value("Content-Type").toLower().startsWith("application/json") || !change.is_object() ||
+            !change.contains("paused") || !change["paused"].is_boolean())
+            return errorReply(400, "invalid_request", QStringLiteral("Send {\"paused\": true or false} as JSON"));
+        settings_.faults.setPaused(change["paused"].get<bool>());
+        return jsonReply(200, {{"paused", change["paused"]}});
+    }
     static const QRegularExpression assetRoute(QStringLiteral("^/demo/api/assets/([0-9a-f]{24})$"));
     if (const auto match = assetRoute.match(path); match.hasMatch()) {
         const QString id = match.captured(1);

@@ -42,7 +42,7 @@ std::optional<FaultPlan> FaultPlan::parse(const QString& list, int every)
 
 std::optional<FaultPlan::Fault> FaultPlan::next()
 {
-    if (faults_.empty() || ++requests_ % every_ != 0)
+    if (!active() || ++requests_ % every_ != 0)
         return std::nullopt;
     for (std::size_t tried = 0; tried < faults_.size(); ++tried) {
         Entry& entry = faults_[position_++ % faults_.size()];

@@ -29,7 +29,9 @@ public:
     // std::nullopt for an unknown name or every < 1.
     static std::optional<FaultPlan> parse(const QString& list, int every);
 
-    bool active() const { return !faults_.empty(); }
+    bool active() const { return !faults_.empty() && !paused_; }
+    // A paused plan plays nothing until resumed, so that a run can end with nothing in flight.
+    void setPaused(bool paused) { paused_ = paused; }
     // The fault for the next request on the upload path, if it is its turn.
     std::optional<Fault> next();
     // Counts a fault that took effect.
@@ -46,6 +48,7 @@ private:
     };
     std::vector<Entry> faults_;
     int every_ = 0;
+    bool paused_ = false;
     int requests_ = 0;
     std::size_t position_ = 0;
     std::map<Fault, int> injected_;

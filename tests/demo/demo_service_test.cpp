@@ -19,9 +19,9 @@
 #include "data/remote/restapi/rest_api_service.h"
 #include "data/repositories/asset_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
-#include "platform/device_info_service.h"
 #include "support/await.h"
 #include "support/fake_screen.h"
+#include "support/fixed_device_info.h"
 #include "support/in_memory_secret_store.h"
 #include "support/temporary_preferences.h"
 #include "utils/log_file.h"
@@ -48,16 +48,6 @@ const QString kClientId = QStringLiteral("demo-client-00017");
 const QString kClientSecret = QStringLiteral("demo-secret-0000000000000000000000000000043");
 const QString kUser = QStringLiteral("demo@brevalo.test");
 const QString kPassword = QStringLiteral("correct horse");
-
-class NoDeviceInfo : public DeviceInfoService {
-public:
-    QCoro::Task<std::optional<DeviceFacts>> deviceFacts() override
-    {
-        DeviceFacts facts;
-        facts.identifier = QStringLiteral("demo-machine");
-        co_return facts;
-    }
-};
 
 // The service in this process, and the program's remote side pointed at it: the HTTP clients, the store in a
 // temporary folder, the token authorization, both GraphQL links and the repositories.
@@ -92,7 +82,7 @@ struct DemoFixture {
                                         socketLink),
         local);
     std::shared_ptr<UserRepositoryImpl> users =
-        std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<NoDeviceInfo>());
+        std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<FixedDeviceInfo>());
     std::shared_ptr<AssetRepositoryImpl> assets = std::make_shared<AssetRepositoryImpl>(local, api, rest);
 
     ~DemoFixture()

@@ -2,8 +2,10 @@
 accessible tree, and a person's mouse and keyboard (xdotool)."""
 import json
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import urllib.request
 
@@ -76,6 +78,12 @@ class Service:
     def change(self, asset_id, body, method="POST"):
         request = urllib.request.Request(self.url + "demo/api/assets/" + asset_id, method=method,
                                          data=json.dumps(body).encode() if body is not None else None,
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=5) as answer:
+            assert answer.status == 200, answer.status
+
+    def pause_faults(self):
+        request = urllib.request.Request(self.url + "demo/api/faults", method="POST", data=b'{"paused": true}',
                                          headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=5) as answer:
             assert answer.status == 200, answer.status
@@ -191,6 +199,41 @@ class Screen:
         time.sleep(0.2)
 
 
+
+
+class Run:
+    """A display of its own, a temporary home, the demo service and the program. On leaving, all of them are
+    stopped and removed; when the body failed, the end of both logs is printed first."""
+
+    def __init__(self, service_executable, program_executable, prefix, service_arguments=()):
+        self.program_executable = program_executable
+        self.display = PrivateDisplay()
+        self.folder = tempfile.mkdtemp(prefix=prefix)
+        try:
+            self.service = Service(service_executable, self.folder, service_arguments)
+        except Exception:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.display.stop()
+            raise
+        self.program = self.start_program()
+        self.exit_code = None
+
+    def start_program(self):
+        return Program(self.program_executable, self.folder, self.service)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        self.exit_code = self.program.stop()
+        self.service.stop()
+        if kind is not None:
+            for name in ("program.log", "service.log"):
+                with open(os.path.join(self.folder, name)) as output:
+                    print(f"--- {name}\n{output.read()[-6000:]}")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        self.display.stop()
+        return False
 
 
 def sign_in_and_pick(screen, service, asset_name):

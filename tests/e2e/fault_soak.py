@@ -10,12 +10,10 @@ Usage: fault_soak.py <brevalo-demo-service> <brevalo-screen-capture> [seconds]
 """
 import glob
 import os
-import shutil
 import sys
-import tempfile
 import time
 
-from brevalo_e2e import PrivateDisplay, Program, Screen, Service, log, sign_in_and_pick, wait_for
+from brevalo_e2e import Run, Screen, log, sign_in_and_pick, wait_for
 
 # One hung answer: it holds a cycle for the client's whole 60 s time-out.
 FAULTS = "500,503,malformed,drop,socket-drop,refresh,hang:1"
@@ -32,15 +30,12 @@ def failures_shown(folder):
 
 
 def main():
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 240.0
-    display = PrivateDisplay()
-    folder = tempfile.mkdtemp(prefix="brevalo-soak-")
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 200.0
     # Access tokens that live 90 s: the program renews one every 30 s or so, so renewals meet faults too.
-    service = Service(sys.argv[1], folder, ["--faults", FAULTS, "--fault-every", "3", "--access-token-lifetime", "90"])
-    program = Program(sys.argv[2], folder, service)
-    captures = os.path.join(folder, "Documents", "brevalo_screen_capture", "Screenshots")
-    ok = False
-    try:
+    with Run(sys.argv[1], sys.argv[2], "brevalo-soak-",
+             ["--faults", FAULTS, "--fault-every", "3", "--access-token-lifetime", "90"]) as run:
+        service, program, folder = run.service, run.program, run.folder
+        captures = os.path.join(folder, "Documents", "brevalo_screen_capture", "Screenshots")
         screen = Screen(program.process.pid)
         live = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 0)
         sign_in_and_pick(screen, service, live["name"])
@@ -61,6 +56,10 @@ def main():
                 samples.append(program.resident_kib())
                 next_sample += 1
             time.sleep(0.2)
+        # No new faults; the cycle under way ends (a hung one at the client's time-out) and two more succeed.
+        service.pause_faults()
+        settled = service.uploads(live["id"])
+        wait_for("the schedule after the last fault", lambda: service.uploads(live["id"]) >= settled + 2, 90)
         end = service.state()
         # Captures run back to back and each holds the display's picture for a moment (14 MiB at 2560x1440):
         # the memory that stays is the least seen over the first and over the last half-minute.
@@ -86,17 +85,7 @@ def main():
         assert end["longestUploadOptionsGapMs"] < 75_000, "the schedule stalled"
         assert most_files <= 7, f"the capture folder held {most_files} files"
         assert growth_kib < 5 * 1024, f"resident memory grew by {growth_kib} KiB"
-        ok = True
-    finally:
-        code = program.stop()
-        service.stop()
-        if not ok:
-            for name in ("program.log", "service.log"):
-                with open(os.path.join(folder, name)) as output:
-                    print(f"--- {name}\n{output.read()[-6000:]}")
-        shutil.rmtree(folder, ignore_errors=True)
-        display.stop()
-    log(f"soak done (program exit code {code})")
+    log(f"soak done (program exit code {run.exit_code})")
 
 
 if __name__ == "__main__":

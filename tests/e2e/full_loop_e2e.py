@@ -6,22 +6,15 @@ arrive; change it on the service; pause and resume; see it deleted; sign out.
 
 Usage: full_loop_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
-import os
-import shutil
 import sys
-import tempfile
 import time
 
-from brevalo_e2e import PrivateDisplay, STARTED, Program, Screen, Service, log, open_picker, pick, wait_for
+from brevalo_e2e import STARTED, Run, Screen, log, open_picker, pick, wait_for
 
 
 def main():
-    display = PrivateDisplay()
-    folder = tempfile.mkdtemp(prefix="brevalo-e2e-")
-    service = Service(sys.argv[1], folder)
-    program = Program(sys.argv[2], folder, service)
-    ok = False
-    try:
+    with Run(sys.argv[1], sys.argv[2], "brevalo-e2e-") as run:
+        service, program = run.service, run.program
         user = service.settings["BREVALO_DEMO_USER"]
         password = service.settings["BREVALO_DEMO_PASSWORD"]
         screen = Screen(program.process.pid)
@@ -75,17 +68,7 @@ def main():
         screen.click(screen.wait("Log out", roles=("push button", "list item", "menu item", "check box")))
         screen.field("Email or Username", timeout=30)
         log("signed out")
-        ok = True
-    finally:
-        code = program.stop()
-        service.stop()
-        if not ok:
-            for name in ("program.log", "service.log"):
-                with open(os.path.join(folder, name)) as output:
-                    print(f"--- {name}\n{output.read()[-6000:]}")
-        shutil.rmtree(folder, ignore_errors=True)
-        display.stop()
-    log(f"done in {time.monotonic() - STARTED:.0f}s (program exit code {code})")
+    log(f"done in {time.monotonic() - STARTED:.0f}s (program exit code {run.exit_code})")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@
 #include "support/fake_asset_catalogue.h"
 #include "support/fake_desktop_services.h"
 #include "support/fake_screen.h"
+#include "support/fixed_device_info.h"
 #include "ui/home/home_fakes.h"
 
 #include "ui/app_theme/app_theme_state.h"
@@ -43,17 +44,6 @@
 #include <QPainter>
 
 namespace brevalo::test {
-
-// Describes this computer as a Windows machine, so that a registration reaches the service.
-class FixedDeviceInfo : public DeviceInfoService {
-public:
-    QCoro::Task<std::optional<DeviceFacts>> deviceFacts() override
-    {
-        DeviceFacts facts;
-        facts.identifier = QStringLiteral("machine-guid");
-        co_return facts;
-    }
-};
 
 // A desktop of sorts: a backdrop and two windows, so that a preview shows something.
 inline QImage desktopPicture()
