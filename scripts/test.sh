@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
-# warnings are errors, the fault soak runs (four minutes), the .deb is built, installed and started, the
+# warnings are errors, the fault soak runs (under five minutes), the .deb is built, installed and started, the
 # suite runs a second time built with AddressSanitizer and LeakSanitizer, and the record decoders are
 # fuzzed for a minute (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for
 # these locally).
