@@ -27,10 +27,11 @@ FakeGraphqlSocketServer::FakeGraphqlSocketServer()
 
 FakeGraphqlSocketServer::~FakeGraphqlSocketServer()
 {
+    // Deleted now, not later: after a binary's last test no event loop runs again to do it.
     for (Connection& connection : connections_) {
         connection.socket->disconnect(this);
         connection.socket->abort();
-        connection.socket->deleteLater();
+        delete connection.socket;
     }
 }
 
