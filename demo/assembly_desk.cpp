@@ -2,7 +2,6 @@
 
 #include "demo_catalogue.h"
 #include "multipart_form.h"
-#include "oauth_desk.h"
 #include "upload_signer.h"
 
 #include <QDateTime>
@@ -76,7 +75,7 @@ HttpReply AssemblyDesk::handle(const QHttpServerRequest& request)
         {"http_code", 200},
         {"bytes_received", file.data.size()},
     };
-    return HttpReply::json(200, QByteArray::fromStdString(answer.dump()));
+    return HttpReply::json(200, answer);
 }
 
 } // namespace brevalo::demo

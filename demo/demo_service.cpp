@@ -21,11 +21,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-HttpReply jsonReply(int status, const Json& body)
-{
-    return HttpReply::json(status, QByteArray::fromStdString(body.dump()));
-}
-
 Json assetSummary(const DemoCatalogue& catalogue, const DemoCatalogue::Asset& asset)
 {
     Json upload;
@@ -177,7 +172,7 @@ std::optional<HttpReply> DemoService::injectFault(bool graphql)
         return HttpReply::drop();
     case FaultPlan::Fault::Malformed:
         settings_.faults.record(*fault);
-        return graphql ? HttpReply::json(200, R"({"data":{"getFileUploadScreenCaptureOptions":{"params")")
+        return graphql ? HttpReply::json(200, QByteArray(R"({"data":{"getFileUploadScreenCaptureOptions":{"params")"))
                        : HttpReply::of(200, "text/html", "<html><body>Bad gateway</body></html>");
     }
     return std::nullopt;
@@ -203,15 +198,15 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
         Json faults = Json::object();
         for (const auto& [name, count] : settings_.faults.injectedByName())
             faults[name.toStdString()] = count;
-        return jsonReply(200, {{"uploads", catalogue_->uploadCount()},
-                               {"uploadOptionsRequests", uploadOptionsRequests_},
-                               {"longestUploadOptionsGapMs", longestUploadOptionsGapMs_},
-                               {"faultsInjected", settings_.faults.injected()},
-                               {"faults", faults},
-                               {"devices", catalogue_->deviceCount()},
-                               {"connections", hub_->openConnections()},
-                               {"subscriptions", hub_->activeSubscriptions()},
-                               {"assets", assets}});
+        return HttpReply::json(200, {{"uploads", catalogue_->uploadCount()},
+                                     {"uploadOptionsRequests", uploadOptionsRequests_},
+                                     {"longestUploadOptionsGapMs", longestUploadOptionsGapMs_},
+                                     {"faultsInjected", settings_.faults.injected()},
+                                     {"faults", faults},
+                                     {"devices", catalogue_->deviceCount()},
+                                     {"connections", hub_->openConnections()},
+                                     {"subscriptions", hub_->activeSubscriptions()},
+                                     {"assets", assets}});
     }
     if (path == QLatin1String("/demo/api/faults") && method == QHttpServerRequest::Method::Post) {
         const QByteArray body = request.body();
@@ -220,13 +215,13 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
             !change.contains("paused") || !change["paused"].is_boolean())
             return errorReply(400, "invalid_request", QStringLiteral("Send {\"paused\": true or false} as JSON"));
         settings_.faults.setPaused(change["paused"].get<bool>());
-        return jsonReply(200, {{"paused", change["paused"]}});
+        return HttpReply::json(200, {{"paused", change["paused"]}});
     }
     static const QRegularExpression assetRoute(QStringLiteral("^/demo/api/assets/([0-9a-f]{24})$"));
     if (const auto match = assetRoute.match(path); match.hasMatch()) {
         const QString id = match.captured(1);
         if (method == QHttpServerRequest::Method::Delete)
-            return catalogue_->remove(id) ? jsonReply(200, {{"deleted", id.toStdString()}})
+            return catalogue_->remove(id) ? HttpReply::json(200, {{"deleted", id.toStdString()}})
                                           : errorReply(404, "not_found", QStringLiteral("No such asset"));
         if (method == QHttpServerRequest::Method::Post)
             return changeAsset(id, request);
@@ -269,7 +264,7 @@ HttpReply DemoService::changeAsset(const QString& id, const QHttpServerRequest& 
     if (!done)
         return errorReply(404, "not_found", QStringLiteral("No such asset, or a value it cannot take"));
     const auto asset = catalogue_->asset(id);
-    return jsonReply(200, assetSummary(*catalogue_, *asset));
+    return HttpReply::json(200, assetSummary(*catalogue_, *asset));
 }
 
 } // namespace brevalo::demo

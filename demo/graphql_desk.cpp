@@ -13,11 +13,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-HttpReply jsonReply(int status, const Json& body)
-{
-    return HttpReply::json(status, QByteArray::fromStdString(body.dump()));
-}
-
 QString textOf(const Json& object, const char* key)
 {
     return object.is_object() && object.contains(key) && object[key].is_string()
@@ -65,22 +60,23 @@ Json GraphqlDesk::errorAnswer(const QString& message, const char* code)
 HttpReply GraphqlDesk::handle(const QHttpServerRequest& request)
 {
     if (request.method() != QHttpServerRequest::Method::Post)
-        return jsonReply(405, errorAnswer(QStringLiteral("GraphQL is served over POST"), "METHOD_NOT_ALLOWED"));
+        return HttpReply::json(405, errorAnswer(QStringLiteral("GraphQL is served over POST"), "METHOD_NOT_ALLOWED"));
     if (!request.value("Content-Type").toLower().startsWith("application/json"))
-        return jsonReply(415, errorAnswer(QStringLiteral("The body must be application/json"), "BAD_CONTENT_TYPE"));
+        return HttpReply::json(415,
+                               errorAnswer(QStringLiteral("The body must be application/json"), "BAD_CONTENT_TYPE"));
     if (!oauth_.authorizes(request.value("Authorization")))
-        return jsonReply(401, errorAnswer(QStringLiteral("Not authenticated"), "UNAUTHENTICATED"));
+        return HttpReply::json(401, errorAnswer(QStringLiteral("Not authenticated"), "UNAUTHENTICATED"));
 
     const QByteArray body = request.body();
     const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
     if (!json.is_object() || !json.contains("query") || !json["query"].is_string())
-        return jsonReply(400, errorAnswer(QStringLiteral("The body is not a GraphQL request"), "BAD_REQUEST"));
+        return HttpReply::json(400, errorAnswer(QStringLiteral("The body is not a GraphQL request"), "BAD_REQUEST"));
     const Json variables =
         json.contains("variables") && json["variables"].is_object() ? json["variables"] : Json::object();
     const auto operation = operationOf(QString::fromStdString(json["query"].get<std::string>()));
     if (!operation || operation->first == QLatin1String("subscription"))
-        return jsonReply(400, errorAnswer(QStringLiteral("Unknown operation"), "GRAPHQL_VALIDATION_FAILED"));
-    return jsonReply(200, answer(operation->second, variables));
+        return HttpReply::json(400, errorAnswer(QStringLiteral("Unknown operation"), "GRAPHQL_VALIDATION_FAILED"));
+    return HttpReply::json(200, answer(operation->second, variables));
 }
 
 std::optional<QString> GraphqlDesk::teamOf(const Json& variables) const

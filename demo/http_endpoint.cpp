@@ -11,6 +11,11 @@ HttpReply HttpReply::json(int status, const QByteArray& body)
     return of(status, "application/json; charset=utf-8", body);
 }
 
+HttpReply HttpReply::json(int status, const nlohmann::ordered_json& body)
+{
+    return json(status, QByteArray::fromStdString(body.dump()));
+}
+
 HttpReply HttpReply::of(int status, const QByteArray& contentType, const QByteArray& body)
 {
     HttpReply reply;
@@ -32,6 +37,11 @@ HttpReply HttpReply::drop()
     HttpReply reply;
     reply.kind = Kind::Drop;
     return reply;
+}
+
+HttpReply errorReply(int status, const char* error, const QString& description)
+{
+    return HttpReply::json(status, {{"status", status}, {"error", error}, {"description", description.toStdString()}});
 }
 
 HttpEndpoint::HttpEndpoint(Handler handler, QObject* parent) : QAbstractHttpServer(parent), handler_(std::move(handler))

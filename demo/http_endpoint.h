@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
@@ -22,10 +24,14 @@ struct HttpReply {
     QList<QPair<QByteArray, QByteArray>> headers;
 
     static HttpReply json(int status, const QByteArray& body);
+    static HttpReply json(int status, const nlohmann::ordered_json& body);
     static HttpReply of(int status, const QByteArray& contentType, const QByteArray& body);
     static HttpReply hang();
     static HttpReply drop();
 };
+
+// The error body of the token endpoint and the service's REST answers: {"status", "error", "description"}.
+HttpReply errorReply(int status, const char* error, const QString& description);
 
 // An HTTP server on 127.0.0.1 that hands every request to one function, so that routing, hung answers and
 // dropped connections stay in the service's hands rather than in a router's.

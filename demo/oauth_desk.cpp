@@ -44,12 +44,6 @@ std::string isoTime(const QDateTime& time)
 
 } // namespace
 
-HttpReply errorReply(int status, const char* error, const QString& description)
-{
-    const Json body = {{"status", status}, {"error", error}, {"description", description.toStdString()}};
-    return HttpReply::json(status, QByteArray::fromStdString(body.dump()));
-}
-
 OAuthDesk::OAuthDesk(Settings settings) : settings_(std::move(settings))
 {
     load();
@@ -120,7 +114,7 @@ HttpReply OAuthDesk::issue()
         {"refresh_token_expires_in", settings_.refreshTokenLifetimeSeconds},
         {"refresh_token_expires_at", isoTime(refreshExpiry)},
     };
-    HttpReply reply = HttpReply::json(200, QByteArray::fromStdString(token.dump()));
+    HttpReply reply = HttpReply::json(200, token);
     reply.headers.append({QByteArray("Cache-Control"), QByteArray("no-store")});
     return reply;
 }

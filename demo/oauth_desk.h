@@ -49,7 +49,4 @@ private:
     int issued_ = 0;
 };
 
-// The error body of the token endpoint and the service's REST answers: {"status", "error", "description"}.
-HttpReply errorReply(int status, const char* error, const QString& description);
-
 } // namespace brevalo::demo

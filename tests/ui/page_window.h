@@ -94,6 +94,12 @@ public:
     }
 
     // Writes what the window shows, for a look: <build>/tests/screenshots/<stem>.png.
+    // "<page>_<state>_<light|dark>.png", the name every page test gives its pictures.
+    bool saveScreenshot(const QString& page, const QString& state, bool dark)
+    {
+        return saveScreenshot(page + u'_' + state + u'_' + (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+
     bool saveScreenshot(const QString& stem)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

@@ -65,8 +65,7 @@ protected:
 
     void save(const QString& name)
     {
-        const QString theme = services.theme->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-        ASSERT_TRUE(window->saveScreenshot(QStringLiteral("home_") + name + u'_' + theme));
+        ASSERT_TRUE(window->saveScreenshot(QStringLiteral("home"), name, services.theme->dark()));
     }
 
     ViewServices services;

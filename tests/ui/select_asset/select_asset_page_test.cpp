@@ -124,8 +124,7 @@ protected:
 
     void save(const QString& name)
     {
-        const QString theme = services.theme->dark() ? QStringLiteral("dark") : QStringLiteral("light");
-        ASSERT_TRUE(window->saveScreenshot(QStringLiteral("picker_") + name + u'_' + theme));
+        ASSERT_TRUE(window->saveScreenshot(QStringLiteral("picker"), name, services.theme->dark()));
     }
 
     ViewServices services;
