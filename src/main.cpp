@@ -3,6 +3,7 @@
 #include "app/prod_config.h"
 #include "build_settings.h"
 #include "di/di.h"
+#include "platform/common/guarded_application.h"
 #include "platform/common/single_instance_guard.h"
 #include "platform/platform_factory.h"
 #include "platform/window_service.h"
@@ -91,7 +92,7 @@ int main(int argc, char* argv[])
 {
     tuneProcessMemory();
     chooseRenderer();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     configureApplication(app);
     parseCommandLine(app);
     LogFile log(LogFile::defaultPath());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/record/json.h"
+#include "data/models/record/json_text.h"
 #include "data/models/record/record_errors.h"
 
 #include <QString>
@@ -18,13 +18,10 @@ template <class FromJson> auto deserializeMap(const Json& map, FromJson fromJson
 // Parses the text as a JSON object and applies fromJson. Malformed JSON or a non-object fails.
 template <class FromJson> auto deserializeString(const QString& text, FromJson fromJson)
 {
-    const QByteArray bytes = text.toUtf8();
-    Json json;
-    try {
-        json = Json::parse(bytes.constBegin(), bytes.constEnd());
-    } catch (const Json::exception& error) {
-        throw DeserializationError("JSON", {}, error.what());
-    }
+    std::string error;
+    const Json json = parseJsonText(text.toUtf8(), &error);
+    if (json.is_discarded())
+        throw DeserializationError("JSON", {}, error);
     if (!json.is_object())
         throw DeserializationError("JSON", {}, std::string("expected an object, got ") + json.type_name());
     return deserializeMap(json, fromJson);

@@ -17,8 +17,15 @@ FakeGraphqlSocketServer::FakeGraphqlSocketServer()
                 const QByteArray bytes = text.toUtf8();
                 const Json message = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
                 connections_[index].messages.push_back(message);
-                if (message.is_object() && message.value("type", std::string()) == "connection_init")
-                    socket->sendTextMessage(QStringLiteral(R"({"type":"connection_ack"})"));
+                if (message.is_object() && message.value("type", std::string()) == "connection_init") {
+                    if (refusedInits > 0) {
+                        --refusedInits;
+                        socket->sendTextMessage(
+                            QStringLiteral(R"({"type":"connection_error","payload":{"message":"Not authenticated"}})"));
+                    } else {
+                        socket->sendTextMessage(QStringLiteral(R"({"type":"connection_ack"})"));
+                    }
+                }
             });
             connect(socket, &QWebSocket::disconnected, this, [this, index] { connections_[index].open = false; });
         }
@@ -61,9 +68,14 @@ std::vector<Json> FakeGraphqlSocketServer::received(std::size_t connection, cons
 
 void FakeGraphqlSocketServer::sendToLatest(const Json& message)
 {
+    sendTextToLatest(QString::fromStdString(message.dump()));
+}
+
+void FakeGraphqlSocketServer::sendTextToLatest(const QString& text)
+{
     for (auto it = connections_.rbegin(); it != connections_.rend(); ++it)
         if (it->open) {
-            it->socket->sendTextMessage(QString::fromStdString(message.dump()));
+            it->socket->sendTextMessage(text);
             return;
         }
 }

@@ -13,7 +13,8 @@ class QWebSocket;
 namespace brevalo::test {
 
 // A WebSocket server on 127.0.0.1 speaking the server side of the graphql-ws protocol as far as the
-// tests need: it acknowledges "connection_init" and keeps every message, per connection.
+// tests need: it acknowledges "connection_init" (or refuses the next few) and keeps every message, per
+// connection.
 class FakeGraphqlSocketServer : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,11 @@ public:
     std::vector<Json> received(std::size_t connection, const std::string& type) const;
 
     void sendToLatest(const Json& message);
+    // Any text, JSON or not.
+    void sendTextToLatest(const QString& text);
+
+    // The next this many "connection_init" messages get "connection_error" instead of an acknowledgement.
+    int refusedInits = 0;
     // Drops every open connection without a closing handshake, as a lost network does.
     void dropAll();
 

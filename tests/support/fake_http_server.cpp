@@ -123,6 +123,17 @@ void FakeHttpServer::send(QTcpSocket* socket, const Reply& reply)
         QTimer::singleShot(20, socket, [socket] { socket->abort(); });
         return;
     }
+    if (reply.trickleMs) {
+        socket->write(response);
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, body = reply.body, sent] {
+            if (*sent < body.size())
+                socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(*reply.trickleMs);
+        return;
+    }
     socket->write(response + reply.body);
 }
 

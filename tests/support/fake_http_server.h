@@ -47,6 +47,8 @@ public:
         std::optional<qint64> cutAfter;
         // Answers once this holds (checked every few milliseconds while events run).
         std::function<bool()> heldUntil;
+        // Sends the body one byte at a time at this interval (real time), as a stalled peer does.
+        std::optional<int> trickleMs;
 
         static Reply json(int status, const QByteArray& body)
         {

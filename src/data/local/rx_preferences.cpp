@@ -1,5 +1,6 @@
 #include "data/local/rx_preferences.h"
 
+#include "data/models/record/json_text.h"
 #include "utils/log_categories.h"
 
 #include <QDateTime>
@@ -34,12 +35,12 @@ void RxPreferences::load()
                   qUtf8Printable(file.errorString()));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     file.close();
     if (bytes.trimmed().isEmpty())
         return;
-    Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!document.is_discarded() && document.is_object()) {
+    const Json document = bytes.size() > kMaxFileBytes ? Json(Json::value_t::discarded) : parseJsonText(bytes);
+    if (document.is_object()) {
         // Values of kinds this program never writes read as absent.
         for (const auto& [key, value] : document.items())
             if (value.is_string() || value.is_boolean() || value.is_number_integer())

@@ -36,6 +36,9 @@ public:
 // empty, so one damaged file costs a sign-in, not the program, and stays for a bug report.
 class RxPreferences {
 public:
+    // Far above what the program writes (a few KiB); a larger file is damaged, not read.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
     explicit RxPreferences(QString filePath);
 
     RxPreferences(const RxPreferences&) = delete;

@@ -143,6 +143,65 @@ TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
     EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
 }
 
+// Answers that a hostile or broken service may send: each fails its call as a failure of the program's
+// own kind, with no crash and no unbounded wait or allocation.
+TEST_F(RestApiServiceTest, HostileAnswersFailTheCall)
+{
+    struct Case {
+        const char* name;
+        FakeHttpServer::Reply reply;
+        std::string failure;
+    };
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const QByteArray wide = "{" + [] {
+        QByteArray members;
+        for (int i = 0; i < 5000; ++i)
+            members += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":1";
+        return members;
+    }() + "}";
+    FakeHttpServer::Reply huge = FakeHttpServer::Reply::json(200, QByteArray(5 * 1024 * 1024, ' '));
+    const Case cases[] = {
+        {"nested 100,000 deep, as JSON", FakeHttpServer::Reply::json(200, deep), "RemoteDataSourceException"},
+        {"nested 100,000 deep, as text", FakeHttpServer::Reply::text(200, deep), "RemoteDataSourceException"},
+        {"nested 100,000 deep in an error", FakeHttpServer::Reply::json(400, deep), "ResponseException"},
+        {"an object of 5,000 members", FakeHttpServer::Reply::json(200, wide), "RemoteDataSourceException"},
+        {"5 MiB", huge, "RemoteDataSourceException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setHandler([&](const auto&) { return c.reply; });
+        try {
+            awaitLong(service.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+            FAIL();
+        } catch (const RemoteDataSourceException& error) {
+            EXPECT_EQ(error.typeName().toStdString(), c.failure);
+        }
+    }
+}
+
+// An answer that trickles in a byte at a time keeps the transfer time-out at bay, not the total one.
+TEST_F(RestApiServiceTest, ATrickledAnswerEndsAtTheTotalDeadline)
+{
+    server.setHandler([](const auto&) {
+        FakeHttpServer::Reply slow = FakeHttpServer::Reply::json(200, test::tokenAnswer);
+        slow.trickleMs = 20;
+        return slow;
+    });
+    bool failedWithTimeout = false;
+    service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
+        .then([] {},
+              [&](const std::exception& error) {
+                  failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
+                  EXPECT_THAT(std::string(error.what()), HasSubstr("[120000ms]"));
+              });
+    ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
+    for (int step = 0; step < 12 && !failedWithTimeout; ++step) {
+        test::processEventsUntil([] { return false; }, 40);
+        time.advanceBy(10000);
+    }
+    EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
+}
+
 // A connection reset before the answer, or an answer that breaks off after its status line, reaches the
 // caller as a network failure; and the request is never sent a second time behind its back (Qt's own
 // HTTP layer would re-send it on a reset), so neither a refresh token nor a capture is spent twice.

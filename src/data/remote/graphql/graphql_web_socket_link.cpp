@@ -1,5 +1,6 @@
 #include "data/remote/graphql/graphql_web_socket_link.h"
 
+#include "data/remote/graphql/graphql_ws_message.h"
 #include "utils/log_categories.h"
 #include "utils/streams/scheduler.h"
 
@@ -36,9 +37,9 @@ GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authoriz
 
 GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
                                            rx::Stream<std::optional<Token>> tokens, rx::Scheduler& scheduler,
-                                           Timing timing)
-    : endpoint_(std::move(endpoint)), authorization_(std::move(authorization)), scheduler_(scheduler), timing_(timing),
-      socket_(nullptr, deleteSocket)
+                                           Timing timing, Renewal renewal)
+    : endpoint_(std::move(endpoint)), authorization_(std::move(authorization)), renewal_(std::move(renewal)),
+      scheduler_(scheduler), timing_(timing), socket_(nullptr, deleteSocket)
 {
     const QPointer<GraphqlWebSocketLink> self(this);
     tokenFollowing_ = tokens.listen([self](const std::optional<Token>& token) {
@@ -68,28 +69,39 @@ void GraphqlWebSocketLink::onToken(const std::optional<Token>& token)
     qCDebug(lcGraphql) << "GraphqlModule::webSocket token change";
 }
 
-void GraphqlWebSocketLink::open()
+void GraphqlWebSocketLink::open(bool renew)
 {
     reconnectTimer_.cancel();
     connecting_ = true;
-    connectWithPayload(++generation_)
-        .then(
-            [] {},
-            [](const std::exception& error) { qCDebug(lcGraphql) << "WebSocket connection failed:" << error.what(); });
+    const int generation = ++generation_;
+    const QPointer<GraphqlWebSocketLink> self(this);
+    connectWithPayload(generation, renew)
+        .then([] {},
+              [self, generation](const std::exception& error) {
+                  qCDebug(lcGraphql) << "WebSocket connection failed:" << error.what();
+                  if (self)
+                      self->onLost(generation);
+              });
 }
 
-QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
+QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation, bool renew)
 {
     const QPointer<GraphqlWebSocketLink> self(this);
     const Authorization authorization = authorization_;
+    const Renewal renewal = renewal_;
+    const QString refused = connectionValue_;
     QString value;
     try {
-        value = co_await authorization();
+        if (renew)
+            value = co_await renewal(refused);
+        else
+            value = co_await authorization();
     } catch (const std::exception& error) {
-        // Given up; the next stored token starts a new attempt.
+        // No value for now (no network, a renewal that failed): tried again after the pause. A refused
+        // renewal signs out instead, and the token's removal closes the link.
         qCDebug(lcGraphql) << "no connection payload:" << error.what();
-        if (self && generation == self->generation_)
-            self->connecting_ = false;
+        if (self)
+            self->onLost(generation);
         co_return;
     }
     if (!self || generation != self->generation_)
@@ -97,7 +109,10 @@ QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
     qCDebug(lcGraphql) << "GraphqlModule::webSocket::initialPayload";
 
     auto* socket = new QWebSocket();
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     socket_.reset(socket);
+    connectionValue_ = value;
     acknowledged_ = false;
     keepAlives_ = 0;
     connect(socket, &QWebSocket::connected, this, [this, generation, value] {
@@ -107,8 +122,14 @@ QCoro::Task<> GraphqlWebSocketLink::connectWithPayload(int generation)
         send(init);
         onConnected(generation);
     });
-    connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, generation](const QString& text) { onMessage(generation, text); });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString& text) {
+        // A listener that fails on what a frame carried costs that frame, not the connection.
+        try {
+            onMessage(generation, text);
+        } catch (const std::exception& error) {
+            qCWarning(lcGraphql) << "WebSocket message dropped:" << error.what();
+        }
+    });
     connect(socket, &QWebSocket::disconnected, this, [this, generation] { onLost(generation); });
     connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
             [this, generation](QAbstractSocket::SocketError) { onLost(generation); });
@@ -145,16 +166,18 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
 {
     if (generation != generation_)
         return;
-    const QByteArray bytes = text.toUtf8();
-    const Json message = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!message.is_object())
+    const std::optional<GraphqlWsMessage> decoded = GraphqlWsMessage::decode(text);
+    if (!decoded) {
+        qCWarning(lcGraphql) << "WebSocket message not understood, dropped:" << text.left(200);
         return;
-    const std::string type = message.value("type", std::string());
-    const QString id = QString::fromStdString(
-        message.contains("id") && message["id"].is_string() ? message["id"].get<std::string>() : std::string());
-    const Json payload = message.contains("payload") ? message["payload"] : Json();
+    }
+    const std::string& type = decoded->type;
+    const QString& id = decoded->id;
+    const Json& payload = decoded->payload;
     if (type == "connection_ack") {
         acknowledged_ = true;
+        failedAttempts_ = 0;
+        renewedForRefusal_ = false;
         for (auto& [runningId, running] : running_)
             start(runningId, running);
     } else if (type == "ka") {
@@ -173,8 +196,27 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
             sink.done();
         }
     } else if (type == "connection_error") {
-        qCDebug(lcGraphql) << "WebSocket connection refused by the service";
+        onRefused(generation);
+    } else {
+        qCDebug(lcGraphql) << "WebSocket message of an unknown type dropped:" << QString::fromStdString(type);
     }
+}
+
+void GraphqlWebSocketLink::onRefused(int generation)
+{
+    // The service refused the connection's authorization: renew it once and try again at once; refused
+    // again with the renewed value, the connection waits for its pause like any lost one.
+    if (renewal_ && !renewedForRefusal_) {
+        qCDebug(lcGraphql) << "WebSocket connection refused by the service: renewing its authorization";
+        renewedForRefusal_ = true;
+        close(false);
+        open(true);
+        return;
+    }
+    qCDebug(lcGraphql) << "WebSocket connection refused by the service";
+    if (socket_)
+        socket_->abort();
+    onLost(generation);
 }
 
 void GraphqlWebSocketLink::onLost(int generation)
@@ -192,8 +234,12 @@ void GraphqlWebSocketLink::onLost(int generation)
         running.started = false;
     if (!tokenStored_)
         return;
+    // 2 s after a connection that worked; doubling while attempts fail before an acknowledgement.
+    const qint64 delay =
+        std::min(timing_.maxReconnectDelayMs, timing_.reconnectDelayMs << std::min(failedAttempts_, 16));
+    ++failedAttempts_;
     const QPointer<GraphqlWebSocketLink> self(this);
-    reconnectTimer_ = scheduler_.schedule(timing_.reconnectDelayMs, [self] {
+    reconnectTimer_ = scheduler_.schedule(delay, [self] {
         if (self && self->tokenStored_ && !self->socket_)
             self->open();
     });

@@ -25,20 +25,30 @@ class Scheduler;
 // GraphQL subscriptions over a WebSocket, in the legacy subscriptions-transport-ws protocol (subprotocol
 // "graphql-ws"). The connection follows the stored token: a new connection, with a fresh payload, for
 // each stored token; none while no token is stored. A lost connection (also one silent for longer than
-// the keep-alive limit) is reopened after a pause and its running subscriptions start again.
+// the keep-alive limit) is reopened after a pause and its running subscriptions start again; the pause
+// doubles, up to a cap, while attempts keep failing before the service acknowledges them.
+//
+// Every frame is read by a decoder that cannot throw or recurse without bound; a frame that is not
+// understood is logged and dropped, and the connection goes on.
 class GraphqlWebSocketLink : public QObject {
     Q_OBJECT
 
 public:
     using Authorization = std::function<QCoro::Task<QString>()>;
+    // A new value for one that the service refused.
+    using Renewal = std::function<QCoro::Task<QString>(QString refused)>;
 
     struct Timing {
         qint64 reconnectDelayMs = 2000;
+        qint64 maxReconnectDelayMs = 60000;
         qint64 keepAliveLimitMs = 30000;
     };
 
+    // Far above any answer of the service: a subscription's data is one asset.
+    static constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
+
     GraphqlWebSocketLink(QUrl endpoint, Authorization authorization, rx::Stream<std::optional<Token>> tokens,
-                         rx::Scheduler& scheduler, Timing timing);
+                         rx::Scheduler& scheduler, Timing timing, Renewal renewal = {});
     GraphqlWebSocketLink(QUrl endpoint, Authorization authorization, rx::Stream<std::optional<Token>> tokens,
                          rx::Scheduler& scheduler);
     ~GraphqlWebSocketLink() override;
@@ -59,8 +69,9 @@ private:
     };
 
     void onToken(const std::optional<Token>& token);
-    void open();
-    QCoro::Task<> connectWithPayload(int generation);
+    void open(bool renew = false);
+    QCoro::Task<> connectWithPayload(int generation, bool renew);
+    void onRefused(int generation);
     void close(bool endSubscriptions);
     void onConnected(int generation);
     void onMessage(int generation, const QString& text);
@@ -72,6 +83,7 @@ private:
 
     QUrl endpoint_;
     Authorization authorization_;
+    Renewal renewal_;
     rx::Scheduler& scheduler_;
     Timing timing_;
     rx::Subscription tokenFollowing_;
@@ -81,6 +93,13 @@ private:
     bool tokenStored_ = false;
     bool connecting_ = false;
     bool acknowledged_ = false;
+    // The authorization value of the current connection, for a renewal when the service refuses it.
+    QString connectionValue_;
+    // Whether the current attempt already follows a refusal with a renewed value: a second refusal waits
+    // for the next reconnection instead of renewing again.
+    bool renewedForRefusal_ = false;
+    // Attempts since the last acknowledged connection; the reconnection pause grows with them.
+    int failedAttempts_ = 0;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket*)> socket_;
     rx::Subscription keepAliveWatchdog_;
     rx::Subscription reconnectTimer_;

@@ -27,20 +27,17 @@ std::string timeoutMessage(Kind kind, qint64 limitMs)
     }
 }
 
+std::string tooLargeMessage(qint64 limit)
+{
+    return "The answer is larger than " + std::to_string(limit) + " bytes";
+}
+
 // The connection failed, or the answer did not arrive whole, as opposed to an answer with an error status
 // (which Qt also reports, as a content or server error).
 bool connectionFailed(QNetworkReply::NetworkError error)
 {
     return (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError) ||
            error == QNetworkReply::ContentReSendError || error == QNetworkReply::ProtocolFailure;
-}
-
-bool isJson(const QList<QPair<QByteArray, QByteArray>>& headers)
-{
-    for (const auto& [name, value] : headers)
-        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
-            return value.toLower().contains("json");
-    return false;
 }
 
 // Watches one reply: no answer to the connection, no progress, or the whole call taking too long each
@@ -66,11 +63,18 @@ public:
         });
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] {
             sending_ = false;
-            progress();
+            const QVariant announced = reply_ ? reply_->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+            if (announced.isValid() && announced.toLongLong() > timeouts_.maxAnswerBytes)
+                expire(Kind::TooLarge, 0);
+            else
+                progress();
         });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this] {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received) {
             sending_ = false;
-            progress();
+            if (received > timeouts_.maxAnswerBytes)
+                expire(Kind::TooLarge, 0);
+            else
+                progress();
         });
     }
     ~Watchdog() { stop(); }
@@ -190,7 +194,9 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     watchdog.stop();
 
     if (watchdog.expired()) {
-        const std::string message = timeoutMessage(*watchdog.expired(), watchdog.limitMs());
+        const std::string message = *watchdog.expired() == Kind::TooLarge
+                                        ? tooLargeMessage(timeouts_.maxAnswerBytes)
+                                        : timeoutMessage(*watchdog.expired(), watchdog.limitMs());
         logger_->failure(name_, url.toString(), QString::fromStdString(message));
         throw HttpClientError(*watchdog.expired(), message);
     }
@@ -206,19 +212,15 @@ QCoro::Task<HttpResponse> HttpClient::run(std::shared_ptr<Call> call)
     HttpResponse response;
     response.statusCode = status.toInt();
     response.headers = reply->rawHeaderPairs();
-    const QByteArray bytes = reply->readAll();
-    if (!bytes.isEmpty()) {
-        response.body = QString::fromUtf8(bytes);
-        if (isJson(response.headers)) {
-            try {
-                auto decoding = parseJson(bytes);
-                Json decoded = co_await decoding;
-                response.body = std::move(decoded);
-            } catch (const std::exception&) {
-                // Left as text: the caller's decoding reports it.
-            }
-        }
+    // The watchdog stops a long answer as it arrives; what the last read brought may still overshoot.
+    const QByteArray bytes = reply->read(timeouts_.maxAnswerBytes + 1);
+    if (bytes.size() > timeouts_.maxAnswerBytes) {
+        const std::string message = tooLargeMessage(timeouts_.maxAnswerBytes);
+        logger_->failure(name_, url.toString(), QString::fromStdString(message));
+        throw HttpClientError(Kind::TooLarge, message);
     }
+    auto decoding = decodeAnswerBodyOffThread(response.headers, bytes);
+    response.body = co_await decoding;
     logger_->response(name_, url.toString(), response);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw HttpClientError(Kind::BadResponse, "Http status error [" + std::to_string(response.statusCode) + "]",

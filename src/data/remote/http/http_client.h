@@ -23,14 +23,17 @@ namespace rx {
 class Scheduler;
 }
 
-// Limits of one call. A call that never answers must not hold up its caller for good (the capture
-// schedule waits for its upload), so every call has them.
+// Limits of one call. A call that never answers must not hold up its caller for good (the token lock and
+// the capture schedule wait for it), so every call has them: an answer that trickles in a byte at a time
+// keeps the transfer time-out at bay but not the total one.
 struct HttpTimeouts {
     qint64 connectMs = 30000;
     // Without any progress, sending or receiving.
     qint64 transferMs = 60000;
-    // The whole call, when set.
-    std::optional<qint64> totalMs;
+    // The whole call.
+    std::optional<qint64> totalMs = 120000;
+    // The answer's body; a longer one fails the call (Kind::TooLarge) as soon as it is announced or read.
+    qint64 maxAnswerBytes = 4 * 1024 * 1024;
 };
 
 // One HTTP client: a base address, default headers, the shared network manager (which honours the

@@ -9,7 +9,7 @@ namespace brevalo {
 // A failed HTTP call, by kind, as the mapping into the program's failures needs it.
 class HttpClientError : public std::runtime_error {
 public:
-    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, Cancel, Other };
+    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadResponse, TooLarge, Cancel, Other };
 
     HttpClientError(Kind kind, const std::string& message, std::optional<HttpResponse> response = std::nullopt)
         : std::runtime_error(message), kind_(kind), response_(std::move(response))

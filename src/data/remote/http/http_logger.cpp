@@ -1,6 +1,8 @@
 #include "data/remote/http/http_logger.h"
 
+#include "data/models/record/json_text.h"
 #include "utils/log_file.h"
+#include "utils/secret_masker.h"
 
 #include <QUrlQuery>
 
@@ -14,9 +16,12 @@ const QString mask = QStringLiteral("***");
 bool isSecretKey(const QString& key)
 {
     static const QStringList secrets = {QStringLiteral("password"),      QStringLiteral("refresh_token"),
-                                        QStringLiteral("access_token"),  QStringLiteral("client_secret"),
-                                        QStringLiteral("authorization"), QStringLiteral("accessToken"),
-                                        QStringLiteral("refreshToken")};
+                                        QStringLiteral("access_token"),  QStringLiteral("id_token"),
+                                        QStringLiteral("token"),         QStringLiteral("client_secret"),
+                                        QStringLiteral("authorization"), QStringLiteral("proxy-authorization"),
+                                        QStringLiteral("accessToken"),   QStringLiteral("refreshToken"),
+                                        QStringLiteral("cookie"),        QStringLiteral("set-cookie"),
+                                        QStringLiteral("signature"),     QStringLiteral("auth")};
     return secrets.contains(key, Qt::CaseInsensitive);
 }
 
@@ -35,10 +40,11 @@ HttpLogger::HttpLogger(Output output) : output_(std::move(output))
 {
     if (!output_)
         output_ = [](const QString& line) {
-            std::fputs(qPrintable(line + u'\n'), stdout);
-            std::fflush(stdout);
+            writeMaskedLine(stdout, line);
             LogFile::mirror("brevalo.net.http", line);
         };
+    // Whatever the output, its lines pass the program's masker as well as this logger's own masking.
+    output_ = [output = std::move(output_)](const QString& line) { output(maskSecrets(line)); };
 }
 
 void HttpLogger::request(const QString& client, const QByteArray& method, const QString& url, const Headers& headers,
@@ -72,7 +78,7 @@ QString HttpLogger::describeForm(const QByteArray& formBody)
 
 QString HttpLogger::describeJson(const QByteArray& jsonBody)
 {
-    const Json json = Json::parse(jsonBody.constBegin(), jsonBody.constEnd(), nullptr, false);
+    const Json json = parseJsonText(jsonBody);
     if (json.is_discarded())
         return QStringLiteral("<%1 bytes>").arg(jsonBody.size());
     return QString::fromStdString(maskedJson(json).dump());

@@ -12,9 +12,9 @@
 namespace brevalo {
 
 // Writes each HTTP exchange to standard output (not to the diagnostic categories: these lines stay on).
-// Credentials never appear: the value of every authorization header, the password, the refresh token
-// and the client secret are masked, and so are the token fields of token answers. Binary bodies are
-// described by their size only.
+// Credentials never appear: the value of every authorization and cookie header, the password, the tokens,
+// the client secret and the upload's signature and authorization are masked, in bodies as members and
+// then in the whole line by the program's masker. Binary bodies are described by their size only.
 class HttpLogger {
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/models/record/json.h"
+#include "data/models/record/json_text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,8 +23,7 @@ inline std::optional<Json> bodyObject(const HttpBody& body)
     if (const auto* json = std::get_if<Json>(&body); json && json->is_object())
         return *json;
     if (const auto* text = std::get_if<QString>(&body)) {
-        const QByteArray bytes = text->toUtf8();
-        Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+        Json parsed = parseJsonText(text->toUtf8());
         if (parsed.is_object())
             return parsed;
     }

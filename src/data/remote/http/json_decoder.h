@@ -1,14 +1,16 @@
 #pragma once
 
-#include "data/models/record/json.h"
+#include "data/remote/http/http_response.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
 
 namespace brevalo {
 
-// Decodes a whole JSON text on a worker thread, one worker per call, so that a large answer never holds
-// up the UI thread. Fails with the parser's error for malformed text.
-QCoro::Task<Json> parseJson(QByteArray text);
+// decodeAnswerBody on a worker thread, one worker per call, so that a large answer never holds up the UI
+// thread.
+QCoro::Task<HttpBody> decodeAnswerBodyOffThread(QList<QPair<QByteArray, QByteArray>> headers, QByteArray bytes);
 
 } // namespace brevalo

@@ -25,8 +25,10 @@ Json responseObject(const HttpResponse& response)
         return *json;
     }
     if (const auto* text = std::get_if<QString>(&response.body)) {
-        const QByteArray bytes = text->toUtf8();
-        const Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd());
+        std::string error;
+        const Json parsed = parseJsonText(text->toUtf8(), &error);
+        if (parsed.is_discarded())
+            throw std::invalid_argument(error);
         if (!parsed.is_object())
             throw std::invalid_argument("the answer is not a JSON object");
         return parsed;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "data/remote/http/http_response.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+namespace brevalo {
+
+// The body of an answer as the client hands it over: decoded JSON when the answer says it is JSON and it
+// parses within the limits, its text otherwise, nothing when it is empty. Never throws.
+HttpBody decodeAnswerBody(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& bytes);
+
+} // namespace brevalo
