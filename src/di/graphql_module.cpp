@@ -30,7 +30,8 @@ std::shared_ptr<GraphqlWebSocketLink> GraphqlModule::webSocketLink(const AppConf
     auto tokens = local->tokenStream().shareReplayLatest();
     auto auth = authorization(local, std::move(remote));
     return std::make_shared<GraphqlWebSocketLink>(
-        QUrl(config.graphqlWebSocket()), [auth] { return auth->getAuthentication(); }, tokens, scheduler_);
+        QUrl(config.graphqlWebSocket()), [auth] { return auth->getAuthentication(); }, tokens, scheduler_,
+        GraphqlWebSocketLink::Timing(), [auth](QString refused) { return auth->renewAuthentication(refused); });
 }
 
 std::shared_ptr<GraphqlHttpLink> GraphqlModule::apiLink(const AppConfig& config, std::shared_ptr<LocalDataSource> local,
@@ -39,7 +40,9 @@ std::shared_ptr<GraphqlHttpLink> GraphqlModule::apiLink(const AppConfig& config,
     auto auth = authorization(std::move(local), std::move(remote));
     auto client = std::make_shared<HttpClient>(QStringLiteral("GraphQL"), QUrl(config.graphqlUrl()), network_, logger_,
                                                scheduler_);
-    return std::make_shared<GraphqlHttpLink>(client, [auth] { return auth->getAuthentication(); });
+    return std::make_shared<GraphqlHttpLink>(
+        client, [auth] { return auth->getAuthentication(); },
+        [auth](QString refused) { return auth->renewAuthentication(refused); });
 }
 
 std::shared_ptr<GraphqlClient> GraphqlModule::graphQLClient(std::shared_ptr<GraphqlHttpLink> link,

@@ -32,8 +32,9 @@ struct GraphqlFixture : RemoteFixture {
     std::shared_ptr<TokenAuthorization> authorization = std::make_shared<TokenAuthorization>(local, rest);
     std::shared_ptr<HttpClient> graphqlHttp = std::make_shared<HttpClient>(
         QStringLiteral("GraphQL"), server.url(QStringLiteral("/graphql")), network, logger, time);
-    std::shared_ptr<GraphqlHttpLink> httpLink =
-        std::make_shared<GraphqlHttpLink>(graphqlHttp, [auth = authorization] { return auth->getAuthentication(); });
+    std::shared_ptr<GraphqlHttpLink> httpLink = std::make_shared<GraphqlHttpLink>(
+        graphqlHttp, [auth = authorization] { return auth->getAuthentication(); },
+        [auth = authorization](QString refused) { return auth->renewAuthentication(refused); });
     std::shared_ptr<GraphqlWebSocketLink> socketLink;
     std::shared_ptr<GraphqlClient> client;
     std::shared_ptr<GraphqlApiService> api;
@@ -62,7 +63,8 @@ struct GraphqlFixture : RemoteFixture {
     {
         socketLink = std::make_shared<GraphqlWebSocketLink>(
             sockets.url(), [auth = authorization] { return auth->getAuthentication(); },
-            local->tokenStream().shareReplayLatest(), time);
+            local->tokenStream().shareReplayLatest(), time, GraphqlWebSocketLink::Timing(),
+            [auth = authorization](QString refused) { return auth->renewAuthentication(refused); });
         client = std::make_shared<GraphqlClient>(httpLink, socketLink);
         api = std::make_shared<GraphqlApiService>(client, local);
     }

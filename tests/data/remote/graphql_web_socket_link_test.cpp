@@ -1,3 +1,4 @@
+#include "data/remote/graphql/graphql_ws_message.h"
 #include "data/remote/graphql_fixture.h"
 
 #include <gmock/gmock.h>
@@ -114,6 +115,92 @@ TEST_F(GraphqlWebSocketLinkTest, EachStoredTokenGetsItsOwnConnectionAndSignOutCl
     time.advanceBy(10000);
     settle();
     EXPECT_EQ(sockets.connections().size(), 2u) << "no reconnection without a token";
+}
+
+// Frames a service that is not ours, or anything between, may send: each is dropped or read as a failure of
+// its subscription, and neither the connection nor the subscription ends.
+TEST_F(GraphqlWebSocketLinkTest, FramesThatAreNotUnderstoodAreDroppedAndTheConnectionGoesOn)
+{
+    ASSERT_TRUE(waitForMessages(0, "connection_init", 1));
+    std::vector<SubscriptionResponse> changes;
+    int errors = 0;
+    bool ended = false;
+    auto subscription = api->subscribeAsset(QStringLiteral("asset-1"))
+                            .listen([&](const SubscriptionResponse& change) { changes.push_back(change); },
+                                    [&](const rx::Error&) { ++errors; }, [&] { ended = true; });
+    ASSERT_TRUE(waitForMessages(0, "start", 1));
+    const QString id = QString::fromStdString(sockets.received(0, "start")[0]["id"].get<std::string>());
+
+    const QString deep = QStringLiteral(R"({"type":"data","id":"%1","payload":)").arg(id) + QString(100000, u'[') +
+                         QString(100000, u']') + u'}';
+    const QStringList frames{
+        QStringLiteral(R"({"type":1})"),
+        QStringLiteral(R"({"type":null})"),
+        QStringLiteral(R"({"id":"1"})"),
+        QStringLiteral("[]"),
+        QStringLiteral("not json at all"),
+        QStringLiteral(R"({"type":"data","id":{"nested":true},"payload":{}})"),
+        QStringLiteral(R"({"type":"something-new","id":"%1"})").arg(id),
+        deep,
+        QStringLiteral(R"({"type":"data","id":"%1","payload":"a text"})").arg(id),
+        QStringLiteral(R"({"type":"data","id":"%1","payload":{"data":{"subscribe":[1,2]}}})").arg(id),
+        QStringLiteral(R"({"type":"error","id":"%1","payload":42})").arg(id),
+    };
+    for (const QString& frame : frames)
+        sockets.sendTextToLatest(frame);
+    Json change = Json::parse(
+        R"({"type":"data","payload":{"data":{"subscribe":{"_id":"asset-1","mutation":"UPDATE","teamId":"t"}}}})");
+    change["id"] = id.toStdString();
+    sockets.sendToLatest(change);
+
+    ASSERT_TRUE(processEventsUntil([&] { return !changes.empty(); })) << "a good frame after them still arrives";
+    EXPECT_EQ(changes[0].mutation(), QStringLiteral("UPDATE"));
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(socketLink->isConnected());
+    EXPECT_EQ(sockets.connections().size(), 1u) << "the same connection throughout";
+    subscription.cancel();
+}
+
+TEST(GraphqlWsMessageTest, OnlyAnObjectWithATextTypeIsAMessage)
+{
+    EXPECT_FALSE(GraphqlWsMessage::decode(QStringLiteral(R"({"type":1})")));
+    EXPECT_FALSE(GraphqlWsMessage::decode(QStringLiteral(R"("ka")")));
+    EXPECT_FALSE(GraphqlWsMessage::decode(QString(64, u'{')));
+    const auto message = GraphqlWsMessage::decode(QStringLiteral(R"({"type":"data","id":7,"payload":{"a":1}})"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->type, "data");
+    EXPECT_EQ(message->id, QStringLiteral("7"));
+    EXPECT_EQ(message->payload.dump(), R"({"a":1})");
+}
+
+// A refused connection renews the token once and connects again at once with the new one; refused again,
+// it waits for its pause, which grows while the refusals go on, and renews no more by itself.
+TEST_F(GraphqlWebSocketLinkTest, ARefusedConnectionRenewsItsTokenOnceThenBacksOff)
+{
+    ASSERT_TRUE(processEventsUntil([&] { return socketLink->isConnected(); }));
+    sockets.refusedInits = 1;
+    sockets.dropAll();
+    ASSERT_TRUE(processEventsUntil([&] { return !socketLink->isConnected(); }));
+    time.advanceBy(2000);
+    ASSERT_TRUE(waitForMessages(2, "connection_init", 1)) << "refused on the second, renewed for the third";
+    EXPECT_EQ(tokenRequests, 1);
+    EXPECT_EQ(sockets.received(2, "connection_init")[0]["payload"]["Authorization"], "Bearer fresh-access");
+    ASSERT_TRUE(processEventsUntil([&] { return socketLink->isConnected(); }));
+
+    // Refused for good: one renewal per refusal run at most, and pauses of 2, 4, 8 ... 60 s.
+    sockets.refusedInits = 1000;
+    tokenRequests = 0;
+    sockets.dropAll();
+    ASSERT_TRUE(processEventsUntil([&] { return !socketLink->isConnected(); }));
+    const std::size_t before = sockets.connections().size();
+    for (int step = 0; step < 300; ++step) {
+        time.advanceBy(2000);
+        processEventsUntil([] { return false; }, 10);
+    }
+    EXPECT_LE(tokenRequests, 1);
+    const std::size_t attempts = sockets.connections().size() - before;
+    EXPECT_GE(attempts, 10u);
+    EXPECT_LE(attempts, 18u) << "2+4+8+16+32+60+60... s: about fifteen attempts in ten minutes, not 300";
 }
 
 } // namespace

@@ -148,5 +148,120 @@ TEST_F(TokenAuthorizationTest, WithoutAStoredTokenTheRenewalFailsAtOnce)
     EXPECT_EQ(tokenRequests, 0);
 }
 
+// The token endpoint's answer for a token of the given lifetime, numbered so that each renewal differs.
+FakeHttpServer::Reply shortLivedToken(int lifetimeSeconds, int number)
+{
+    return FakeHttpServer::Reply::json(
+        200, QStringLiteral(R"({"access_token":"short-%1","token_type":"bearer","expires_in":%2,)"
+                            R"("expires_at":"x","refresh_token":"refresh-%1","refresh_token_expires_in":7200,)"
+                            R"("refresh_token_expires_at":"y"})")
+                 .arg(number)
+                 .arg(lifetimeSeconds)
+                 .toUtf8());
+}
+
+// A service that gives tokens of 20 s, of 1 s or already run out: a minute of calls ten times a second
+// renews a handful of times, never in a loop.
+TEST_F(TokenAuthorizationTest, ShortLivedTokensAreRenewedAtMostOnceInTheirHalfLife)
+{
+    struct Case {
+        const char* name;
+        int lifetimeSeconds;
+        int maxRenewals;
+    };
+    const Case cases[] = {
+        {"20 s: kept 10 s", 20, 7},
+        {"1 s: kept 10 s, the floor", 1, 7},
+        {"0 s: kept 10 s, the floor", 0, 7},
+    };
+    // The WebSocket link would renew with the fixture's own authorization: here only one may.
+    api.reset();
+    client.reset();
+    socketLink.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 wall = QDateTime::currentMSecsSinceEpoch();
+        qint64 monotonic = 0;
+        TokenAuthorization timed(
+            local, rest, [&] { return wall; }, [&] { return monotonic; });
+        int issued = 0;
+        tokenEndpoint = [&] { return shortLivedToken(c.lifetimeSeconds, ++issued); };
+        await(local->saveToken(storedToken("first", c.lifetimeSeconds)));
+        file->setInt(PreferencesKeys::updateTokenTime, wall);
+        tokenRequests = 0;
+        QString last;
+        for (int call = 0; call < 600; ++call) {
+            const QString value = await(timed.getAuthentication());
+            // The store writes the real time; a renewal is saved at this test's time instead.
+            if (value != last) {
+                file->setInt(PreferencesKeys::updateTokenTime, wall);
+                last = value;
+            }
+            wall += 100;
+            monotonic += 100;
+        }
+        EXPECT_LE(tokenRequests, c.maxRenewals);
+        EXPECT_GE(tokenRequests, 1);
+    }
+}
+
+TEST_F(TokenAuthorizationTest, TheClockCannotMakeAnOldTokenLookYoung)
+{
+    qint64 wall = QDateTime::currentMSecsSinceEpoch();
+    qint64 monotonic = 1000000;
+    TokenAuthorization timed(
+        local, rest, [&] { return wall; }, [&] { return monotonic; });
+
+    // 3,500 s of 3,600: valid, and from now on measured on the monotonic clock.
+    signIn(storedToken(), 0);
+    file->setInt(PreferencesKeys::updateTokenTime, wall - 3500 * 1000);
+    tokenRequests = 0;
+    EXPECT_EQ(await(timed.getAuthentication()), QStringLiteral("Bearer stored-access"));
+    EXPECT_EQ(tokenRequests, 0);
+
+    // 50 s later the wall clock is set back by a quarter of an hour: by the wall clock the token is 2,650 s
+    // old, but it is 3,550 s old, inside the last minute.
+    monotonic += 50 * 1000;
+    wall += 50 * 1000 - 900 * 1000;
+    EXPECT_EQ(await(timed.getAuthentication()), QStringLiteral("Bearer fresh-access"));
+    EXPECT_EQ(tokenRequests, 1);
+
+    // A save time in the future is not believed.
+    signIn(storedToken(), 0);
+    file->setInt(PreferencesKeys::updateTokenTime, wall + 24 * 3600 * 1000);
+    tokenRequests = 0;
+    EXPECT_EQ(await(timed.getAuthentication()), QStringLiteral("Bearer fresh-access"));
+    EXPECT_EQ(tokenRequests, 1);
+}
+
+// An UNAUTHENTICATED answer renews the token once and sends the operation once more; refused again, the
+// operation fails without a third try.
+TEST_F(TokenAuthorizationTest, AnUnauthenticatedAnswerRenewsOnceAndRetriesOnce)
+{
+    signIn(storedToken(), 0);
+    chooseTeam();
+    int refusals = 1;
+    graphql = [&](const FakeHttpServer::Request& request) {
+        if (refusals > 0 || request.header("Authorization") == "Bearer stored-access") {
+            --refusals;
+            return FakeHttpServer::Reply::json(
+                200, R"({"errors":[{"message":"not signed in","extensions":{"code":"UNAUTHENTICATED"}}]})");
+        }
+        return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})");
+    };
+    const DeviceInfo device = DeviceInfo::create([](auto& b) { b.os = QStringLiteral("linux"); });
+    EXPECT_TRUE(await(api->saveAccessDevice(device)));
+    EXPECT_EQ(tokenRequests, 1);
+    ASSERT_EQ(graphqlRequests().size(), 2u);
+    EXPECT_EQ(graphqlRequests()[1].header("Authorization"), "Bearer fresh-access");
+
+    refusals = 1000;
+    tokenRequests = 0;
+    const std::size_t before = graphqlRequests().size();
+    EXPECT_ANY_THROW(await(api->saveAccessDevice(device)));
+    EXPECT_EQ(graphqlRequests().size() - before, 2u) << "sent twice, not more";
+    EXPECT_EQ(tokenRequests, 1);
+}
+
 } // namespace
 } // namespace brevalo

@@ -2,6 +2,7 @@
 
 #include "data/remote/http/http_client.h"
 #include "data/remote/http/http_logger.h"
+#include "utils/log_categories.h"
 
 namespace brevalo {
 namespace {
@@ -15,9 +16,20 @@ GraphqlResult linkFailure(GraphqlLinkFailure::Kind kind, const QString& message,
 
 } // namespace
 
-GraphqlHttpLink::GraphqlHttpLink(std::shared_ptr<HttpClient> client, Authorization authorization)
-    : client_(std::move(client)), authorization_(std::move(authorization))
+GraphqlHttpLink::GraphqlHttpLink(std::shared_ptr<HttpClient> client, Authorization authorization, Renewal renewal)
+    : client_(std::move(client)), authorization_(std::move(authorization)), renewal_(std::move(renewal))
 {}
+
+bool GraphqlHttpLink::isUnauthenticated(const GraphqlOperationFailure& failure)
+{
+    for (const GraphqlError& error : failure.errors)
+        if (error.extensions && error.extensions->is_object()) {
+            const auto code = error.extensions->find("code");
+            if (code != error.extensions->end() && code->is_string() && code->get<std::string>() == "UNAUTHENTICATED")
+                return true;
+        }
+    return failure.link && failure.link->message.contains(QStringLiteral("[401]"));
+}
 
 Json GraphqlHttpLink::body(const GraphqlDocument& document, const Json& variables)
 {
@@ -36,8 +48,24 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
     } catch (const std::exception& error) {
         co_return linkFailure(GraphqlLinkFailure::Kind::Other, QString::fromUtf8(error.what()));
     }
-    const Json request = body(document, variables);
-    const QByteArray bytes = QByteArray::fromStdString(request.dump());
+    const QByteArray request = QByteArray::fromStdString(body(document, variables).dump());
+    auto first = send(request, authorization);
+    GraphqlResult result = co_await first;
+    if (!renewal_ || !result.failure || !isUnauthenticated(*result.failure))
+        co_return result;
+    try {
+        auto renewal = renewal_(authorization);
+        authorization = co_await renewal;
+    } catch (const std::exception& error) {
+        co_return linkFailure(GraphqlLinkFailure::Kind::Other, QString::fromUtf8(error.what()));
+    }
+    qCDebug(lcGraphql) << "GraphQL authorization refused: sent again with a renewed one";
+    auto second = send(request, authorization);
+    co_return co_await second;
+}
+
+QCoro::Task<GraphqlResult> GraphqlHttpLink::send(QByteArray bytes, QString authorization)
+{
     // Outside the co_await: g++ 12 cannot hold a braced list across a suspension point.
     const HttpClient::Headers headers = {{"Content-Type", "application/json"},
                                          {"Authorization", authorization.toUtf8()}};
@@ -61,6 +89,8 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::execute(GraphqlDocument document, Js
         }
         if (error.kind() == HttpClientError::Kind::Cancel)
             co_return linkFailure(GraphqlLinkFailure::Kind::Other, message);
+        if (error.kind() == HttpClientError::Kind::TooLarge)
+            co_return linkFailure(GraphqlLinkFailure::Kind::Server, message);
         // Refused, unreachable, no answer in time: the server cannot be reached.
         co_return linkFailure(GraphqlLinkFailure::Kind::Network, message);
     }

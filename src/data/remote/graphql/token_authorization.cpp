@@ -6,24 +6,56 @@
 #include "utils/log_categories.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
-#include <cmath>
+#include <algorithm>
 
 namespace brevalo {
+namespace {
+
+qint64 elapsedSinceStart()
+{
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return timer.elapsed();
+}
+
+QString bearer(const Token& token)
+{
+    return QStringLiteral("Bearer ") + token.accessToken();
+}
+
+} // namespace
 
 TokenAuthorization::TokenAuthorization(std::shared_ptr<LocalDataSource> local, std::shared_ptr<RemoteDataSource> remote,
-                                       EpochClock now)
-    : local_(std::move(local)), remote_(std::move(remote)), now_(std::move(now))
+                                       Clock wallClock, Clock monotonic)
+    : local_(std::move(local)), remote_(std::move(remote)), wallClock_(std::move(wallClock)),
+      monotonic_(std::move(monotonic))
 {
-    if (!now_)
-        now_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    if (!wallClock_)
+        wallClock_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    if (!monotonic_)
+        monotonic_ = elapsedSinceStart;
 }
 
 QCoro::Task<QString> TokenAuthorization::getAuthentication()
 {
     const auto lock = co_await lock_.lock();
     const Token token = co_await getToken();
-    co_return QStringLiteral("Bearer ") + token.accessToken();
+    co_return bearer(token);
+}
+
+QCoro::Task<QString> TokenAuthorization::renewAuthentication(QString refused)
+{
+    const auto lock = co_await lock_.lock();
+    // Another caller renewed it while this one waited for the lock: its token is the answer.
+    if (const std::optional<Token> stored = co_await local_->token(); stored && bearer(*stored) != refused)
+        co_return bearer(*stored);
+    const Token renewed = co_await refreshToken();
+    co_return bearer(renewed);
 }
 
 QCoro::Task<Token> TokenAuthorization::getToken()
@@ -35,14 +67,31 @@ QCoro::Task<Token> TokenAuthorization::getToken()
     co_return co_await refreshToken();
 }
 
+qint64 TokenAuthorization::ageMs(const Token& token, qint64 savedAt)
+{
+    const qint64 wallAge = wallClock_() - savedAt;
+    if (token.accessToken() != measuredToken_ || savedAt != measuredSavedAt_) {
+        // First seen in this run: its age so far can only come from the wall clock.
+        measuredToken_ = token.accessToken();
+        measuredSavedAt_ = savedAt;
+        measuredSince_ = monotonic_() - std::max<qint64>(wallAge, 0);
+    }
+    return std::max(wallAge, monotonic_() - measuredSince_);
+}
+
 QCoro::Task<bool> TokenAuthorization::isValidToken()
 {
     const std::optional<Token> token = co_await local_->token();
     const std::optional<qint64> savedAt = co_await local_->tokenTime();
     if (!token || token->accessToken().isEmpty() || !savedAt || *savedAt < 0)
         co_return false;
-    const qint64 age = std::llround(double(now_() - *savedAt) / 1000.0);
-    co_return age + 60 < token->expiresIn();
+    if (*savedAt > wallClock_())
+        co_return false;
+    if (token->accessToken() == renewedToken_ && monotonic_() - renewedAt_ < kRenewalFloorMs)
+        co_return true;
+    const qint64 lifetimeMs = token->expiresIn() * 1000;
+    const qint64 marginMs = std::min(kEarlyExpiryMs, lifetimeMs / 2);
+    co_return ageMs(*token, *savedAt) + marginMs < lifetimeMs;
 }
 
 QCoro::Task<Token> TokenAuthorization::refreshToken()
@@ -58,8 +107,11 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
         Token renewed = co_await renewal;
         qCDebug(lcGraphql) << "Refresh Token Success";
         // A sign-out while the renewal ran wins: its answer is dropped and the call fails.
-        if (co_await local_->saveRenewedToken(*stored, renewed))
+        if (co_await local_->saveRenewedToken(*stored, renewed)) {
+            renewedToken_ = renewed.accessToken();
+            renewedAt_ = monotonic_();
             co_return renewed;
+        }
         failure = ErrorValue::of(QStringLiteral("Signed out while the token was renewed"));
     } catch (const ResponseException& error) {
         refused = error.statusCode() == 400 || error.statusCode() == 401;
