@@ -1,5 +1,7 @@
 #include "utils/log_file.h"
 
+#include "utils/secret_masker.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -36,10 +38,12 @@ QString formatted(QtMsgType type, const char* category, const QString& message)
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // Masked once, before it goes anywhere: the default handler writes to standard error.
+    const QString masked = brevalo::maskSecrets(message);
     if (current)
-        current->write(formatted(type, context.category, message));
+        current->write(formatted(type, context.category, masked));
     if (previous)
-        previous(type, context, message);
+        previous(type, context, masked);
 }
 
 } // namespace
@@ -76,24 +80,9 @@ void LogFile::mirror(const char* category, const QString& message)
         current->write(formatted(QtInfoMsg, category, message));
 }
 
-QString LogFile::masked(QString line)
-{
-    // Credentials in headers, in form and query fields, and in JSON members, in whichever spelling the
-    // line carries them. Masking what is already "***" leaves it alone.
-    static const QRegularExpression schemes(QStringLiteral(R"re(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)re"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression fields(
-        QStringLiteral(R"re(("?\b(?:access_token|refresh_token|accessToken|refreshToken|password|client_secret|)re"
-                       R"re(clientSecret|secret)"?\s*[:=]\s*"?)([^"&,\s}]+))re"),
-        QRegularExpression::CaseInsensitiveOption);
-    line.replace(schemes, QStringLiteral("\\1 ***"));
-    line.replace(fields, QStringLiteral("\\1***"));
-    return line;
-}
-
 void LogFile::write(const QString& line)
 {
-    const QByteArray bytes = masked(line).toUtf8() + '\n';
+    const QByteArray bytes = brevalo::maskSecrets(line).toUtf8() + '\n';
     QMutexLocker lock(&mutex_);
     if (!file_.isOpen() && !openForAppend())
         return;

@@ -8,7 +8,8 @@
 
 // The program's diagnostics, also written to a file that a user can attach to a bug report: every line
 // that passes the logging rules (warnings always, debug when turned on), rotated at a size limit with a
-// few older files kept, readable by its owner only. Secrets are masked in every line, whatever wrote it.
+// few older files kept, readable by its owner only. Once installed, every message is masked before it goes
+// anywhere: to the file and to the handler installed before (standard error).
 class LogFile {
 public:
     static constexpr qint64 kMaxBytes = 1024 * 1024;
@@ -29,11 +30,8 @@ public:
     // Sends Qt's messages to this file as well as to the handler installed before; undone by the destructor.
     void install();
     // For lines that are written to standard output rather than through Qt's logging (the HTTP exchanges):
-    // also to the installed log file, if there is one.
+    // also to the installed log file, if there is one. Masked like every line.
     static void mirror(const char* category, const QString& message);
-
-    // The line with bearer and basic credentials, tokens, passwords and client secrets replaced by "***".
-    static QString masked(QString line);
 
 private:
     bool openForAppend();

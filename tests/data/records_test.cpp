@@ -4,6 +4,7 @@
 #include "data/models/graphql_error_extensions.h"
 #include "data/models/screenshot.h"
 #include "data/serializers.h"
+#include "support/stored_token.h"
 
 #include <gmock/gmock.h>
 
@@ -105,6 +106,9 @@ TEST(RecordsTest, TextForm)
     EXPECT_EQ(AppOptions::of(ThemeMode::Dark, Locale{QStringLiteral("en"), QStringLiteral("US")}).toText(),
               QStringLiteral("AppOptions {\n  themeMode=ThemeMode.dark,\n  locale=en_US,\n}"));
     EXPECT_EQ(AuthenticationState::unauthenticated().toText(), QStringLiteral("UnauthenticatedState {\n}"));
+    // A state's text reaches diagnostics: it never holds the token.
+    EXPECT_EQ(AuthenticationState::authenticated(test::storedToken()).toText(),
+              QStringLiteral("AuthenticatedState {\n  token=***,\n}"));
 }
 
 TEST(RecordsTest, EqualityAndAuthenticationState)

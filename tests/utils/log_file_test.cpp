@@ -11,26 +11,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-TEST(LogFileTest, SecretsAreMaskedInWhateverFormTheyArrive)
-{
-    const std::vector<std::pair<QString, QString>> cases{
-        {QStringLiteral("headers: {Authorization: Bearer eyJhbGciOi.x-y_z}"),
-         QStringLiteral("headers: {Authorization: Bearer ***}")},
-        {QStringLiteral("Authorization: Basic ZGVtbzpzZWNyZXQ="), QStringLiteral("Authorization: Basic ***")},
-        {QStringLiteral(R"({"access_token":"abc123","token_type":"bearer","refresh_token":"def456"})"),
-         QStringLiteral(R"({"access_token":"***","token_type":"bearer","refresh_token":"***"})")},
-        {QStringLiteral("grant_type=password&username=ada&password=hunter2&x=1"),
-         QStringLiteral("grant_type=password&username=ada&password=***&x=1")},
-        {QStringLiteral("Token{accessToken: tok-1, refreshToken: tok-2}"),
-         QStringLiteral("Token{accessToken: ***, refreshToken: ***}")},
-        {QStringLiteral("client_secret=s3cr3t"), QStringLiteral("client_secret=***")},
-        {QStringLiteral("already masked: password=***"), QStringLiteral("already masked: password=***")},
-        {QStringLiteral("Upload of Lobby screen finished"), QStringLiteral("Upload of Lobby screen finished")},
-    };
-    for (const auto& [line, expected] : cases)
-        EXPECT_EQ(LogFile::masked(line), expected) << line.toStdString();
-}
-
 TEST(LogFileTest, ItRotatesAtItsLimitKeepingThreeFilesReadableByTheOwnerOnly)
 {
     QTemporaryDir folder;
@@ -53,9 +33,18 @@ TEST(LogFileTest, ItRotatesAtItsLimitKeepingThreeFilesReadableByTheOwnerOnly)
     EXPECT_THAT(newest.readAll().toStdString(), HasSubstr("line 099"));
 }
 
+// What the handler before it (standard error, in the program) received.
+QStringList forwarded;
+
 TEST(LogFileTest, InstalledItTakesWarningsAlwaysAndDebugLinesOnlyWhenTheirCategoryIsOn)
 {
     QTemporaryDir folder;
+    forwarded.clear();
+    struct RestoreHandler {
+        QtMessageHandler before;
+        ~RestoreHandler() { qInstallMessageHandler(before); }
+    } restore{
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { forwarded << line; })};
     LogFile log(folder.filePath(QStringLiteral("brevalo.log")));
     log.install();
     // Debug off unless a rule turns it on, as the program's categories are.
@@ -73,6 +62,9 @@ TEST(LogFileTest, InstalledItTakesWarningsAlwaysAndDebugLinesOnlyWhenTheirCatego
     EXPECT_THAT(text, Not(HasSubstr("silent")));
     EXPECT_THAT(text, HasSubstr("debug brevalo.logtest: a debug line asked for"));
     EXPECT_THAT(text, Not(HasSubstr("hunter2")));
+    // Standard error gets the same masked lines.
+    EXPECT_THAT(forwarded.join(u'\n').toStdString(), HasSubstr("a warning with password=***"));
+    EXPECT_THAT(forwarded.join(u'\n').toStdString(), Not(HasSubstr("hunter2")));
 }
 
 } // namespace

@@ -44,9 +44,11 @@ public:
     bool sameKind(const AuthenticationState& other) const { return state_.index() == other.state_.index(); }
 
     bool operator==(const AuthenticationState&) const = default;
+    // The kind only: a state's text reaches diagnostics, which never hold a token.
     QString toText() const
     {
-        return std::visit([](const auto& state) { return state.toText(); }, state_);
+        return isAuthenticated() ? QStringLiteral("AuthenticatedState {\n  token=***,\n}")
+                                 : std::get<UnauthenticatedState>(state_).toText();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
 #include "utils/log_categories.h"
+#include "utils/secret_masker.h"
 #include "utils/streams/sources.h"
 
 #include <cstdio>
@@ -38,8 +39,7 @@ LogoutResult resultToLogoutMessage(const Result<VoidParams>& result)
 // The capture schedule's lines go to standard output, as the capture folder's listing does.
 void print(const QString& line)
 {
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+    writeMaskedLine(stdout, line);
 }
 
 QString errorText(const rx::Error& error)

@@ -73,7 +73,7 @@ QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString descriptio
 QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString fileName, Json options)
 {
     qCDebug(lcHttp).noquote() << QStringLiteral("RestApiService::uploadFile uploadOptions: ") +
-                                     QString::fromStdString(options.dump());
+                                     QString::fromStdString(HttpLogger::maskedJson(options).dump());
     const QString fileId = fileIds_.next();
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
