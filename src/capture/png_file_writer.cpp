@@ -33,9 +33,13 @@ void PngFileWriter::write(const QImage& image, const QString& path, const Settin
     if (rgb.isNull())
         fail(path, "Cannot encode an empty image");
 
+    // A capture shows whatever was on the screen: readable by its owner only, as the log and the
+    // preferences are.
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, "Cannot write the capture");
+    file.setPermissions(ownerOnly);
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -66,6 +70,7 @@ void PngFileWriter::write(const QImage& image, const QString& path, const Settin
 
     if (!file.commit())
         fail(path, "Cannot write the capture");
+    QFile::setPermissions(path, ownerOnly);
 }
 
 } // namespace brevalo

@@ -5,10 +5,13 @@
 #include "data/exceptions/exceptions.h"
 #include "platform/screen_capture_service.h"
 #include "utils/log_categories.h"
+#include "utils/secret_masker.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -20,6 +23,20 @@
 
 namespace brevalo {
 namespace {
+
+// Only the program's own files are ever trimmed from the capture folder: "<id>_Screenshot-<millis>.png".
+const QRegularExpression captureFileName(QStringLiteral(R"(^[A-Za-z0-9_-]+_Screenshot-\d+\.png$)"));
+
+// The asset's identifier as it may stand in a file name: as it is when it is a plain identifier, otherwise
+// (a path separator, "..", anything else a service could send) a digest of it.
+QString fileNameStem(const QString& assetId)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    if (plain.match(assetId).hasMatch())
+        return assetId;
+    return QStringLiteral("asset-") +
+           QString::fromLatin1(QCryptographicHash::hash(assetId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
 
 void logImage(const QImage& image)
 {
@@ -73,11 +90,12 @@ void ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, const QStr
 void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& folder, const QString& inUse)
 {
     QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    files.removeIf([](const QFileInfo& file) { return !captureFileName.match(file.fileName()).hasMatch(); });
     std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         return a.metadataChangeTime() > b.metadataChangeTime();
     });
     for (const QFileInfo& file : files)
-        std::printf("File: '%s'\n", qPrintable(QDir::toNativeSeparators(file.absoluteFilePath())));
+        writeMaskedLine(stdout, QStringLiteral("File: '") + QDir::toNativeSeparators(file.absoluteFilePath()) + u'\'');
     std::fflush(stdout);
     const QString keep = QFileInfo(inUse).absoluteFilePath();
     for (qsizetype i = keptFiles; i < files.size(); ++i) {
@@ -104,10 +122,11 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
         throw std::runtime_error("The documents folder is unavailable");
     const qint64 time = currentMillis_();
     const QString folder = captureFolder(documents);
-    const QString path = folder + QDir::separator() + assetId + QStringLiteral("_Screenshot-") + QString::number(time) +
-                         QStringLiteral(".png");
+    const QString path = folder + QDir::separator() + fileNameStem(assetId) + QStringLiteral("_Screenshot-") +
+                         QString::number(time) + QStringLiteral(".png");
     if (!QDir().mkpath(folder))
         throw std::runtime_error("Cannot create the capture folder " + folder.toStdString());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     auto capturing = service_->captureMainDisplay();
     const QImage capture = co_await capturing;

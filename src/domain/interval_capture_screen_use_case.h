@@ -25,12 +25,15 @@ class Scheduler;
 class IntervalCaptureScreenUseCase : public std::enable_shared_from_this<IntervalCaptureScreenUseCase> {
 public:
     static constexpr qint64 hideDelayMs = 500;
+    // Minutes; far beyond any real period, and its milliseconds still far from overflowing.
+    static constexpr qint64 kMaxSnapshotDuration = 1000000000;
 
     IntervalCaptureScreenUseCase(std::shared_ptr<ScreenCapturerRepository> screenCapturer,
                                  std::shared_ptr<AssetRepository> assetRepository,
                                  std::shared_ptr<WindowService> windowService, rx::Scheduler& scheduler);
 
-    // Throws std::invalid_argument for an asset without snapshotDuration.
+    // Throws std::invalid_argument for an asset without snapshotDuration or with one that is negative or
+    // above kMaxSnapshotDuration.
     rx::Stream<Screenshot> call(const Asset& asset);
     // True while the user has closed (hidden) the window: cycles then leave it alone.
     void onAppClose(bool closed) { appClosed_ = closed; }

@@ -88,15 +88,47 @@ TEST_F(ScreenCapturerRepositoryTest, TheFolderKeepsTheFiveNewestFiles)
         QThread::msleep(15);
     }
     QDir().mkpath(folder() + QStringLiteral("/sub"));
+    // Files of the user's own in the folder are never the program's to delete.
+    const QStringList others{QStringLiteral("notes.txt"), QStringLiteral("holiday.png"),
+                             QStringLiteral("x_Screenshot-1.png.bak")};
+    for (const QString& name : others) {
+        QFile file(folder() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QThread::msleep(15);
+    await(repository()->captureScreen(QStringLiteral("even"), 1920));
     const auto files = [&] { return QDir(folder()).entryList(QDir::Files); };
-    ASSERT_TRUE(test::processEventsUntil([&] { return files().size() == 5; })) << files().join(u' ').toStdString();
-    QStringList expected;
-    for (const QString& path : paths.mid(2))
+    ASSERT_TRUE(test::processEventsUntil([&] { return files().size() == 5 + others.size(); }))
+        << files().join(u' ').toStdString();
+    QStringList expected = others;
+    for (const QString& path : paths.mid(3))
         expected << QFileInfo(path).fileName();
+    expected << QFileInfo(QDir(folder()).entryInfoList({QStringLiteral("even_*")}, QDir::Files, QDir::Time).first())
+                    .fileName();
     expected.sort();
     QStringList remaining = files();
     remaining.sort();
     EXPECT_EQ(remaining, expected);
+}
+
+// An identifier from the service is a file name only when it is a plain one; every capture, and the
+// folder, are the owner's alone.
+TEST_F(ScreenCapturerRepositoryTest, FileNamesAreSafeAndFilesOwnerOnly)
+{
+    screen->screen = test::patternPicture(QSize(64, 32));
+    for (const QString& id : {QStringLiteral("../../escape"), QStringLiteral("a/b"), QStringLiteral(".."),
+                              QStringLiteral(""), QStringLiteral("name with spaces"), QStringLiteral("64b0-_Ok")}) {
+        SCOPED_TRACE(id.toStdString());
+        const Screenshot shot = await(repository()->captureScreen(id, 1920));
+        const QFileInfo file(shot.path());
+        EXPECT_EQ(file.absolutePath(), QFileInfo(folder()).absoluteFilePath());
+        EXPECT_TRUE(file.exists());
+        EXPECT_EQ(file.fileName().startsWith(id + u'_'), id == QStringLiteral("64b0-_Ok"));
+        EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    EXPECT_EQ(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
 }
 
 TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)

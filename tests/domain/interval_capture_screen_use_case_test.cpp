@@ -228,6 +228,10 @@ TEST_F(IntervalCaptureScreenUseCaseTest, WidthsAndAMissingDuration)
         EXPECT_EQ(IntervalCaptureScreenUseCase::snapshotWidth(asset(1, resolution)), width)
             << resolution.value_or(QStringLiteral("absent")).toStdString();
     EXPECT_THROW(useCase->call(asset(std::nullopt)), std::invalid_argument);
+    // A negative period or one whose milliseconds overflow is a bad asset, not a timer firing at once.
+    for (const qint64 minutes :
+         {qint64(-1), std::numeric_limits<qint64>::min(), qint64(153722867280913), std::numeric_limits<qint64>::max()})
+        EXPECT_THROW(useCase->call(asset(minutes)), std::invalid_argument) << minutes;
     clock.advanceBy(1000);
     EXPECT_TRUE(log.entries.isEmpty());
 }

@@ -145,6 +145,8 @@ XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
     }
     for (QFuture<void>& release : releases_)
         release.waitForFinished();
+    if (grabbing_.isValid())
+        grabbing_.waitForFinished();
     if (connection_)
         xcb_disconnect(connection_);
 }
@@ -186,16 +188,17 @@ QImage XcbShmScreenCaptureService::grab(const QRect& area) const
 {
     if (!connection_ || area.isEmpty())
         return {};
-    return grabInto(area, allocateSegment(frameBytes(area)));
+    return grabInto(connection_, root_, area, allocateSegment(frameBytes(area)));
 }
 
-QImage XcbShmScreenCaptureService::grabInto(const QRect& area, ShmSegment* segment) const
+QImage XcbShmScreenCaptureService::grabInto(xcb_connection_t* connection, unsigned int root, const QRect& area,
+                                            ShmSegment* segment)
 {
     if (!segment)
         return {};
     const qsizetype bytesPerLine = qsizetype(area.width()) * 4;
-    const bool ok = attach(connection_, segment) && getImage(connection_, root_, area, segment);
-    detach(connection_, segment);
+    const bool ok = attach(connection, segment) && getImage(connection, root, area, segment);
+    detach(connection, segment);
     if (!ok) {
         releaseSegment(segment);
         return {};
@@ -212,16 +215,19 @@ QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
         co_return QImage();
     if (connection_) {
         // The prepared segment, if it fits this screen (it may have changed since); else a fresh one.
+        // The worker holds no pointer to this service, which may be gone (the program quitting) before
+        // the grab ends; the destructor waits for it before it closes the connection.
         QFuture<ShmSegment*> prepared = std::exchange(prepared_, {});
-        auto grabbing = QtConcurrent::run([this, area, prepared]() mutable {
+        grabbing_ = QtConcurrent::run([connection = connection_, root = root_, area, prepared]() mutable {
             ShmSegment* segment = prepared.isValid() ? prepared.result() : nullptr;
             if (segment && segment->size != frameBytes(area)) {
-                detach(connection_, segment);
+                detach(connection, segment);
                 releaseSegment(segment);
                 segment = nullptr;
             }
-            return grabInto(area, segment ? segment : allocateSegment(frameBytes(area)));
+            return grabInto(connection, root, area, segment ? segment : allocateSegment(frameBytes(area)));
         });
+        QFuture<QImage> grabbing = grabbing_;
         QImage image = co_await grabbing;
         if (!image.isNull())
             co_return image;

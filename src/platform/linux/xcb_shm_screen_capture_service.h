@@ -40,7 +40,7 @@ public:
     bool sharedMemoryAvailable() const { return connection_ != nullptr; }
 
 private:
-    QImage grabInto(const QRect& area, ShmSegment* segment) const;
+    static QImage grabInto(xcb_connection_t* connection, unsigned int root, const QRect& area, ShmSegment* segment);
     // The segment made ready by prepareCapture(), if any.
     void releasePrepared();
 
@@ -48,6 +48,9 @@ private:
     QFuture<ShmSegment*> prepared_;
     // Releases of earlier preparations still under way.
     std::vector<QFuture<void>> releases_;
+    // The grab on the worker, if one runs: the connection must outlive it, also when the program quits
+    // in the middle of a capture.
+    QFuture<QImage> grabbing_;
     unsigned int root_ = 0;
 };
 
