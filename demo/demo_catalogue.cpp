@@ -1,5 +1,7 @@
 #include "demo_catalogue.h"
 
+#include "http_endpoint.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -52,7 +54,7 @@ std::optional<std::pair<QString, QString>> cursorKey(const QString& cursor)
                                                                                QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
-    const Json key = Json::parse(decoded.decoded.constBegin(), decoded.decoded.constEnd(), nullptr, false);
+    const Json key = parseRequestJson(decoded.decoded);
     if (!key.is_array() || key.size() != 2 || !key[0].is_string() || !key[1].is_string())
         return std::nullopt;
     return std::pair{QString::fromStdString(key[0].get<std::string>()),
@@ -263,6 +265,9 @@ bool DemoCatalogue::remove(const QString& id)
 
 void DemoCatalogue::registerDevice(const QString& teamId, const Json& device)
 {
+    // Bounded whatever a client sends: the oldest registrations make room.
+    if (devices_.size() >= kMaxDevices)
+        devices_.erase(devices_.begin());
     devices_.emplace_back(teamId, device);
 }
 

@@ -93,6 +93,7 @@ private:
     QString userName_;
     QString userId_;
     std::vector<Asset> assets_;
+    static constexpr std::size_t kMaxDevices = 1000;
     std::vector<std::pair<QString, Json>> devices_;
     std::vector<Upload> uploads_;
     int uploadCount_ = 0;

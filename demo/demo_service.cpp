@@ -53,7 +53,8 @@ DemoService::DemoService(Settings settings, QObject* parent)
                                                  QDir(settings_.dataDir.filePath(QStringLiteral("uploads"))))),
       hub_(std::make_unique<SubscriptionHub>(*catalogue_, *oauth_, settings_.keepAliveMs)),
       main_(std::make_unique<HttpEndpoint>([this](const QHttpServerRequest& r) { return serveMain(r); })),
-      upload_(std::make_unique<HttpEndpoint>([this](const QHttpServerRequest& r) { return serveUpload(r); }))
+      upload_(std::make_unique<HttpEndpoint>([this](const QHttpServerRequest& r) { return serveUpload(r); },
+                                             AssemblyDesk::kMaxBody))
 {}
 
 DemoService::~DemoService() = default;
@@ -144,7 +145,7 @@ void DemoService::noteUploadOptionsRequest()
 
 std::optional<HttpReply> DemoService::injectFault(bool graphql)
 {
-    const auto fault = settings_.faults.next();
+    const auto fault = settings_.faults.next(graphql);
     if (!fault)
         return std::nullopt;
     std::printf("fault: %s on %s\n", qPrintable(FaultPlan::nameOf(*fault)), graphql ? "upload options" : "assembly");
@@ -170,6 +171,17 @@ std::optional<HttpReply> DemoService::injectFault(bool graphql)
     case FaultPlan::Fault::Drop:
         settings_.faults.record(*fault);
         return HttpReply::drop();
+    case FaultPlan::Fault::HostileFrames:
+        settings_.faults.record(*fault);
+        hub_->sendHostileFrames();
+        return std::nullopt;
+    case FaultPlan::Fault::Deep:
+        settings_.faults.record(*fault);
+        return HttpReply::json(200, QByteArray(100000, '[') + QByteArray(100000, ']'));
+    case FaultPlan::Fault::Trickle:
+        settings_.faults.record(*fault);
+        return HttpReply::trickle(200,
+                                  R"({"data":{"getFileUploadScreenCaptureOptions":)" + QByteArray(1000, ' ') + "}}");
     case FaultPlan::Fault::Malformed:
         settings_.faults.record(*fault);
         return graphql ? HttpReply::json(200, QByteArray(R"({"data":{"getFileUploadScreenCaptureOptions":{"params")"))
@@ -204,13 +216,14 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
                                      {"faultsInjected", settings_.faults.injected()},
                                      {"faults", faults},
                                      {"devices", catalogue_->deviceCount()},
+                                     {"tokensIssued", oauth_->issued()},
                                      {"connections", hub_->openConnections()},
                                      {"subscriptions", hub_->activeSubscriptions()},
                                      {"assets", assets}});
     }
     if (path == QLatin1String("/demo/api/faults") && method == QHttpServerRequest::Method::Post) {
         const QByteArray body = request.body();
-        const Json change = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+        const Json change = parseRequestJson(body);
         if (!request.value("Content-Type").toLower().startsWith("application/json") || !change.is_object() ||
             !change.contains("paused") || !change["paused"].is_boolean())
             return errorReply(400, "invalid_request", QStringLiteral("Send {\"paused\": true or false} as JSON"));
@@ -246,7 +259,7 @@ HttpReply DemoService::changeAsset(const QString& id, const QHttpServerRequest& 
     if (!request.value("Content-Type").toLower().startsWith("application/json"))
         return errorReply(415, "invalid_request", QStringLiteral("The body must be application/json"));
     const QByteArray body = request.body();
-    const Json change = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json change = parseRequestJson(body);
     if (!change.is_object() || change.size() != 1)
         return errorReply(400, "invalid_request", QStringLiteral("One change at a time"));
     bool done = false;

@@ -12,6 +12,9 @@ constexpr std::pair<const char*, FaultPlan::Fault> kNames[] = {
     {"malformed", FaultPlan::Fault::Malformed},
     {"socket-drop", FaultPlan::Fault::SocketDrop},
     {"refresh", FaultPlan::Fault::RefreshRefused},
+    {"frames", FaultPlan::Fault::HostileFrames},
+    {"deep", FaultPlan::Fault::Deep},
+    {"trickle", FaultPlan::Fault::Trickle},
 };
 
 } // namespace
@@ -40,13 +43,13 @@ std::optional<FaultPlan> FaultPlan::parse(const QString& list, int every)
     return plan;
 }
 
-std::optional<FaultPlan::Fault> FaultPlan::next()
+std::optional<FaultPlan::Fault> FaultPlan::next(bool uploadOptions)
 {
     if (!active() || ++requests_ % every_ != 0)
         return std::nullopt;
     for (std::size_t tried = 0; tried < faults_.size(); ++tried) {
         Entry& entry = faults_[position_++ % faults_.size()];
-        if (entry.left && *entry.left == 0)
+        if ((entry.left && *entry.left == 0) || (entry.fault == Fault::Trickle && !uploadOptions))
             continue;
         if (entry.left)
             --*entry.left;

@@ -21,10 +21,15 @@ public:
         Malformed,      // 200 with a body that is not the expected JSON
         SocketDrop,     // every subscription socket dropped; the request itself is answered
         RefreshRefused, // the next token renewal answered 503; the request itself is answered
+        HostileFrames,  // every subscription socket gets frames no client understands; the request is answered
+        Deep,           // 200 with a JSON body nested 100,000 deep
+        Trickle,        // 200 whose body arrives a byte a second (upload options only: the GraphQL call's
+                        // total deadline ends it)
     };
 
     FaultPlan() = default;
-    // The list names faults as "500", "503", "hang", "drop", "malformed", "socket-drop", "refresh", each
+    // The list names faults as "500", "503", "hang", "drop", "malformed", "socket-drop", "refresh", "frames",
+    // "deep", "trickle", each
     // optionally with ":n" to play it at most n times (a hung answer costs the client a minute);
     // std::nullopt for an unknown name or every < 1.
     static std::optional<FaultPlan> parse(const QString& list, int every);
@@ -32,8 +37,9 @@ public:
     bool active() const { return !faults_.empty() && !paused_; }
     // A paused plan plays nothing until resumed, so that a run can end with nothing in flight.
     void setPaused(bool paused) { paused_ = paused; }
-    // The fault for the next request on the upload path, if it is its turn.
-    std::optional<Fault> next();
+    // The fault for the next request on the upload path, if it is its turn; a trickle waits for a request
+    // for the upload options.
+    std::optional<Fault> next(bool uploadOptions);
     // Counts a fault that took effect.
     void record(Fault fault) { ++injected_[fault]; }
 

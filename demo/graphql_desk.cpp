@@ -68,7 +68,7 @@ HttpReply GraphqlDesk::handle(const QHttpServerRequest& request)
         return HttpReply::json(401, errorAnswer(QStringLiteral("Not authenticated"), "UNAUTHENTICATED"));
 
     const QByteArray body = request.body();
-    const Json json = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const Json json = parseRequestJson(body);
     if (!json.is_object() || !json.contains("query") || !json["query"].is_string())
         return HttpReply::json(400, errorAnswer(QStringLiteral("The body is not a GraphQL request"), "BAD_REQUEST"));
     const Json variables =

@@ -3,6 +3,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace brevalo::demo {
 
@@ -39,12 +40,56 @@ HttpReply HttpReply::drop()
     return reply;
 }
 
+nlohmann::ordered_json parseRequestJson(const QByteArray& text)
+{
+    constexpr int maxDepth = 32;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+            return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+}
+
+bool isLoopbackHost(const QByteArray& host)
+{
+    QByteArray name = host.trimmed().toLower();
+    // "name:port", "[::1]:port"
+    const qsizetype colon = name.lastIndexOf(':');
+    if (colon > name.lastIndexOf(']'))
+        name.truncate(colon);
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
+HttpReply HttpReply::trickle(int status, const QByteArray& body)
+{
+    HttpReply reply = json(status, body);
+    reply.kind = Kind::Trickle;
+    return reply;
+}
+
 HttpReply errorReply(int status, const char* error, const QString& description)
 {
     return HttpReply::json(status, {{"status", status}, {"error", error}, {"description", description.toStdString()}});
 }
 
-HttpEndpoint::HttpEndpoint(Handler handler, QObject* parent) : QAbstractHttpServer(parent), handler_(std::move(handler))
+HttpEndpoint::HttpEndpoint(Handler handler, qint64 maxBodyBytes, QObject* parent)
+    : QAbstractHttpServer(parent), handler_(std::move(handler)), maxBodyBytes_(maxBodyBytes)
 {}
 
 quint16 HttpEndpoint::listenLocal(quint16 port)
@@ -54,13 +99,33 @@ quint16 HttpEndpoint::listenLocal(quint16 port)
 
 bool HttpEndpoint::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    const HttpReply reply = handler_(request);
+    // Qt 6.4's server has read the body by now; refusing it still keeps it out of every handler.
+    const HttpReply reply =
+        !isLoopbackHost(request.value("Host"))
+            ? errorReply(421, "misdirected_request", QStringLiteral("This service answers on 127.0.0.1 only"))
+        : request.body().size() > maxBodyBytes_
+            ? errorReply(413, "too_large", QStringLiteral("The request body is too large"))
+            : handler_(request);
     switch (reply.kind) {
     case HttpReply::Kind::Hang:
         return true;
     case HttpReply::Kind::Drop:
         socket->abort();
         return true;
+    case HttpReply::Kind::Trickle: {
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " OK\r\nContent-Type: " + reply.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n");
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket,
+                         [socket, timer, body = reply.body, sent = qsizetype(0)]() mutable {
+                             if (sent < body.size())
+                                 socket->write(body.mid(sent++, 1));
+                             else
+                                 timer->stop();
+                         });
+        timer->start(1000);
+        return true;
+    }
     case HttpReply::Kind::Answer:
         break;
     }

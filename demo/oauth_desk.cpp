@@ -1,5 +1,7 @@
 #include "oauth_desk.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <QCryptographicHash>
@@ -103,6 +105,11 @@ HttpReply OAuthDesk::issue()
     const QDateTime refreshExpiry = now.addSecs(settings_.refreshTokenLifetimeSeconds);
     accessTokens_[keyOf(access)] = accessExpiry;
     refreshTokens_[keyOf(refresh)] = refreshExpiry;
+    // Bounded whatever a client does: the sessions that end soonest make room.
+    for (auto* tokens : {&accessTokens_, &refreshTokens_})
+        while (tokens->size() > kMaxSessions)
+            tokens->erase(std::min_element(tokens->begin(), tokens->end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; }));
     ++issued_;
     save();
     const Json token = {
@@ -132,7 +139,7 @@ void OAuthDesk::load()
     if (settings_.sessionsPath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;
     const QByteArray text = file.readAll();
-    const Json sessions = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    const Json sessions = parseRequestJson(text);
     const auto read = [&sessions](const char* kind, std::map<QByteArray, QDateTime>& into) {
         if (!sessions.is_object() || !sessions.contains(kind) || !sessions[kind].is_object())
             return;

@@ -26,6 +26,9 @@ public:
         QString sessionsPath;
     };
 
+    // Sign-ins kept at once; the oldest go first.
+    static constexpr std::size_t kMaxSessions = 1000;
+
     explicit OAuthDesk(Settings settings);
 
     HttpReply handle(const QHttpServerRequest& request);

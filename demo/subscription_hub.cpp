@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 
 // A client that opens a socket and never says "connection_init" is let go after this long.
 constexpr int kInitTimeoutMs = 10'000;
+// A client's messages are a few hundred bytes; nothing longer is read.
+constexpr quint64 kMaxMessageBytes = 64 * 1024;
 
 std::string textOf(const Json& object, const char* key)
 {
@@ -60,13 +62,18 @@ quint16 SubscriptionHub::listenLocal(quint16 port)
 void SubscriptionHub::adopt(std::unique_ptr<QWebSocket> socket)
 {
     QWebSocket* raw = socket.get();
-    // The client must ask for the protocol this hub speaks, on the GraphQL path.
-    if (raw->subprotocol() != QLatin1String("graphql-ws") || raw->requestUrl().path() != QLatin1String("/graphql")) {
-        raw->close(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("graphql-ws on /graphql only"));
+    // The client must ask for the protocol this hub speaks, on the GraphQL path, by this machine's name.
+    raw->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+    raw->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+    const auto refuse = [&socket, raw](QWebSocketProtocol::CloseCode code, const QString& reason) {
+        raw->close(code, reason);
         connect(raw, &QWebSocket::disconnected, raw, &QObject::deleteLater);
         static_cast<void>(socket.release());
-        return;
-    }
+    };
+    if (!isLoopbackHost(raw->request().rawHeader("Host")))
+        return refuse(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("127.0.0.1 only"));
+    if (raw->subprotocol() != QLatin1String("graphql-ws") || raw->requestUrl().path() != QLatin1String("/graphql"))
+        return refuse(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("graphql-ws on /graphql only"));
     connect(raw, &QWebSocket::textMessageReceived, this, [this, raw](const QString& text) { onMessage(raw, text); });
     connect(raw, &QWebSocket::disconnected, this, [this, raw] {
         const auto it = std::find_if(connections_.begin(), connections_.end(),
@@ -95,6 +102,25 @@ int SubscriptionHub::activeSubscriptions() const
     return count;
 }
 
+void SubscriptionHub::sendHostileFrames()
+{
+    const QString deep = QString(100000, u'[') + QString(100000, u']');
+    for (Connection& connection : connections_) {
+        if (!connection.acknowledged)
+            continue;
+        QStringList frames{QStringLiteral(R"({"type":1})"), QStringLiteral(R"({"type":null})"),
+                           QStringLiteral("not json"), QStringLiteral(R"({"type":"from-the-future"})")};
+        for (const auto& [id, subscription] : connection.subscriptions) {
+            const QString quoted = QString::fromStdString(Json(id).dump());
+            frames << QStringLiteral(R"({"type":"data","id":%1,"payload":%2})").arg(quoted, deep)
+                   << QStringLiteral(R"({"type":"data","id":%1,"payload":"a text"})").arg(quoted)
+                   << QStringLiteral(R"({"type":"error","id":%1,"payload":42})").arg(quoted);
+        }
+        for (const QString& frame : frames)
+            connection.socket->sendTextMessage(frame);
+    }
+}
+
 void SubscriptionHub::dropAll()
 {
     for (Connection& connection : connections_)
@@ -115,7 +141,7 @@ void SubscriptionHub::onMessage(QWebSocket* socket, const QString& text)
     if (!connection)
         return;
     const QByteArray bytes = text.toUtf8();
-    const Json message = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    const Json message = parseRequestJson(bytes);
     const std::string type = textOf(message, "type");
 
     if (type == "connection_init") {

@@ -37,6 +37,9 @@ public:
     int activeSubscriptions() const;
     // Drops every connection without a closing handshake, as a lost network does.
     void dropAll();
+    // Sends every acknowledged connection frames that no client understands (a type that is not a text,
+    // no JSON, JSON nested 100,000 deep, an unknown type), each naming its running subscriptions.
+    void sendHostileFrames();
 
 private:
     void adopt(std::unique_ptr<QWebSocket> socket);

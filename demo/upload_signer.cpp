@@ -1,5 +1,7 @@
 #include "upload_signer.h"
 
+#include "http_endpoint.h"
+
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -49,7 +51,7 @@ UploadSigner::Verdict UploadSigner::verify(const QByteArray& paramsText, const Q
     };
     if (signature.isEmpty() || keyed(signature) != keyed(expected))
         return {std::nullopt, QStringLiteral("Signature does not match the params")};
-    const Json params = Json::parse(paramsText.constBegin(), paramsText.constEnd(), nullptr, false);
+    const Json params = parseRequestJson(paramsText);
     const Json* expires = params.is_object() && params.contains("auth") && params["auth"].is_object()
                               ? &params["auth"]["expires"]
                               : nullptr;

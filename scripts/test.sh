@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
 # warnings are errors, the fault soak runs (under five minutes), the .deb is built, installed and started, the
-# suite runs a second time built with AddressSanitizer and LeakSanitizer, and the record decoders are
-# fuzzed for a minute (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for
+# suite runs a second time built with AddressSanitizer and LeakSanitizer, and the decoders of outside bytes
+# are fuzzed for half a minute each (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for
 # these locally).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,15 +36,19 @@ fi
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_FUZZ:-}" = "1" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALO_FUZZ=ON >/dev/null
   cmake --build build/fuzz -j "$jobs"
-  corpus=$(mktemp -d)
-  cp fuzz/corpus/* "$corpus"/
-  fuzzer="$PWD/build/fuzz/fuzz/records_fuzzer"
-  # Findings are written to the temporary folder, never into the tree.
-  if (cd "$corpus" && "$fuzzer" -max_total_time=60 -print_final_stats=1 "$corpus" >fuzz.log 2>&1); then
-    grep -E '^(Done|stat::number_of_executed_units)' "$corpus/fuzz.log"
-  else
-    cat "$corpus/fuzz.log"
-    exit 1
-  fi
-  rm -rf "$corpus"
+  # Each decoder family for BREVALO_FUZZ_SECONDS (30 by default); a slow input (over a second) is a finding.
+  for name in records frames answers preferences masker; do
+    corpus=$(mktemp -d)
+    cp fuzz/corpus/"$name"/* "$corpus"/
+    fuzzer="$PWD/build/fuzz/fuzz/${name}_fuzzer"
+    # Findings are written to the temporary folder, never into the tree.
+    if (cd "$corpus" && "$fuzzer" -max_total_time="${BREVALO_FUZZ_SECONDS:-30}" -timeout=1 -rss_limit_mb=2048 \
+        -print_final_stats=1 "$corpus" >fuzz.log 2>&1); then
+      echo "$name: $(grep -E '^stat::number_of_executed_units' "$corpus/fuzz.log")"
+    else
+      tail -n 60 "$corpus/fuzz.log"
+      exit 1
+    fi
+    rm -rf "$corpus"
+  done
 fi

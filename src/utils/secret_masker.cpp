@@ -46,6 +46,21 @@ QString replaceValues(const QString& line)
     return out;
 }
 
+// A lone surrogate (half of a character cut off, or bytes that never were text) makes every regular
+// expression refuse the whole line, which would then go out unmasked: it becomes U+FFFD first.
+QString wellFormed(const QString& line)
+{
+    QString text = line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 } // namespace
 
 QString maskSecrets(const QString& line)
@@ -56,7 +71,7 @@ QString maskSecrets(const QString& line)
     // A credential after its scheme, wherever it stands.
     static const QRegularExpression schemes(QStringLiteral(R"re(\b(Bearer|Basic)(\s+)[A-Za-z0-9._~+/=-]+)re"),
                                             QRegularExpression::CaseInsensitiveOption);
-    QString masked = line;
+    QString masked = wellFormed(line);
     masked.replace(userInfo, QStringLiteral("\\1***@"));
     masked.replace(schemes, QStringLiteral("\\1\\2***"));
     return replaceValues(masked);

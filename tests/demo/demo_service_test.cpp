@@ -289,6 +289,15 @@ TEST(DemoServiceTest, BadInputGetsAClearClientError)
          "--xyz\r\ncontent-disposition: form-data; name=\"params\"\r\n\r\n{}",
          {},
          400},
+        // A page elsewhere that reaches 127.0.0.1 through a name of its own (DNS rebinding).
+        {"another site's name as Host", token, formType, form, {{"Host", "attacker.example:80"}, client[0]}, 421},
+        {"a body over 1 MiB", token, formType, QByteArray(2 * 1024 * 1024, 'x'), client, 413},
+        {"GraphQL nested 100,000 deep",
+         f.service.graphqlUrl(),
+         "application/json",
+         QByteArray(100000, '[') + QByteArray(100000, ']'),
+         {},
+         401},
     };
     for (const Case& c : cases) {
         const auto [status, body] = f.post(c.url, c.type, c.body, c.headers);

@@ -50,6 +50,10 @@ TEST(SecretMaskerTest, SecretsAreMaskedInWhateverFormTheyArrive)
         EXPECT_EQ(maskSecrets(line), expected) << line.toStdString();
         EXPECT_EQ(maskSecrets(expected), expected) << "masking is stable: " << expected.toStdString();
     }
+    // Half a character (a line cut in the middle of a surrogate pair) made the whole line go out unmasked.
+    const QString cut = QString(QChar(0xD83D)) + QStringLiteral(" Authorization: Basic c2VjcmV0 ") + QChar(0xDE00);
+    EXPECT_EQ(maskSecrets(cut), QString(QChar::ReplacementCharacter) + QStringLiteral(" Authorization: Basic *** ") +
+                                    QChar::ReplacementCharacter);
 }
 
 // The property the fuzzer checks, on a fixed sample here: a random secret placed in any of the forms a line
