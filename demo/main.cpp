@@ -138,7 +138,8 @@ int main(int argc, char** argv)
     settings.uploadPort = static_cast<quint16>(number(uploadPort, 0, 65535));
     settings.webSocketPort = static_cast<quint16>(number(webSocketPort, 0, 65535));
     settings.dataDir = QDir(parser.value(dataDir));
-    settings.accessTokenLifetimeSeconds = number(lifetime, 61, 365 * 24 * 3600);
+    // Down to a second: the program must live with a service whose tokens are shorter than its early renewal.
+    settings.accessTokenLifetimeSeconds = number(lifetime, 1, 365 * 24 * 3600);
     settings.keepAliveMs = static_cast<int>(number(keepAlive, 1, 3600) * 1000);
     settings.userName = parser.value(user);
     if (parser.isSet(faults)) {

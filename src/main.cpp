@@ -3,6 +3,7 @@
 #include "app/prod_config.h"
 #include "build_settings.h"
 #include "di/di.h"
+#include "platform/common/exit_guard.h"
 #include "platform/common/guarded_application.h"
 #include "platform/common/single_instance_guard.h"
 #include "platform/platform_factory.h"
@@ -131,6 +132,7 @@ int main(int argc, char* argv[])
                                   QCoreApplication::exit(1);
                               });
     });
+    const ExitGuard exitGuard;
     const int exitCode = QApplication::exec();
 
     // Singletons hold Qt objects: they must go before the application object does.

@@ -24,6 +24,10 @@ QString trayIconAsset();
 // minutes all day; called first thing in main.
 void tuneProcessMemory();
 
+// Whether the connection to the windowing system broke while the program ran (an X server that went
+// away). The event loop then ends, and every window and control is past tearing down.
+bool displayConnectionLost();
+
 // Whether BREVALO_NULL_SERVICES names the service.
 bool nullServiceRequested(const QString& name);
 

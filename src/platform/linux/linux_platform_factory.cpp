@@ -4,7 +4,10 @@
 #include "platform/linux/dbus_display_wake_lock.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 
+#include <QGuiApplication>
+
 #include <malloc.h>
+#include <xcb/xcb.h>
 
 namespace brevalo {
 
@@ -41,6 +44,12 @@ void tuneProcessMemory()
     // first capture every 33 MB frame comes from the heap arenas, which keep the freed space (75 MiB more
     // after ten 4K cycles). A fixed threshold turns the adjustment off: frames are mapped and returned.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+}
+
+bool displayConnectionLost()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
 }
 
 } // namespace brevalo

@@ -40,4 +40,10 @@ void tuneProcessMemory()
     // The system allocator returns large blocks by itself.
 }
 
+bool displayConnectionLost()
+{
+    // The window server does not go away under a running session here.
+    return false;
+}
+
 } // namespace brevalo
