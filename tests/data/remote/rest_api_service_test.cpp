@@ -14,7 +14,28 @@ using test::await;
 using test::FakeHttpServer;
 using testing::HasSubstr;
 
-class RestApiServiceTest : public testing::Test, public test::RemoteFixture {};
+class RestApiServiceTest : public testing::Test, public test::RemoteFixture {
+protected:
+    // Starts a sign-in and moves virtual time on by stepMs up to `steps` times, letting the answer's bytes
+    // arrive in between; true when it failed with a time-out whose text holds `expected`.
+    bool signInTimesOut(qint64 stepMs, int steps, const std::string& expected)
+    {
+        bool failedWithTimeout = false;
+        service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
+            .then([] {},
+                  [&](const std::exception& error) {
+                      failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
+                      EXPECT_THAT(std::string(error.what()), HasSubstr(expected));
+                  });
+        if (!test::processEventsUntil([&] { return !server.requests().empty(); }))
+            return false;
+        for (int step = 0; step < steps && !failedWithTimeout; ++step) {
+            test::processEventsUntil([] { return false; }, 40);
+            time.advanceBy(stepMs);
+        }
+        return test::processEventsUntil([&] { return failedWithTimeout; });
+    }
+};
 
 TEST_F(RestApiServiceTest, SignInSendsTheFormAndBasicAuthorization)
 {
@@ -129,18 +150,8 @@ TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
         silent.silent = true;
         return silent;
     });
-    bool failedWithTimeout = false;
-    service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
-        .then([] {},
-              [&](const std::exception& error) {
-                  failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
-                  EXPECT_THAT(std::string(error.what()),
-                              testing::StartsWith("RemoteDataSourceTimeoutException{message="));
-              });
-    ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
-    test::processEventsUntil([] { return false; }, 50);
-    time.advanceBy(60000);
-    EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
+    EXPECT_TRUE(
+        signInTimesOut(60000, 1, "RemoteDataSourceTimeoutException{message=Receiving data timed out [60000ms]"));
 }
 
 // Answers that a hostile or broken service may send: each fails its call as a failure of the program's
@@ -187,19 +198,7 @@ TEST_F(RestApiServiceTest, ATrickledAnswerEndsAtTheTotalDeadline)
         slow.trickleMs = 20;
         return slow;
     });
-    bool failedWithTimeout = false;
-    service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
-        .then([] {},
-              [&](const std::exception& error) {
-                  failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
-                  EXPECT_THAT(std::string(error.what()), HasSubstr("[120000ms]"));
-              });
-    ASSERT_TRUE(test::processEventsUntil([&] { return !server.requests().empty(); }));
-    for (int step = 0; step < 12 && !failedWithTimeout; ++step) {
-        test::processEventsUntil([] { return false; }, 40);
-        time.advanceBy(10000);
-    }
-    EXPECT_TRUE(test::processEventsUntil([&] { return failedWithTimeout; }));
+    EXPECT_TRUE(signInTimesOut(10000, 12, "[120000ms]"));
 }
 
 // A connection reset before the answer, or an answer that breaks off after its status line, reaches the
