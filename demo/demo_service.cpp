@@ -217,6 +217,7 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
                                      {"faults", faults},
                                      {"devices", catalogue_->deviceCount()},
                                      {"tokensIssued", oauth_->issued()},
+                                     {"laterAssetPages", graphql_->laterPagesServed()},
                                      {"connections", hub_->openConnections()},
                                      {"subscriptions", hub_->activeSubscriptions()},
                                      {"assets", assets}});

@@ -116,6 +116,8 @@ Json GraphqlDesk::answer(const QString& operation, const Json& variables)
                                             paged ? textOf(variables, "nAfter") : QString());
         if (!page)
             return errorAnswer(QStringLiteral("Invalid cursor"), "BAD_USER_INPUT");
+        if (paged && !textOf(variables, "nAfter").isEmpty())
+            ++laterPages_;
         return {{"data", {{"assets", pageJson(*page, paged)}}}};
     }
 

@@ -30,6 +30,9 @@ public:
     // A GraphQL error answer whose first error carries extensions with this code.
     static nlohmann::ordered_json errorAnswer(const QString& message, const char* code);
 
+    // Pages of assets asked for after a first one (with a cursor), since the start.
+    int laterPagesServed() const { return laterPages_; }
+
 private:
     nlohmann::ordered_json answer(const QString& operation, const nlohmann::ordered_json& variables);
     std::optional<QString> teamOf(const nlohmann::ordered_json& variables) const;
@@ -37,6 +40,7 @@ private:
     DemoCatalogue& catalogue_;
     const OAuthDesk& oauth_;
     const UploadSigner& signer_;
+    int laterPages_ = 0;
 };
 
 } // namespace brevalo::demo

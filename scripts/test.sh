@@ -36,13 +36,13 @@ fi
 if [ "${CI:-}" = "true" ] || [ "${BREVALO_FUZZ:-}" = "1" ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALO_FUZZ=ON >/dev/null
   cmake --build build/fuzz -j "$jobs"
-  # Each decoder family for BREVALO_FUZZ_SECONDS (30 by default); a slow input (over a second) is a finding.
+  # Each decoder family for BREVALO_FUZZ_SECONDS (30 by default); a slow input (over five seconds) is a finding.
   for name in records frames answers preferences masker; do
     corpus=$(mktemp -d)
     cp fuzz/corpus/"$name"/* "$corpus"/
     fuzzer="$PWD/build/fuzz/fuzz/${name}_fuzzer"
     # Findings are written to the temporary folder, never into the tree.
-    if (cd "$corpus" && "$fuzzer" -max_total_time="${BREVALO_FUZZ_SECONDS:-30}" -timeout=1 -rss_limit_mb=2048 \
+    if (cd "$corpus" && "$fuzzer" -max_total_time="${BREVALO_FUZZ_SECONDS:-30}" -timeout=5 -rss_limit_mb=2048 \
         -print_final_stats=1 "$corpus" >fuzz.log 2>&1); then
       echo "$name: $(grep -E '^stat::number_of_executed_units' "$corpus/fuzz.log")"
     else

@@ -192,6 +192,15 @@ class Screen:
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
         time.sleep(0.2)
 
+    def wheel(self, node, steps, below=0):
+        """Turns the mouse wheel down (negative steps: up) over the node, or `below` pixels under it."""
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height + below
+        button = "5" if steps > 0 else "4"
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                        "click", "--repeat", str(abs(steps)), "--delay", "40", button], check=True)
+        time.sleep(0.2)
+
     def type_into(self, node, text):
         self.click(node)
         subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)

@@ -31,6 +31,13 @@ def main():
 
         open_picker(screen)
         log("signed in; the picker is open")
+        # The wheel scrolls the list down to its end, which loads the later pages (20, 20 and 11 assets).
+        search = screen.field("Search")
+        wait_for("the first page", lambda: screen.find("Live Feed", contains=True) or
+                 any(screen.find(a["name"]) for a in service.state()["assets"][:3]), 20)
+        screen.wheel(search, 40, below=150)
+        wait_for("the later pages", lambda: service.state()["laterAssetPages"] >= 2, 20)
+        log("the wheel scrolled the picker through its pages")
 
         # Narrower than the display (2560 pixels), so the stored picture shows the scaling.
         chosen = next(a for a in service.state()["assets"]

@@ -74,10 +74,13 @@ PagedListView {
     onDraggingChanged: if (!list.dragging && list.pull >= list.pullThreshold) list.pullRefresh()
     onAtYBeginningChanged: if (!list.atYBeginning) list.pull = 0
 
-    // The wheel does not overshoot: scrolling up while already at the top counts as pulling.
+    // The wheel does not overshoot: scrolling up while already at the top counts as pulling. The list
+    // still gets every wheel event (a blocking handler took the downward ones too, and the wheel moved
+    // nothing).
     WheelHandler {
         acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
         enabled: list.atYBeginning
+        blocking: false
         onWheel: (event) => {
             if (event.angleDelta.y <= 0) {
                 list.pull = 0
