@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!message)
         return 0;
     // What the link does with a "data" or an "error" message, and what a diagnostic line prints of it.
-    const GraphqlResult result = GraphqlResult::fromAnswer(message->payload);
-    static_cast<void>(result.toText());
-    Json errors = Json::object();
-    errors["errors"] = message->payload.is_array() ? message->payload : Json::array({message->payload});
-    static_cast<void>(GraphqlResult::fromAnswer(errors).toText());
+    static_cast<void>(GraphqlResult::fromAnswer(message->payload).toText());
+    static_cast<void>(GraphqlResult::fromErrorPayload(message->payload).toText());
     return 0;
 }

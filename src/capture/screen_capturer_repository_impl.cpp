@@ -96,7 +96,6 @@ void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& f
     });
     for (const QFileInfo& file : files)
         writeMaskedLine(stdout, QStringLiteral("File: '") + QDir::toNativeSeparators(file.absoluteFilePath()) + u'\'');
-    std::fflush(stdout);
     const QString keep = QFileInfo(inUse).absoluteFilePath();
     for (qsizetype i = keptFiles; i < files.size(); ++i) {
         if (files.at(i).absoluteFilePath() != keep)

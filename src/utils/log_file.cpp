@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -36,12 +35,18 @@ QString formatted(QtMsgType type, const char* category, const QString& message)
            QLatin1String(category ? category : "default") + QStringLiteral(": ") + message;
 }
 
+// The timestamp, level and category that formatted() adds hold no secret: the line stays masked.
+void writeMaskedToCurrent(QtMsgType type, const char* category, const QString& masked)
+{
+    if (current)
+        current->writeMasked(formatted(type, category, masked));
+}
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     // Masked once, before it goes anywhere: the default handler writes to standard error.
     const QString masked = brevalo::maskSecrets(message);
-    if (current)
-        current->write(formatted(type, context.category, masked));
+    writeMaskedToCurrent(type, context.category, masked);
     if (previous)
         previous(type, context, masked);
 }
@@ -74,15 +79,19 @@ void LogFile::install()
     previous = qInstallMessageHandler(handle);
 }
 
-void LogFile::mirror(const char* category, const QString& message)
+void LogFile::mirror(const char* category, const QString& maskedMessage)
 {
-    if (current)
-        current->write(formatted(QtInfoMsg, category, message));
+    writeMaskedToCurrent(QtInfoMsg, category, maskedMessage);
 }
 
 void LogFile::write(const QString& line)
 {
-    const QByteArray bytes = brevalo::maskSecrets(line).toUtf8() + '\n';
+    writeMasked(brevalo::maskSecrets(line));
+}
+
+void LogFile::writeMasked(const QString& maskedLine)
+{
+    const QByteArray bytes = maskedLine.toUtf8() + '\n';
     QMutexLocker lock(&mutex_);
     if (!file_.isOpen() && !openForAppend())
         return;

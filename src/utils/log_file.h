@@ -25,13 +25,17 @@ public:
     static QString defaultPath();
 
     const QString& path() const { return path_; }
+    // Masks the line and appends it.
     void write(const QString& line);
+    // Appends a line that is masked already, rotating first when it would pass the size limit.
+    void writeMasked(const QString& maskedLine);
 
     // Sends Qt's messages to this file as well as to the handler installed before; undone by the destructor.
     void install();
     // For lines that are written to standard output rather than through Qt's logging (the HTTP exchanges):
-    // also to the installed log file, if there is one. Masked like every line.
-    static void mirror(const char* category, const QString& message);
+    // also to the installed log file, if there is one. The line comes masked already (the HTTP logger
+    // masks every line it writes).
+    static void mirror(const char* category, const QString& maskedMessage);
 
 private:
     bool openForAppend();

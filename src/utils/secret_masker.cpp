@@ -63,6 +63,13 @@ QString wellFormed(const QString& line)
 
 } // namespace
 
+bool isSecretName(const QString& name)
+{
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(secretNames),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return whole.match(name).hasMatch();
+}
+
 QString maskSecrets(const QString& line)
 {
     // user:password@ in an address.

@@ -13,6 +13,9 @@ namespace brevalo {
 // record's text form). A masked line masks to itself.
 QString maskSecrets(const QString& line);
 
+// Whether a header, form field or JSON member of this name holds a secret: the names the masker knows.
+bool isSecretName(const QString& name);
+
 // Writes the masked line and a line break to the stream, and flushes it.
 void writeMaskedLine(std::FILE* stream, const QString& line);
 

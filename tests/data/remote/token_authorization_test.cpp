@@ -261,6 +261,20 @@ TEST_F(TokenAuthorizationTest, AnUnauthenticatedAnswerRenewsOnceAndRetriesOnce)
     EXPECT_ANY_THROW(await(api->saveAccessDevice(device)));
     EXPECT_EQ(graphqlRequests().size() - before, 2u) << "sent twice, not more";
     EXPECT_EQ(tokenRequests, 1);
+
+    // A 401 status says the same as an UNAUTHENTICATED error.
+    refusals = 0;
+    bool statusRefused = false;
+    graphql = [&](const FakeHttpServer::Request&) {
+        if (!statusRefused) {
+            statusRefused = true;
+            return FakeHttpServer::Reply::json(401, R"({"message":"expired"})");
+        }
+        return FakeHttpServer::Reply::json(200, R"({"data":{"saveAccessDevice":true}})");
+    };
+    tokenRequests = 0;
+    EXPECT_TRUE(await(api->saveAccessDevice(device)));
+    EXPECT_EQ(tokenRequests, 1);
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 namespace brevalo {
 namespace {
 
-GraphqlResult linkFailure(GraphqlLinkFailure::Kind kind, const QString& message, std::vector<GraphqlError> errors = {})
+GraphqlResult linkFailure(GraphqlLinkFailure::Kind kind, const QString& message, std::vector<GraphqlError> errors = {},
+                          int statusCode = 0)
 {
     GraphqlResult result;
-    result.failure = GraphqlOperationFailure{GraphqlLinkFailure{kind, message}, std::move(errors)};
+    result.failure = GraphqlOperationFailure{GraphqlLinkFailure{kind, message, statusCode}, std::move(errors)};
     return result;
 }
 
@@ -28,7 +29,7 @@ bool GraphqlHttpLink::isUnauthenticated(const GraphqlOperationFailure& failure)
             if (code != error.extensions->end() && code->is_string() && code->get<std::string>() == "UNAUTHENTICATED")
                 return true;
         }
-    return failure.link && failure.link->message.contains(QStringLiteral("[401]"));
+    return failure.link && failure.link->statusCode == 401;
 }
 
 Json GraphqlHttpLink::body(const GraphqlDocument& document, const Json& variables)
@@ -81,11 +82,14 @@ QCoro::Task<GraphqlResult> GraphqlHttpLink::send(QByteArray bytes, QString autho
         if (error.kind() == HttpClientError::Kind::BadResponse) {
             // GraphQL servers answer some failures with an error status and the errors in the body.
             std::vector<GraphqlError> errors;
-            if (error.response())
+            int statusCode = 0;
+            if (error.response()) {
+                statusCode = error.response()->statusCode;
                 if (const std::optional<Json> answer = bodyObject(error.response()->body))
                     if (const auto failure = GraphqlResult::fromAnswer(*answer).failure)
                         errors = failure->errors;
-            co_return linkFailure(GraphqlLinkFailure::Kind::Server, message, std::move(errors));
+            }
+            co_return linkFailure(GraphqlLinkFailure::Kind::Server, message, std::move(errors), statusCode);
         }
         if (error.kind() == HttpClientError::Kind::Cancel)
             co_return linkFailure(GraphqlLinkFailure::Kind::Other, message);

@@ -45,4 +45,15 @@ GraphqlResult GraphqlResult::fromAnswer(const Json& answer)
     return result;
 }
 
+GraphqlResult GraphqlResult::fromErrorPayload(const Json& payload)
+{
+    Json answer = Json::object();
+    answer["errors"] = payload.is_array() ? payload : Json::array({payload});
+    GraphqlResult result = fromAnswer(answer);
+    if (!result.failure)
+        result.failure = GraphqlOperationFailure{
+            GraphqlLinkFailure{GraphqlLinkFailure::Kind::Server, QStringLiteral("subscription error")}, {}};
+    return result;
+}
+
 } // namespace brevalo

@@ -15,6 +15,8 @@ struct GraphqlLinkFailure {
     enum class Kind { Network, Server, Other };
     Kind kind = Kind::Other;
     QString message;
+    // The answer's HTTP status, for a server that answered with an error status; 0 otherwise.
+    int statusCode = 0;
 };
 
 // One error of an answer's "errors" list.
@@ -39,6 +41,9 @@ struct GraphqlResult {
     QString toText() const;
     // {"data": ..., "errors": [...]} of an answer; errors without a message get an empty one.
     static GraphqlResult fromAnswer(const Json& answer);
+    // The payload of a subscription's "error" message: one error object or a list of them; always a
+    // failure, a server one when the payload names no error.
+    static GraphqlResult fromErrorPayload(const Json& payload);
 };
 
 // Thrown where an operation's failure leaves as an exception.

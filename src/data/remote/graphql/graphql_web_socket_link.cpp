@@ -16,18 +16,6 @@ void deleteSocket(QWebSocket* socket)
         socket->deleteLater();
 }
 
-GraphqlResult errorResult(const Json& payload)
-{
-    // An "error" message carries one error object or a list of them.
-    Json answer = Json::object();
-    answer["errors"] = payload.is_array() ? payload : Json::array({payload});
-    GraphqlResult result = GraphqlResult::fromAnswer(answer);
-    if (!result.failure)
-        result.failure = GraphqlOperationFailure{
-            GraphqlLinkFailure{GraphqlLinkFailure::Kind::Server, QStringLiteral("subscription error")}, {}};
-    return result;
-}
-
 } // namespace
 
 GraphqlWebSocketLink::GraphqlWebSocketLink(QUrl endpoint, Authorization authorization,
@@ -188,7 +176,7 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
             found->second.sink.next(GraphqlResult::fromAnswer(payload));
     } else if (type == "error") {
         if (const auto found = running_.find(id); found != running_.end())
-            found->second.sink.next(errorResult(payload));
+            found->second.sink.next(GraphqlResult::fromErrorPayload(payload));
     } else if (type == "complete") {
         if (const auto found = running_.find(id); found != running_.end()) {
             const auto sink = found->second.sink;

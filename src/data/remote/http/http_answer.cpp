@@ -3,9 +3,8 @@
 #include "data/models/record/json_text.h"
 
 namespace brevalo {
-namespace {
 
-bool isJson(const QList<QPair<QByteArray, QByteArray>>& headers)
+bool isJsonAnswer(const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     for (const auto& [name, value] : headers)
         if (name.compare("content-type", Qt::CaseInsensitive) == 0)
@@ -13,13 +12,11 @@ bool isJson(const QList<QPair<QByteArray, QByteArray>>& headers)
     return false;
 }
 
-} // namespace
-
 HttpBody decodeAnswerBody(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return std::monostate();
-    if (isJson(headers)) {
+    if (isJsonAnswer(headers)) {
         Json json = parseJsonText(bytes);
         if (!json.is_discarded())
             return json;

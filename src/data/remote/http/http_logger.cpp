@@ -13,18 +13,6 @@ namespace {
 
 const QString mask = QStringLiteral("***");
 
-bool isSecretKey(const QString& key)
-{
-    static const QStringList secrets = {QStringLiteral("password"),      QStringLiteral("refresh_token"),
-                                        QStringLiteral("access_token"),  QStringLiteral("id_token"),
-                                        QStringLiteral("token"),         QStringLiteral("client_secret"),
-                                        QStringLiteral("authorization"), QStringLiteral("proxy-authorization"),
-                                        QStringLiteral("accessToken"),   QStringLiteral("refreshToken"),
-                                        QStringLiteral("cookie"),        QStringLiteral("set-cookie"),
-                                        QStringLiteral("signature"),     QStringLiteral("auth")};
-    return secrets.contains(key, Qt::CaseInsensitive);
-}
-
 QString bodyText(const HttpBody& body)
 {
     if (const auto* json = std::get_if<Json>(&body))
@@ -39,11 +27,13 @@ QString bodyText(const HttpBody& body)
 HttpLogger::HttpLogger(Output output) : output_(std::move(output))
 {
     if (!output_)
-        output_ = [](const QString& line) {
-            writeMaskedLine(stdout, line);
-            LogFile::mirror("brevalo.net.http", line);
+        output_ = [](const QString& masked) {
+            const QByteArray bytes = masked.toUtf8() + '\n';
+            std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+            std::fflush(stdout);
+            LogFile::mirror("brevalo.net.http", masked);
         };
-    // Whatever the output, its lines pass the program's masker as well as this logger's own masking.
+    // Whatever the output, its lines pass the program's masker, once, after this logger's own masking.
     output_ = [output = std::move(output_)](const QString& line) { output(maskSecrets(line)); };
 }
 
@@ -72,7 +62,7 @@ QString HttpLogger::describeForm(const QByteArray& formBody)
     QStringList fields;
     const auto items = query.queryItems(QUrl::FullyDecoded);
     for (const auto& [key, value] : items)
-        fields << key + u'=' + (isSecretKey(key) ? mask : value);
+        fields << key + u'=' + (isSecretName(key) ? mask : value);
     return fields.join(u'&');
 }
 
@@ -89,7 +79,7 @@ QString HttpLogger::maskedHeaders(const Headers& headers)
     QStringList lines;
     for (const auto& [name, value] : headers)
         lines << QString::fromLatin1(name) + QStringLiteral(": ") +
-                     (isSecretKey(QString::fromLatin1(name)) ? mask : QString::fromLatin1(value));
+                     (isSecretName(QString::fromLatin1(name)) ? mask : QString::fromLatin1(value));
     return u'{' + lines.join(QStringLiteral(", ")) + u'}';
 }
 
@@ -97,7 +87,7 @@ Json HttpLogger::maskedJson(Json json)
 {
     if (json.is_object()) {
         for (auto it = json.begin(); it != json.end(); ++it) {
-            if (isSecretKey(QString::fromStdString(it.key())))
+            if (isSecretName(QString::fromStdString(it.key())))
                 it.value() = mask.toStdString();
             else
                 it.value() = maskedJson(it.value());

@@ -9,8 +9,8 @@
 
 namespace brevalo {
 
-// decodeAnswerBody on a worker thread, one worker per call, so that a large answer never holds up the UI
-// thread.
+// decodeAnswerBody, on a worker thread for a JSON answer (one worker per call) so that a large answer never
+// holds up the UI thread; any other body is only copied, here.
 QCoro::Task<HttpBody> decodeAnswerBodyOffThread(QList<QPair<QByteArray, QByteArray>> headers, QByteArray bytes);
 
 } // namespace brevalo
