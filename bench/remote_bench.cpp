@@ -16,6 +16,7 @@
 #include "support/fake_http_server.h"
 #include "support/process_memory.h"
 #include "utils/streams/qt_scheduler.h"
+#include "utils/streams/sources.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -144,6 +145,8 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         QCoro::Task<> saveUserInfo(const std::optional<UserInfo>&) override { co_return; }
         QCoro::Task<std::optional<bool>> isFirstTime() override { co_return std::nullopt; }
         QCoro::Task<> saveFirstTime(bool) override { co_return; }
+        rx::Stream<bool> uploadRetryStream() override { return rx::just(true); }
+        QCoro::Task<> saveUploadRetry(bool) override { co_return; }
         QCoro::Task<> logout() override { co_return; }
     };
     GraphqlApiService api(client, std::make_shared<TeamOnly>());

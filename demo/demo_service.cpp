@@ -219,6 +219,7 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
                                      {"tokensIssued", oauth_->issued()},
                                      {"laterAssetPages", graphql_->laterPagesServed()},
                                      {"connections", hub_->openConnections()},
+                                     {"connectionsAccepted", hub_->acceptedConnections()},
                                      {"subscriptions", hub_->activeSubscriptions()},
                                      {"assets", assets}});
     }

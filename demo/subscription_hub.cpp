@@ -92,6 +92,7 @@ void SubscriptionHub::adopt(std::unique_ptr<QWebSocket> socket)
             close(raw);
     });
     connections_.push_back({std::move(socket), false, {}});
+    ++accepted_;
 }
 
 int SubscriptionHub::activeSubscriptions() const

@@ -34,6 +34,8 @@ public:
     quint16 listenLocal(quint16 port);
 
     int openConnections() const { return static_cast<int>(connections_.size()); }
+    // Every connection accepted since the start, so that a client's reconnection shows.
+    int acceptedConnections() const { return accepted_; }
     int activeSubscriptions() const;
     // Drops every connection without a closing handshake, as a lost network does.
     void dropAll();
@@ -65,6 +67,7 @@ private:
     QWebSocketServer server_;
     QTimer keepAlive_;
     std::vector<Connection> connections_;
+    int accepted_ = 0;
 };
 
 } // namespace brevalo::demo

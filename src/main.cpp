@@ -83,6 +83,7 @@ QCoro::Task<> start(ServiceLocator& services)
     auto running = startup->run();
     co_await running;
     services.get<AppViewState>()->initState();
+    startCaptureSession(services);
     if (!services.get<MainWindow>()->mount(viewServices(services)))
         throw std::runtime_error("the view tree could not be built");
 }

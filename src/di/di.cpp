@@ -26,6 +26,7 @@
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
 #include "domain/capture_access_allowed_use_case.h"
+#include "domain/capture_session.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_app_options_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
@@ -47,6 +48,7 @@
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
+#include "domain/upload_retry_use_cases.h"
 #include "platform/common/qt_palette_appearance.h"
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
@@ -55,6 +57,7 @@
 #include "platform/launch_at_startup_service.h"
 #include "platform/platform_factory.h"
 #include "platform/screen_capture_service.h"
+#include "platform/sleep_monitor.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
 #include "ui/common/message_catalogue.h"
@@ -95,6 +98,8 @@ void registerDesktopShell(ServiceLocator& l)
     // Built after the window it serves, so torn down before it.
     l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
+    l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
+    l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
     l.registerLazySingleton<AppViewState>(
         [&l] { return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset()); });
     l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
@@ -246,11 +251,31 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetUserInfoStreamUseCase>(
         [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
-    // The capture schedule (one per home screen: it keeps its own run state).
-    l.registerFactory<IntervalCaptureScreenUseCase>([&l] {
+    // The capture cycle: one for the program, so that no two cycles ever overlap.
+    l.registerLazySingleton<IntervalCaptureScreenUseCase>([&l] {
         return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(),
                                                               l.get<AssetRepository>(), l.get<WindowService>(),
                                                               *l.get<rx::Scheduler>());
+    });
+    l.registerFactory<GetUploadRetryStreamUseCase>(
+        [&l] { return std::make_shared<GetUploadRetryStreamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveUploadRetryUseCase>(
+        [&l] { return std::make_shared<SaveUploadRetryUseCase>(l.get<SettingRepository>()); });
+    // What runs while a user is signed in, for the whole run.
+    l.registerLazySingleton<CaptureSession>([&l] {
+        return std::make_shared<CaptureSession>(
+            CaptureSession::UseCases{
+                .authState = l.get<GetAuthStateStreamUseCase>(),
+                .loadUserInfo = l.get<LoadUserInfoUseCase>(),
+                .captureAccessAllowed = l.get<CaptureAccessAllowedUseCase>(),
+                .assetCapture = l.get<GetAssetCaptureStreamUseCase>(),
+                .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
+                .subscribeAsset = l.get<SubscribeAssetUseCase>(),
+                .capture = l.get<IntervalCaptureScreenUseCase>(),
+                .uploadRetry = l.get<GetUploadRetryStreamUseCase>(),
+                .saveUploadRetry = l.get<SaveUploadRetryUseCase>(),
+            },
+            *l.get<rx::Scheduler>(), [] { return QDateTime::currentMSecsSinceEpoch(); });
     });
     // Loading the profile, signing in and out.
     l.registerFactory<LoadSelectAssetListUseCase>(
@@ -270,27 +295,36 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     registerDesktopShell(l);
 }
 
+void startCaptureSession(ServiceLocator& l)
+{
+    const auto session = l.get<CaptureSession>();
+    l.get<TrayStatus>()->follow(session->stateStream());
+    const auto link = l.get<GraphqlWebSocketLink>();
+    l.get<SleepMonitor>()->setResumeHandler([session, link] {
+        // The old connection most likely died unnoticed during the sleep.
+        link->reconnectNow();
+        session->resumed();
+    });
+    session->start();
+}
+
 ViewServices viewServices(ServiceLocator& l)
 {
     ViewServices services;
     services.scheduler = l.get<rx::Scheduler>();
     services.theme = l.get<AppThemeState>();
     services.texts = l.get<MessageCatalogue>();
-    services.window = l.get<WindowService>();
     services.launchAtStartup = l.get<LaunchAtStartupUtil>();
-    services.trayStatus = std::make_shared<TrayStatus>(l.get<TrayService>());
     services.appBloc = [&l] {
         return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
                                          l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
     };
     services.loginBloc = [&l] { return std::make_unique<LoginBloc>(l.get<LoginUseCase>()); };
     services.homeBloc = [&l] {
-        return std::make_unique<HomeBloc>(
-            l.get<LogoutUseCase>(), l.get<LoadUserInfoUseCase>(), l.get<SaveThemeModeUseCase>(),
-            l.get<GetTeamStreamUseCase>(), l.get<SaveTeamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
-            l.get<CaptureAccessAllowedUseCase>(), l.get<IntervalCaptureScreenUseCase>(),
-            l.get<RequestCaptureAccessUseCase>(), l.get<SubscribeAssetUseCase>(), l.get<GetAssetCaptureStreamUseCase>(),
-            l.get<SaveAssetCaptureUseCase>(), *l.get<rx::Scheduler>());
+        return std::make_unique<HomeBloc>(l.get<LogoutUseCase>(), l.get<SaveThemeModeUseCase>(),
+                                          l.get<GetTeamStreamUseCase>(), l.get<SaveTeamUseCase>(),
+                                          l.get<GetAppOptionsStreamUseCase>(), l.get<RequestCaptureAccessUseCase>(),
+                                          l.get<CaptureSession>());
     };
     // A new use case per picker: it remembers the listing of that picker.
     services.selectAssetBloc = [&l] {

@@ -17,6 +17,10 @@ ServiceLocator& configureDependencies();
 // Fills the given locator for an environment; registrations limited to other environments are skipped.
 void initLocator(ServiceLocator& locator, const std::string& environment);
 
+// Starts what runs for the whole run: the capture session, with the tray following it and wake-ups from
+// sleep told to it and to the subscription connection.
+void startCaptureSession(ServiceLocator& locator);
+
 // The views' services from a filled locator: its theme, catalogue and scheduler, and makers of the
 // screens' state holders over its use cases.
 ViewServices viewServices(ServiceLocator& locator);

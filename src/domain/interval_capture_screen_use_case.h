@@ -2,6 +2,7 @@
 
 #include "data/models/asset.h"
 #include "data/models/screenshot.h"
+#include "utils/async_mutex.h"
 #include "utils/streams/stream.h"
 
 #include <QCoro/QCoroTask>
@@ -17,11 +18,13 @@ namespace rx {
 class Scheduler;
 }
 
-// Captures the screen for an asset every snapshotDuration minutes and uploads each capture. A cycle:
-// hide the window (unless the user closed it), wait 500 ms, capture, show the window again (also when
-// the capture failed), report "uploading", upload, report "uploaded" or "upload failed". A tick that
-// comes while a cycle runs is dropped. Cancelling stops the ticks at once and a running cycle at its
-// next report: the step under way finishes, nothing more is reported.
+// One capture cycle for an asset: hide the window if it is on screen, wait 500 ms, capture, show the
+// window again (also when the capture failed), report "uploading", upload, report "uploaded" or "upload
+// failed". The capture session decides when cycles run.
+//
+// Cycles never overlap: one that is asked for while another is still busy (a cancelled one finishing its
+// step, say) waits for it. Cancelling a cycle stops it at its next report: the step under way finishes,
+// nothing more is reported, and a cycle cancelled before its capture started does nothing at all.
 class IntervalCaptureScreenUseCase : public std::enable_shared_from_this<IntervalCaptureScreenUseCase> {
 public:
     static constexpr qint64 hideDelayMs = 500;
@@ -32,18 +35,17 @@ public:
                                  std::shared_ptr<AssetRepository> assetRepository,
                                  std::shared_ptr<WindowService> windowService, rx::Scheduler& scheduler);
 
-    // Throws std::invalid_argument for an asset without snapshotDuration or with one that is negative or
-    // above kMaxSnapshotDuration.
-    rx::Stream<Screenshot> call(const Asset& asset);
-    // True while the user has closed (hidden) the window: cycles then leave it alone.
-    void onAppClose(bool closed) { appClosed_ = closed; }
-
+    // The asset's period in milliseconds, 0 for back to back. Throws std::invalid_argument for an asset
+    // without snapshotDuration or with one that is negative or above kMaxSnapshotDuration.
+    static qint64 periodMs(const Asset& asset);
     // 1280 for "720p", 2560 for "2K", 3840 for "4K" (exactly so), 1920 for anything else.
     static int snapshotWidth(const Asset& asset);
 
+    // At most two values (uploading, then uploaded or upload failed) and the end; a failed capture ends
+    // with its error and no value. Nothing runs until it is listened to.
+    rx::Stream<Screenshot> cycle(const Asset& asset);
+
 private:
-    rx::Stream<Screenshot> captureScreenAndUpload(const Asset& asset);
-    rx::Stream<Screenshot> backToBack(const Asset& asset);
     static QCoro::Task<> runCycle(std::shared_ptr<IntervalCaptureScreenUseCase> self, Asset asset,
                                   rx::Sink<Screenshot> sink);
 
@@ -51,7 +53,7 @@ private:
     std::shared_ptr<AssetRepository> assetRepository_;
     std::shared_ptr<WindowService> windowService_;
     rx::Scheduler& scheduler_;
-    bool appClosed_ = false;
+    AsyncMutex cycleLock_;
 };
 
 } // namespace brevalo

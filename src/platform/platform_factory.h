@@ -10,6 +10,7 @@ class DeviceInfoService;
 class DisplayWakeLock;
 class LaunchAtStartupService;
 class ScreenCaptureService;
+class SleepMonitor;
 
 // Implemented once per operating system; CMake compiles the one file of the system being built.
 // BREVALO_NULL_SERVICES (a comma-separated list of "wake_lock", "launch_at_startup") swaps a service for
@@ -18,6 +19,7 @@ std::shared_ptr<DisplayWakeLock> createDisplayWakeLock();
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService();
 std::shared_ptr<DeviceInfoService> createDeviceInfoService();
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService();
+std::shared_ptr<SleepMonitor> createSleepMonitor();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();
 // Sets up the process's memory allocator for a program that handles a full-screen picture every few

@@ -27,6 +27,14 @@ public:
         return tr("Uploads are failing (since %1). The captures go on and are retried.").arg(time);
     }
     static QString uploadsRecovered(const QString& time) { return tr("Uploads work again (%1).").arg(time); }
+    static QString captureFailedAt(const QString& time) { return tr("Capture failed at %1").arg(time); }
+    static QString capturesFailing(const QString& time)
+    {
+        return tr("Screen captures are failing (since %1). The program keeps trying.").arg(time);
+    }
+
+    // The drawer's switch for retrying a failed capture cycle before the next regular one.
+    static QString retryUploads() { return tr("Retry failed uploads"); }
 
     // Names of controls that show no text, for screen readers.
     static QString showPassword() { return tr("Show password"); }

@@ -20,6 +20,11 @@ std::optional<QString> DateTimeHelper::getDateTimeFormatFromMilliseconds(qint64 
     return format(QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime));
 }
 
+QString DateTimeHelper::clockTime(qint64 milliseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("HH:mm"));
+}
+
 std::optional<QString> DateTimeHelper::getDateTimeFormatFromMilliseconds(qint64 milliseconds, const QTimeZone& zone)
 {
     return format(QDateTime::fromMSecsSinceEpoch(milliseconds, zone));

@@ -13,6 +13,8 @@ public:
     // locale; nothing for a time outside the calendar's range.
     static std::optional<QString> getDateTimeFormatFromMilliseconds(qint64 milliseconds);
     static std::optional<QString> getDateTimeFormatFromMilliseconds(qint64 milliseconds, const QTimeZone& zone);
+    // "14:02" in local time, for a status line.
+    static QString clockTime(qint64 milliseconds);
 };
 
 } // namespace brevalo

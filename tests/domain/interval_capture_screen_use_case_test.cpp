@@ -29,11 +29,13 @@ public:
     QCoro::Task<> show() override
     {
         log_.add(QStringLiteral("show"));
+        visible = true;
         co_return;
     }
     QCoro::Task<> hide() override
     {
         log_.add(QStringLiteral("hide"));
+        visible = false;
         co_return;
     }
 
@@ -119,6 +121,8 @@ QString describe(const Screenshot& shot)
 
 class IntervalCaptureScreenUseCaseTest : public testing::Test {
 protected:
+    IntervalCaptureScreenUseCaseTest() { window->visible = true; }
+
     // A cycle suspended on the virtual clock when a test ends would never be resumed, and its
     // coroutine frames never freed: with every listening cancelled by now, let the cycles run out.
     void TearDown() override { clock.advanceBy(60 * 60 * 1000); }
@@ -127,67 +131,58 @@ protected:
     Log log{clock, {}};
     std::shared_ptr<FakeScreenCapturer> capturer = std::make_shared<FakeScreenCapturer>(log);
     std::shared_ptr<FakeUploads> uploads = std::make_shared<FakeUploads>(log);
-    std::shared_ptr<IntervalCaptureScreenUseCase> useCase = std::make_shared<IntervalCaptureScreenUseCase>(
-        capturer, uploads, std::make_shared<TimedWindowService>(log), clock);
+    std::shared_ptr<TimedWindowService> window = std::make_shared<TimedWindowService>(log);
+    std::shared_ptr<IntervalCaptureScreenUseCase> useCase =
+        std::make_shared<IntervalCaptureScreenUseCase>(capturer, uploads, window, clock);
 
     std::unique_ptr<test::StreamRecorder<Screenshot>> listen(const Asset& a)
     {
-        return std::make_unique<test::StreamRecorder<Screenshot>>(useCase->call(a), clock, describe);
+        return std::make_unique<test::StreamRecorder<Screenshot>>(useCase->cycle(a), clock, describe);
     }
 };
 
 TEST_F(IntervalCaptureScreenUseCaseTest, ASuccessfulCycleHidesCapturesShowsAndReportsTheUpload)
 {
     auto shots = listen(asset(5, QStringLiteral("4K")));
-    EXPECT_TRUE(log.entries.isEmpty()) << "the first tick comes from a timer, not from listening";
     clock.advanceBy(2000);
     EXPECT_EQ(log.entries,
               texts("0:hide", "500:capture a1 3840", "600:show", "600:upload /shots/1.png", "1600:uploaded"));
-    EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2"));
-
-    // The next cycle on the tick grid, five minutes after listening.
-    clock.advanceBy(5 * 60 * 1000);
-    EXPECT_EQ(log.entries.at(5), QStringLiteral("300000:hide"));
-    EXPECT_EQ(shots->events.size(), 4);
+    EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2", "1600:done"));
 }
 
 TEST_F(IntervalCaptureScreenUseCaseTest, FailuresOfUploadAndCapture)
 {
     uploads->fails = true;
-    auto shots = listen(asset(1));
+    auto failedUpload = listen(asset(1));
     clock.advanceBy(2000);
-    EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#3"));
+    EXPECT_EQ(failedUpload->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#3", "1600:done"));
 
-    // A failed capture shows the window again, reports the error, uploads nothing, and the next tick
-    // captures again.
+    // A failed capture shows the window again, reports the error, uploads nothing.
     capturer->fails = true;
     log.entries.clear();
-    clock.advanceBy(60 * 1000);
-    EXPECT_EQ(log.entries, texts("60000:hide", "60500:capture a1 1920", "60600:show"));
-    EXPECT_EQ(shots->events.mid(2), texts("60600:error(Instance of 'CaptureScreenFailedException')"));
-    capturer->fails = false;
-    clock.advanceBy(60 * 1000);
-    EXPECT_EQ(shots->events.last(), QStringLiteral("121600:/shots/2.png@120600#3"));
-}
-
-TEST_F(IntervalCaptureScreenUseCaseTest, AClosedWindowIsLeftAloneAndMayOpenDuringTheCapture)
-{
-    useCase->onAppClose(true);
-    auto shots = listen(asset(1));
-    clock.advanceBy(50);
-    useCase->onAppClose(false);
+    auto failedCapture = listen(asset(1));
     clock.advanceBy(2000);
-    // No hide, no wait; the window opened meanwhile is shown after the capture.
-    EXPECT_EQ(log.entries, texts("0:capture a1 1920", "100:show", "100:upload /shots/1.png", "1100:uploaded"));
+    EXPECT_EQ(log.entries, texts("2000:hide", "2500:capture a1 1920", "2600:show"));
+    EXPECT_EQ(failedCapture->events, texts("2600:error(Instance of 'CaptureScreenFailedException')", "2600:done"));
+    EXPECT_TRUE(window->visible);
 }
 
-TEST_F(IntervalCaptureScreenUseCaseTest, ACycleLongerThanThePeriodSkipsTheTicksItCovers)
+TEST_F(IntervalCaptureScreenUseCaseTest, OnlyAWindowOnScreenIsHiddenAndShownAgain)
 {
-    uploads->uploadMs = 11 * 60 * 1000;
-    auto shots = listen(asset(10));
-    clock.advanceBy(25 * 60 * 1000);
-    QStringList hides = log.entries.filter(QStringLiteral("hide"));
-    EXPECT_EQ(hides, texts("0:hide", "1200000:hide"));
+    // Closed to the tray: no hide, no wait, and the window stays closed.
+    window->visible = false;
+    auto closed = listen(asset(1));
+    clock.advanceBy(2000);
+    EXPECT_EQ(log.entries, texts("0:capture a1 1920", "100:upload /shots/1.png", "1100:uploaded"));
+    EXPECT_FALSE(window->visible);
+
+    // Opened again (from the tray, without the focus): the next cycle hides it and brings it back.
+    log.entries.clear();
+    window->visible = true;
+    auto opened = listen(asset(1));
+    clock.advanceBy(2000);
+    EXPECT_EQ(log.entries.mid(0, 3), texts("2000:hide", "2500:capture a1 1920", "2600:show"));
+    EXPECT_TRUE(window->visible);
 }
 
 TEST_F(IntervalCaptureScreenUseCaseTest, CancellingStopsAtTheNextReport)
@@ -200,25 +195,31 @@ TEST_F(IntervalCaptureScreenUseCaseTest, CancellingStopsAtTheNextReport)
     EXPECT_EQ(log.entries, texts("0:hide", "500:capture a1 1920", "600:show"));
     EXPECT_TRUE(early->events.isEmpty());
 
-    // Cancelled during the upload: the upload finishes, nothing more is reported, no further cycle.
+    // Cancelled during the upload: the upload finishes, nothing more is reported.
     log.entries.clear();
     auto late = listen(asset(1));
     clock.advanceBy(1000);
     late->cancel();
     clock.advanceBy(5 * 60 * 1000);
     EXPECT_EQ(log.entries.last().section(u':', 1), QStringLiteral("uploaded"));
-    EXPECT_EQ(log.entries.filter(QStringLiteral("hide")).size(), 1);
     EXPECT_EQ(late->events.size(), 1) << "only 'uploading'";
 }
 
-TEST_F(IntervalCaptureScreenUseCaseTest, AZeroPeriodRunsCyclesBackToBack)
+TEST_F(IntervalCaptureScreenUseCaseTest, CyclesNeverOverlap)
 {
-    auto shots = listen(asset(0));
-    clock.advanceBy(3200);
-    EXPECT_EQ(log.entries.filter(QStringLiteral("hide")), texts("0:hide", "1600:hide", "3200:hide"));
+    // A cycle asked for while another uploads waits for it; one cancelled while it waits never runs.
+    auto first = listen(asset(1));
+    clock.advanceBy(1000);
+    auto second = listen(asset(1));
+    auto dropped = listen(asset(1));
+    dropped->cancel();
+    clock.advanceBy(5000);
+    EXPECT_EQ(log.entries.filter(QStringLiteral("hide")), texts("0:hide", "1600:hide"));
+    EXPECT_EQ(log.entries.filter(QStringLiteral("capture")).size(), 2);
+    EXPECT_EQ(second->events.last(), QStringLiteral("3200:done"));
 }
 
-TEST_F(IntervalCaptureScreenUseCaseTest, WidthsAndAMissingDuration)
+TEST_F(IntervalCaptureScreenUseCaseTest, WidthsAndPeriods)
 {
     const std::pair<std::optional<QString>, int> cases[] = {
         {QStringLiteral("720p"), 1280}, {QStringLiteral("2K"), 2560}, {QStringLiteral("4K"), 3840},
@@ -227,13 +228,13 @@ TEST_F(IntervalCaptureScreenUseCaseTest, WidthsAndAMissingDuration)
     for (const auto& [resolution, width] : cases)
         EXPECT_EQ(IntervalCaptureScreenUseCase::snapshotWidth(asset(1, resolution)), width)
             << resolution.value_or(QStringLiteral("absent")).toStdString();
-    EXPECT_THROW(useCase->call(asset(std::nullopt)), std::invalid_argument);
+    EXPECT_EQ(IntervalCaptureScreenUseCase::periodMs(asset(0)), 0);
+    EXPECT_EQ(IntervalCaptureScreenUseCase::periodMs(asset(60)), 3600000);
+    EXPECT_THROW(IntervalCaptureScreenUseCase::periodMs(asset(std::nullopt)), std::invalid_argument);
     // A negative period or one whose milliseconds overflow is a bad asset, not a timer firing at once.
     for (const qint64 minutes :
          {qint64(-1), std::numeric_limits<qint64>::min(), qint64(153722867280913), std::numeric_limits<qint64>::max()})
-        EXPECT_THROW(useCase->call(asset(minutes)), std::invalid_argument) << minutes;
-    clock.advanceBy(1000);
-    EXPECT_TRUE(log.entries.isEmpty());
+        EXPECT_THROW(IntervalCaptureScreenUseCase::periodMs(asset(minutes)), std::invalid_argument) << minutes;
 }
 
 } // namespace

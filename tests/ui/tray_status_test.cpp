@@ -1,3 +1,4 @@
+#include "domain/capture_session.h"
 #include "support/fake_desktop_services.h"
 #include "ui/common/tray_status.h"
 
@@ -57,6 +58,26 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
              s.uploaded(at(14, 3));
          },
          "Last upload 14:03", 1},
+        {"a capture fails after uploads worked: told once, as a failed upload is",
+         [](TrayStatus& s) {
+             s.uploaded(at(14, 1));
+             s.captureFailed(at(14, 2));
+             s.captureFailed(at(14, 3));
+         },
+         "Capture failed at 14:03", 1},
+        {"the session's state: signed in, running, the last cycle failed to capture",
+         [](TrayStatus& s) {
+             CaptureSessionState state;
+             state.signedIn = true;
+             state.accessAllowed = true;
+             state.selection = AssetCapture::create([](AssetCapture::Builder& b) {
+                 b.asset = Asset::create([](Asset::Builder& a) { a.id = QStringLiteral("a1"); });
+                 b.pause = false;
+             });
+             state.lastCycle = CaptureReport{CaptureReport::Status::CaptureFailed, at(14, 4), QStringLiteral("disk")};
+             s.show(state);
+         },
+         "Capture failed at 14:04", 0},
         {"paused", [](TrayStatus& s) { s.paused(); }, "Paused", 0},
         {"nothing selected", [](TrayStatus& s) { s.noAssetSelected(); }, "No asset selected", 0},
         {"signed out", [](TrayStatus& s) { s.signedOut(); }, "Signed out", 0},

@@ -100,6 +100,8 @@ struct ViewFixture : GraphqlFixture {
         connectSockets();
         users = std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<FixedDeviceInfo>());
         assets = std::make_shared<AssetRepositoryImpl>(local, api, rest);
+        // The page is on screen: a capture hides it first.
+        windowService->visible = true;
         interval = std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, windowService, time);
         graphql = [this](const FakeHttpServer::Request& request) {
             if (request.path.endsWith(u"/assemblies")) {
@@ -151,7 +153,20 @@ struct ViewFixture : GraphqlFixture {
             std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
     }
 
-    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, interval, assets, time); }
+    // One for the fixture, as for the program's run; started with the first home page.
+    std::shared_ptr<CaptureSession> session;
+    std::shared_ptr<TrayStatus> trayStatus = std::make_shared<TrayStatus>(tray);
+
+    std::unique_ptr<HomeBloc> homeBloc()
+    {
+        if (!session) {
+            session = sessionOver(users, settings, capturer, interval, assets, time,
+                                  [this] { return HomeFixture::wallStart + time.now(); });
+            trayStatus->follow(session->stateStream());
+            session->start();
+        }
+        return homeBlocOver(users, settings, capturer, session);
+    }
 
     std::unique_ptr<SelectAssetBloc> selectAssetBloc()
     {
@@ -175,8 +190,6 @@ struct ViewFixture : GraphqlFixture {
         services.loginBloc = [this] { return loginBloc(); };
         services.homeBloc = [this] { return homeBloc(); };
         services.selectAssetBloc = [this] { return selectAssetBloc(); };
-        services.window = windowService;
-        services.trayStatus = std::make_shared<TrayStatus>(tray);
         return services;
     }
 

@@ -51,6 +51,11 @@ public:
     virtual QCoro::Task<std::optional<bool>> isFirstTime() = 0;
     virtual QCoro::Task<> saveFirstTime(bool firstTime) = 0;
 
+    // Whether a failed capture cycle is tried again before the next regular one: true unless switched
+    // off; then every change.
+    virtual rx::Stream<bool> uploadRetryStream() = 0;
+    virtual QCoro::Task<> saveUploadRetry(bool on) = 0;
+
     // Removes the token, its time and the team, then empties the user information. The selection, the
     // options and the first-start flag stay.
     virtual QCoro::Task<> logout() = 0;

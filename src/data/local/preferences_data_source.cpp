@@ -298,6 +298,24 @@ QCoro::Task<> PreferencesDataSource::saveFirstTime(bool firstTime)
     co_return;
 }
 
+rx::Stream<bool> PreferencesDataSource::uploadRetryStream()
+{
+    const auto preferences = preferences_;
+    return preferences->observe(PreferencesKeys::uploadRetry).map([preferences](const QString& key) {
+        try {
+            return preferences->getBool(key).value_or(true);
+        } catch (const std::exception&) {
+            return true;
+        }
+    });
+}
+
+QCoro::Task<> PreferencesDataSource::saveUploadRetry(bool on)
+{
+    guarded("Cannot save the retry setting", [&] { preferences_->setBool(PreferencesKeys::uploadRetry, on); });
+    co_return;
+}
+
 QCoro::Task<> PreferencesDataSource::removeTokenFromCredentialStore()
 {
     std::string failure;

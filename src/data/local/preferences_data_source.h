@@ -47,6 +47,9 @@ public:
     QCoro::Task<std::optional<bool>> isFirstTime() override;
     QCoro::Task<> saveFirstTime(bool firstTime) override;
 
+    rx::Stream<bool> uploadRetryStream() override;
+    QCoro::Task<> saveUploadRetry(bool on) override;
+
     QCoro::Task<> logout() override;
 
 private:

@@ -11,5 +11,6 @@ inline const QString team = QStringLiteral("com.brevalo.controller.team");
 inline const QString assetCapture = QStringLiteral("com.brevalo.controller.asset_capture");
 inline const QString appOptions = QStringLiteral("com.brevalo.controller.app_options");
 inline const QString firstTime = QStringLiteral("com.brevalo.controller.first_time");
+inline const QString uploadRetry = QStringLiteral("com.brevalo.controller.upload_retry");
 
 } // namespace brevalo::PreferencesKeys

@@ -25,6 +25,11 @@ public:
     virtual rx::Stream<std::optional<Team>> teamStream() = 0;
     virtual QCoro::Task<std::optional<Team>> team() = 0;
     virtual QCoro::Task<> saveTeam(Team team) = 0;
+
+    // Whether a failed capture cycle is tried again before the next regular one (on unless switched
+    // off), then every change.
+    virtual rx::Stream<bool> uploadRetryStream() = 0;
+    virtual QCoro::Task<> saveUploadRetry(bool on) = 0;
 };
 
 } // namespace brevalo

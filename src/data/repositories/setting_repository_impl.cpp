@@ -53,4 +53,15 @@ QCoro::Task<> SettingRepositoryImpl::saveTeam(Team team)
     co_await saving;
 }
 
+rx::Stream<bool> SettingRepositoryImpl::uploadRetryStream()
+{
+    return localDataSource_->uploadRetryStream();
+}
+
+QCoro::Task<> SettingRepositoryImpl::saveUploadRetry(bool on)
+{
+    auto saving = localDataSource_->saveUploadRetry(on);
+    co_await saving;
+}
+
 } // namespace brevalo

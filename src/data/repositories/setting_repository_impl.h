@@ -20,6 +20,9 @@ public:
     QCoro::Task<std::optional<Team>> team() override;
     QCoro::Task<> saveTeam(Team team) override;
 
+    rx::Stream<bool> uploadRetryStream() override;
+    QCoro::Task<> saveUploadRetry(bool on) override;
+
 private:
     QCoro::Task<> saveOptionsWith(std::optional<ThemeMode> themeMode, std::optional<Locale> locale);
 

@@ -2,6 +2,7 @@
 
 #include "platform/common/null_services.h"
 #include "platform/linux/dbus_display_wake_lock.h"
+#include "platform/linux/logind_sleep_monitor.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,11 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
 {
     return std::make_shared<XcbShmScreenCaptureService>();
+}
+
+std::shared_ptr<SleepMonitor> createSleepMonitor()
+{
+    return std::make_shared<LogindSleepMonitor>();
 }
 
 QString trayIconAsset()

@@ -4,6 +4,7 @@
 #include "platform/macos/macos_device_info_service.h"
 #include "platform/macos/macos_display_wake_lock.h"
 #include "platform/macos/macos_screen_capture_service.h"
+#include "platform/macos/macos_sleep_monitor.h"
 
 namespace brevalo {
 
@@ -28,6 +29,11 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
 {
     return std::make_shared<MacosScreenCaptureService>();
+}
+
+std::shared_ptr<SleepMonitor> createSleepMonitor()
+{
+    return std::make_shared<MacosSleepMonitor>();
 }
 
 QString trayIconAsset()

@@ -5,6 +5,7 @@
 #include "platform/windows/windows_device_info_service.h"
 #include "platform/windows/windows_display_wake_lock.h"
 #include "platform/windows/windows_launch_at_startup_service.h"
+#include "platform/windows/windows_sleep_monitor.h"
 
 namespace brevalo {
 
@@ -30,6 +31,11 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
 {
     return std::make_shared<QtScreenCaptureService>();
+}
+
+std::shared_ptr<SleepMonitor> createSleepMonitor()
+{
+    return std::make_shared<WindowsSleepMonitor>();
 }
 
 QString trayIconAsset()

@@ -79,6 +79,7 @@ class MessageCatalogue : public QObject {
     Q_PROPERTY(QString menuLabel READ menuLabel NOTIFY changed FINAL)
     Q_PROPERTY(QString displayModeLabel READ displayModeLabel NOTIFY changed FINAL)
     Q_PROPERTY(QString backLabel READ backLabel NOTIFY changed FINAL)
+    Q_PROPERTY(QString retryUploads READ retryUploads NOTIFY changed FINAL)
 
 public:
     MessageCatalogue(rx::Stream<AppOptions> options, std::shared_ptr<DeviceLocale> deviceLocale);
@@ -142,6 +143,7 @@ public:
     QString menuLabel() const { return UiTexts::menu(); }
     QString displayModeLabel() const { return UiTexts::displayMode(); }
     QString backLabel() const { return UiTexts::back(); }
+    QString retryUploads() const { return UiTexts::retryUploads(); }
 
     Q_INVOKABLE QString version(const QString& version) const { return S::current().version(version); }
     // "yyyy/MM/dd hh:mm:ss AP" in local time; empty for a time outside the calendar.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/streams/subscription.h"
+
 #include <QString>
 
 #include <memory>
@@ -8,13 +10,21 @@
 namespace brevalo {
 
 class TrayService;
+struct CaptureSessionState;
+namespace rx {
+template <class T> class Stream;
+}
 
 // What the tray icon tells without opening the window: the capture's state in the tooltip, and one
-// notification when uploads start failing after they worked, and one when they work again, never one
-// per cycle.
+// notification when captures or uploads start failing after they worked, and one when they work again,
+// never one per cycle.
 class TrayStatus {
 public:
     explicit TrayStatus(std::shared_ptr<TrayService> tray);
+
+    // Shows the capture session's state from now on.
+    void follow(const rx::Stream<CaptureSessionState>& states);
+    void show(const CaptureSessionState& state);
 
     void signedOut();
     void noAssetSelected();
@@ -23,20 +33,22 @@ public:
     // The time of the capture, in milliseconds since the epoch.
     void uploaded(qint64 capturedAt);
     void uploadFailed(qint64 capturedAt);
+    void captureFailed(qint64 failedAt);
 
     const QString& toolTip() const { return toolTip_; }
 
 private:
     enum class Outcome { None, Succeeded, Failed };
 
-    void show(const QString& state);
-    static QString clock(qint64 milliseconds);
+    void showText(const QString& state);
+    void failed(const QString& toolTip, const QString& notification);
 
     std::shared_ptr<TrayService> tray_;
     QString toolTip_;
     Outcome lastOutcome_ = Outcome::None;
     // Whether the user was told that uploads fail; only then is the recovery worth a notification.
     bool failureNotified_ = false;
+    rx::Subscription following_;
 };
 
 } // namespace brevalo

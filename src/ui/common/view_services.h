@@ -15,8 +15,6 @@ class LaunchAtStartupUtil;
 class LoginBloc;
 class SelectAssetBloc;
 class MessageCatalogue;
-class TrayStatus;
-class WindowService;
 
 // What the composition root gives the views of one QML engine: the shared theme and catalogue, the clock
 // of their timers, and a maker for each screen's state holder (a new one per page, owned by the page).
@@ -24,11 +22,7 @@ struct ViewServices {
     std::shared_ptr<rx::Scheduler> scheduler;
     std::shared_ptr<AppThemeState> theme;
     std::shared_ptr<MessageCatalogue> texts;
-    // The window's close and focus events, for the home page's capture cycles.
-    std::shared_ptr<WindowService> window;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup;
-    // The tray icon's tooltip and notifications.
-    std::shared_ptr<TrayStatus> trayStatus;
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;

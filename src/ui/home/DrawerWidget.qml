@@ -126,6 +126,15 @@ Drawer {
             onToggled: drawer.model.setAutostart(checked)
         }
 
+        CheckBox {
+            objectName: "uploadRetryBox"
+            text: Texts.retryUploads
+            checked: drawer.model.uploadRetryOn
+            font.family: Theme.fontFamily
+            Accessible.name: Texts.retryUploads
+            onToggled: drawer.model.setUploadRetry(checked)
+        }
+
         RowLayout {
             visible: drawer.model.themeModeIndex >= 0
             spacing: 12

@@ -6,7 +6,7 @@
 #include "data/models/screenshot.h"
 #include "data/models/team.h"
 #include "data/models/theme_mode.h"
-#include "domain/save_asset_capture_use_case.h"
+#include "domain/capture_session.h"
 #include "ui/home/home_state.h"
 #include "utils/streams/subject.h"
 
@@ -15,49 +15,32 @@
 
 namespace brevalo {
 
-namespace rx {
-class Scheduler;
-}
-class CaptureAccessAllowedUseCase;
 class GetAppOptionsStreamUseCase;
-class GetAssetCaptureStreamUseCase;
 class GetTeamStreamUseCase;
-class IntervalCaptureScreenUseCase;
-class LoadUserInfoUseCase;
 class LogoutUseCase;
 class RequestCaptureAccessUseCase;
 class SaveTeamUseCase;
 class SaveThemeModeUseCase;
-class SubscribeAssetUseCase;
 
-// The home screen's state, where the program's parts meet at run time: it loads the user information,
-// checks the capture permission, follows the stored selection, runs the capture schedule for it, follows
-// the selected asset on the service and turns the user's buttons into changes of the selection. Every
-// state that must outlive the screen is in the store; the chains below only move it.
+// The home screen's state: what the capture session knows, as the page shows it, and the page's buttons
+// as requests to the session; plus the page's own business, sign-out, theme, team and the permission
+// request. The page coming and going starts and stops nothing of the session.
 class HomeBloc {
 public:
-    HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<LoadUserInfoUseCase> loadUserInfo,
-             std::shared_ptr<SaveThemeModeUseCase> saveThemeMode, std::shared_ptr<GetTeamStreamUseCase> getTeamStream,
-             std::shared_ptr<SaveTeamUseCase> saveTeam, std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-             std::shared_ptr<CaptureAccessAllowedUseCase> captureAccessAllowed,
-             std::shared_ptr<IntervalCaptureScreenUseCase> intervalCaptureScreen,
+    HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
+             std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
+             std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
              std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-             std::shared_ptr<SubscribeAssetUseCase> subscribeAsset,
-             std::shared_ptr<GetAssetCaptureStreamUseCase> getAssetCaptureStream,
-             std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture, rx::Scheduler& scheduler);
+             std::shared_ptr<CaptureSession> session);
     ~HomeBloc();
 
     HomeBloc(const HomeBloc&) = delete;
     HomeBloc& operator=(const HomeBloc&) = delete;
 
-    // The selection waits this long for a newer change before the schedule restarts.
-    static constexpr qint64 selectionDebounceMs = 1000;
-
     // Actions: each pushes one event and returns at once.
     void logout();
     void changeThemeMode(ThemeMode mode);
     void changeTeam(const Team& team);
-    // Ignored while a load runs.
     void retryLoadUser();
     void requestCaptureAccess();
     void selectAsset();
@@ -67,49 +50,42 @@ public:
     void takeScreenshot();
     void pauseCapture(bool pause);
     void stopCapture();
-    // The window was closed to the tray (true) or got the focus (false); capture cycles leave a closed
-    // window alone.
-    void onAppClose(bool closed);
+    void setUploadRetry(bool on);
 
     // One outcome per sign-out. Hot: a press made while nobody listens signs nobody out.
     rx::Stream<LogoutResult> messageStream() const { return message_; }
     rx::Stream<std::optional<Team>> teamStream() const { return team_; }
     rx::Stream<AppOptions> appOptionsStream() const { return appOptions_; }
-    // Remembers its latest value; UserLoading while a load runs.
-    rx::Stream<UserState> userStateStream() const { return userState_.stream(); }
-    // Each event asks the view to open the asset picker.
+    // The streams below start with the session's current value.
+    rx::Stream<UserState> userStateStream() const;
+    // Each event asks the view to open the asset picker: once when the page first finds the capture
+    // allowed and nothing selected, and at every selectAsset.
     rx::Stream<bool> showSelectAssetStream() const;
-    // Shared without replay: a listener gets what is delivered after it started listening.
-    rx::Stream<std::optional<Asset>> assetSelectedStream() const { return assetSelected_; }
-    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() const { return assetCapture_; }
-    // Not shared: each listener runs its own access check once the user information is loaded.
+    rx::Stream<std::optional<Asset>> assetSelectedStream() const;
+    // Once the stored selection was read.
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() const;
+    // Once checked.
     rx::Stream<bool> captureAccessAllowedStream() const;
-    // The latest state of the latest capture; remembers its latest value, none at first.
-    rx::Stream<std::optional<Screenshot>> currentCaptureImageStream() const { return currentCaptureImage_.stream(); }
+    // The latest state of the latest capture.
+    rx::Stream<std::optional<Screenshot>> currentCaptureImageStream() const;
+    // How the latest cycle ended, a failed capture included.
+    rx::Stream<std::optional<CaptureReport>> captureReportStream() const;
+    rx::Stream<bool> uploadRetryStream() const;
 
     void dispose();
 
 private:
-    void changeSelection(int type, std::any data = {});
-
-    std::shared_ptr<CaptureAccessAllowedUseCase> captureAccessAllowed_;
-    std::shared_ptr<IntervalCaptureScreenUseCase> intervalCaptureScreen_;
+    std::shared_ptr<CaptureSession> session_;
 
     rx::PublishSubject<bool> logout_;
     rx::PublishSubject<ThemeMode> themeMode_;
     rx::PublishSubject<Team> teamChange_;
-    rx::BehaviorSubject<bool> loadTrigger_{true};
     rx::PublishSubject<bool> selectAsset_;
     rx::PublishSubject<bool> accessRequest_;
-    rx::PublishSubject<AssetCaptureParam> selectionChange_;
-    rx::BehaviorSubject<UserState> userState_;
-    rx::BehaviorSubject<std::optional<Screenshot>> currentCaptureImage_;
 
     rx::Stream<LogoutResult> message_;
     rx::Stream<std::optional<Team>> team_;
     rx::Stream<AppOptions> appOptions_;
-    rx::Stream<std::optional<AssetCapture>> assetCapture_;
-    rx::Stream<std::optional<Asset>> assetSelected_;
 
     rx::SubscriptionBag subscriptions_;
 };

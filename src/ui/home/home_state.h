@@ -1,30 +1,13 @@
 #pragma once
 
 #include "data/exceptions/error_value.h"
-#include "data/models/user_info.h"
+#include "domain/user_state.h"
 
 #include <QString>
 
 #include <variant>
 
 namespace brevalo {
-
-struct UserLoading {
-    bool operator==(const UserLoading&) const = default;
-};
-
-struct UserLoaded {
-    UserInfo userInfo;
-    bool operator==(const UserLoaded&) const = default;
-};
-
-struct UserError {
-    ErrorValue error;
-    bool operator==(const UserError&) const = default;
-};
-
-// The user information as the home screen shows it: being loaded, loaded, or failed.
-using UserState = std::variant<UserLoading, UserLoaded, UserError>;
 
 struct LogoutSuccess {
     bool operator==(const LogoutSuccess&) const = default;

@@ -5,11 +5,10 @@
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/models/graphql_error_extensions.h"
 #include "l10n/l10n.h"
-#include "platform/window_service.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/common/message_catalogue.h"
-#include "ui/common/tray_status.h"
 #include "ui/home/home_bloc.h"
+#include "ui/ui_texts.h"
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
@@ -19,19 +18,14 @@ namespace brevalo {
 
 HomeViewModel::HomeViewModel(QObject* parent) : brevalo::ViewModel(parent) {}
 
-HomeViewModel::~HomeViewModel()
-{
-    if (window_)
-        window_->removeListener(this);
-    // The listenings end with their members, before the state holder (declared first) closes its
-    // subjects.
-}
+// The listenings end with their members, before the state holder (declared first) closes its subjects.
+HomeViewModel::~HomeViewModel() = default;
 
 void HomeViewModel::start(const ViewServices& services)
 {
     if (!services.homeBloc)
         return;
-    start(services.homeBloc(), services.window, services.launchAtStartup, services.theme, services.trayStatus);
+    start(services.homeBloc(), services.launchAtStartup, services.theme);
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
             Q_EMIT textsChanged();
@@ -40,21 +34,12 @@ void HomeViewModel::start(const ViewServices& services)
         });
 }
 
-void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<WindowService> window,
-                          std::shared_ptr<LaunchAtStartupUtil> launchAtStartup, std::shared_ptr<AppThemeState> theme,
-                          std::shared_ptr<TrayStatus> trayStatus)
+void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<LaunchAtStartupUtil> launchAtStartup,
+                          std::shared_ptr<AppThemeState> theme)
 {
-    trayStatus_ = std::move(trayStatus);
-    if (trayStatus_) {
-        connect(this, &HomeViewModel::selectionChanged, this, &HomeViewModel::updateTray);
-        connect(this, &HomeViewModel::previewChanged, this, &HomeViewModel::updateTray);
-    }
     bloc_ = std::move(bloc);
-    window_ = std::move(window);
     launchAtStartup_ = std::move(launchAtStartup);
     theme_ = std::move(theme);
-    if (window_)
-        window_->addListener(this);
     if (theme_)
         connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::previewChanged);
 
@@ -65,6 +50,10 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Window
     capture_.follow(bloc_->assetCaptureStream(), this, &HomeViewModel::selectionChanged);
     selected_.follow(bloc_->assetSelectedStream(), this, &HomeViewModel::selectionChanged);
     preview_.follow(bloc_->currentCaptureImageStream(), this, &HomeViewModel::previewChanged);
+    report_.follow(bloc_->captureReportStream(), this, &HomeViewModel::previewChanged);
+    uploadRetry_.follow(
+        bloc_->uploadRetryStream(), [](bool on) { return std::optional<bool>(on); }, this,
+        &HomeViewModel::uploadRetryChanged);
     team_.follow(bloc_->teamStream(), this, &HomeViewModel::teamsChanged);
     options_.follow(
         bloc_->appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
@@ -72,7 +61,13 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Window
     // The drawer's team list comes from the user information.
     connect(this, &HomeViewModel::userChanged, this, &HomeViewModel::teamsChanged);
 
-    signals_.connect(bloc_->showSelectAssetStream(), this, &HomeViewModel::selectAssetRequested);
+    // Queued: the session may already know that nothing is selected while the page is still being put
+    // on the stack, which cannot take a push then.
+    signals_.connect(
+        bloc_->showSelectAssetStream(), [](bool) { return 0; }, this,
+        [](HomeViewModel* self, int) {
+            QMetaObject::invokeMethod(self, &HomeViewModel::selectAssetRequested, Qt::QueuedConnection);
+        });
     // A failed sign-out shows the general error; a successful one shows nothing here: the root view
     // replaces the page.
     signals_.connect(
@@ -88,12 +83,6 @@ const UserInfo* HomeViewModel::userInfo() const
 {
     const auto* loaded = std::get_if<UserLoaded>(&user_.value());
     return loaded ? &loaded->userInfo : nullptr;
-}
-
-qint64 HomeViewModel::uploadStatus() const
-{
-    const auto& shot = preview_.value();
-    return shot ? shot->uploadStatus().value_or(0) : 0;
 }
 
 QString HomeViewModel::errorPageText() const
@@ -181,28 +170,30 @@ QString HomeViewModel::capturedText() const
 
 QString HomeViewModel::statusText() const
 {
-    switch (uploadStatus()) {
-    case Screenshot::statusUploading:
-        return S::current().uploading();
-    case Screenshot::statusUploaded:
-        return S::current().uploadSuccess();
-    case Screenshot::statusUploadFailed:
-        return S::current().uploadFailed();
-    default:
+    const auto& report = report_.value();
+    if (!report)
         return {};
+    switch (report->status) {
+    case CaptureReport::Status::Uploading:
+        return S::current().uploading();
+    case CaptureReport::Status::Uploaded:
+        return S::current().uploadSuccess();
+    case CaptureReport::Status::UploadFailed:
+        return S::current().uploadFailed();
+    case CaptureReport::Status::CaptureFailed:
+        return UiTexts::captureFailedAt(DateTimeHelper::clockTime(report->at));
     }
+    return {};
 }
 
 QColor HomeViewModel::statusColor() const
 {
-    switch (uploadStatus()) {
-    case Screenshot::statusUploaded:
+    const auto& report = report_.value();
+    if (report && report->status == CaptureReport::Status::Uploaded)
         return QColor::fromRgba(successColor);
-    case Screenshot::statusUploadFailed:
+    if (report && report->failed())
         return QColor::fromRgba(failureColor);
-    default:
-        return theme_ ? theme_->body1().color : QColor(Qt::black);
-    }
+    return theme_ ? theme_->body1().color : QColor(Qt::black);
 }
 
 bool HomeViewModel::teamRowVisible() const
@@ -303,6 +294,12 @@ void HomeViewModel::chooseThemeMode(int index)
         bloc_->changeThemeMode(ThemeMode(index));
 }
 
+void HomeViewModel::setUploadRetry(bool on)
+{
+    if (bloc_)
+        bloc_->setUploadRetry(on);
+}
+
 void HomeViewModel::setAutostart(bool on)
 {
     if (launchAtStartup_)
@@ -332,35 +329,6 @@ QCoro::Task<> HomeViewModel::readAutostart()
     Q_EMIT autostartChanged();
 }
 
-void HomeViewModel::updateTray()
-{
-    const auto& capture = capture_.value();
-    if (!access_.value())
-        return;
-    if (!capture || !capture->asset()) {
-        trayStatus_->noAssetSelected();
-        return;
-    }
-    if (capture->pause()) {
-        trayStatus_->paused();
-        return;
-    }
-    const auto& shot = preview_.value();
-    switch (uploadStatus()) {
-    case Screenshot::statusUploading:
-        trayStatus_->uploading();
-        break;
-    case Screenshot::statusUploaded:
-        trayStatus_->uploaded(shot->createMillisecondsSinceEpoch());
-        break;
-    case Screenshot::statusUploadFailed:
-        trayStatus_->uploadFailed(shot->createMillisecondsSinceEpoch());
-        break;
-    default:
-        break;
-    }
-}
-
 void HomeViewModel::changeAsset(const Asset& asset)
 {
     if (bloc_)
@@ -371,20 +339,6 @@ void HomeViewModel::changeAsset(const AssetChoice& choice)
 {
     if (choice.asset())
         changeAsset(*choice.asset());
-}
-
-void HomeViewModel::onWindowClose()
-{
-    qCDebug(lcUi) << "HomePage::onWindowClose";
-    if (bloc_)
-        bloc_->onAppClose(true);
-}
-
-void HomeViewModel::onWindowFocus()
-{
-    qCDebug(lcUi) << "HomePage::onWindowFocus";
-    if (bloc_)
-        bloc_->onAppClose(false);
 }
 
 } // namespace brevalo

@@ -5,7 +5,7 @@
 #include "data/models/asset_capture.h"
 #include "data/models/screenshot.h"
 #include "data/models/team.h"
-#include "platform/window_listener.h"
+#include "domain/capture_session.h"
 #include "ui/common/asset_choice.h"
 #include "ui/common/stream_property.h"
 #include "ui/common/view_model.h"
@@ -23,12 +23,10 @@ namespace brevalo {
 class AppThemeState;
 class HomeBloc;
 class LaunchAtStartupUtil;
-class TrayStatus;
-class WindowService;
 
 // What the home page binds to. Every choice the page shows (which page, which body, which buttons, what
 // the status line says and in which colour) is made here from the state holder's streams.
-class HomeViewModel : public brevalo::ViewModel, public WindowListener {
+class HomeViewModel : public brevalo::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     // The page by user state.
@@ -56,6 +54,7 @@ class HomeViewModel : public brevalo::ViewModel, public WindowListener {
     Q_PROPERTY(int themeModeIndex READ themeModeIndex NOTIFY themeModeChanged FINAL)
     Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
     Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
+    Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY uploadRetryChanged FINAL)
     Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
 
 public:
@@ -69,9 +68,8 @@ public:
     ~HomeViewModel() override;
 
     void start(const ViewServices& services) override;
-    void start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<WindowService> window = nullptr,
-               std::shared_ptr<LaunchAtStartupUtil> launchAtStartup = nullptr,
-               std::shared_ptr<AppThemeState> theme = nullptr, std::shared_ptr<TrayStatus> trayStatus = nullptr);
+    void start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<LaunchAtStartupUtil> launchAtStartup = nullptr,
+               std::shared_ptr<AppThemeState> theme = nullptr);
 
     bool userLoading() const { return std::holds_alternative<UserLoading>(user_.value()); }
     bool userFailed() const { return std::holds_alternative<UserError>(user_.value()); }
@@ -97,6 +95,7 @@ public:
     int themeModeIndex() const;
     bool autostartVisible() const { return autostart_.has_value(); }
     bool autostartOn() const { return autostart_.value_or(false); }
+    bool uploadRetryOn() const { return uploadRetry_.value().value_or(true); }
     QString versionText() const;
 
     // "Taking screen capture every <minutes> minutes. Upload resolution: <resolution>.", with "null" for
@@ -113,12 +112,10 @@ public:
     Q_INVOKABLE void chooseTeam(int index);
     Q_INVOKABLE void chooseThemeMode(int index);
     Q_INVOKABLE void setAutostart(bool on);
+    Q_INVOKABLE void setUploadRetry(bool on);
     // The asset the picker returned; an empty choice changes nothing.
     void changeAsset(const Asset& asset);
     Q_INVOKABLE void changeAsset(const brevalo::AssetChoice& choice);
-
-    void onWindowClose() override;
-    void onWindowFocus() override;
 
 Q_SIGNALS:
     void userChanged();
@@ -127,6 +124,7 @@ Q_SIGNALS:
     void teamsChanged();
     void themeModeChanged();
     void autostartChanged();
+    void uploadRetryChanged();
     void textsChanged();
     // Open the asset picker.
     void selectAssetRequested();
@@ -135,23 +133,20 @@ Q_SIGNALS:
 private:
     QCoro::Task<> applyAutostart(bool on);
     QCoro::Task<> readAutostart();
-    void updateTray();
     // The loaded user's information; null while loading or after a failure.
     const UserInfo* userInfo() const;
-    // The latest capture's upload status (Screenshot::status…); 0 without a capture or a status.
-    qint64 uploadStatus() const;
 
     std::unique_ptr<HomeBloc> bloc_;
-    std::shared_ptr<WindowService> window_;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
     std::shared_ptr<AppThemeState> theme_;
-    std::shared_ptr<TrayStatus> trayStatus_;
 
     StreamProperty<UserState> user_{UserLoading{}};
     StreamProperty<std::optional<bool>> access_;
     StreamProperty<std::optional<AssetCapture>> capture_;
     StreamProperty<std::optional<Asset>> selected_;
     StreamProperty<std::optional<Screenshot>> preview_;
+    StreamProperty<std::optional<CaptureReport>> report_;
+    StreamProperty<std::optional<bool>> uploadRetry_;
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;

@@ -2,7 +2,6 @@
 
 #include "app/app_bloc.h"
 #include "app/app_router.h"
-#include "ui/common/tray_status.h"
 #include "utils/log_categories.h"
 
 namespace brevalo {
@@ -23,19 +22,16 @@ void AppViewModel::componentComplete()
 void AppViewModel::start(const ViewServices& services)
 {
     if (services.appBloc)
-        start(services.appBloc(), services.trayStatus);
+        start(services.appBloc());
 }
 
-void AppViewModel::start(std::unique_ptr<AppBloc> bloc, std::shared_ptr<TrayStatus> trayStatus)
+void AppViewModel::start(std::unique_ptr<AppBloc> bloc)
 {
     bloc_ = std::move(bloc);
-    trayStatus_ = std::move(trayStatus);
     // Errors keep the current page.
     authState_ = bloc_->authStateStream().listen(
         [this](const AuthenticationState& state) {
             qCDebug(lcUi).noquote() << "App authenticationState =" << state.toText();
-            if (trayStatus_ && !state.isAuthenticated())
-                trayStatus_->signedOut();
             Q_EMIT pageRequested(routeFor(state));
         },
         [](const rx::Error&) {});

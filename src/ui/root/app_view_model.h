@@ -11,7 +11,6 @@ namespace brevalo {
 
 class AppBloc;
 class AuthenticationState;
-class TrayStatus;
 
 // The root view's link to the application state: asks for the page of each authentication kind. A token
 // renewal never reaches it (the state holder drops repeated kinds), so a page is never rebuilt for one.
@@ -26,7 +25,7 @@ public:
     // The page stack takes its loading page as the tree completes; the first state replaces it after that.
     void componentComplete() override;
     void start(const ViewServices& services) override;
-    void start(std::unique_ptr<AppBloc> bloc, std::shared_ptr<TrayStatus> trayStatus = nullptr);
+    void start(std::unique_ptr<AppBloc> bloc);
 
     static QString routeFor(const AuthenticationState& state);
 
@@ -36,7 +35,6 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<AppBloc> bloc_;
-    std::shared_ptr<TrayStatus> trayStatus_;
     rx::Subscription authState_;
 };
 

@@ -80,6 +80,28 @@ TEST_F(GraphqlWebSocketLinkTest, ALostConnectionIsReopenedAfterTwoSecondsWithIts
     subscription.cancel();
 }
 
+TEST_F(GraphqlWebSocketLinkTest, AWakeUpReconnectsAtOnceWithTheSubscriptions)
+{
+    ASSERT_TRUE(waitForMessages(0, "connection_init", 1));
+    auto subscription = api->subscribeAsset(QStringLiteral("asset-1")).listen([](const auto&) {});
+    ASSERT_TRUE(waitForMessages(0, "start", 1));
+
+    // After a sleep the connection may be dead without either side knowing: no pause, no waiting for
+    // the keep-alive limit.
+    socketLink->reconnectNow();
+    ASSERT_TRUE(waitForMessages(1, "start", 1)) << "a new connection, its subscription started again";
+    EXPECT_TRUE(processEventsUntil([&] { return !sockets.connections()[0].open; })) << "the old one is closed";
+    subscription.cancel();
+
+    // Signed out: nothing to reconnect.
+    await(local->logout());
+    settle();
+    const std::size_t before = sockets.connections().size();
+    socketLink->reconnectNow();
+    settle();
+    EXPECT_EQ(sockets.connections().size(), before);
+}
+
 TEST_F(GraphqlWebSocketLinkTest, ASilentConnectionCountsAsLost)
 {
     ASSERT_TRUE(waitForMessages(0, "connection_init", 1));

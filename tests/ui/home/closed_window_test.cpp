@@ -24,6 +24,8 @@ protected:
         windowService = std::make_shared<QtWindowService>(view);
         test::await(windowService->setPreventClose(true));
         interval = std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, windowService, clock);
+        session = sessionOver(users, settings, capturer, interval, assets, clock, [this] { return wallNow(); });
+        session->start();
         shell = std::make_unique<AppViewState>(tray, windowService,
                                                QStringLiteral(":/assets/graphics/tray_icon_original.png"));
         shell->initState();
@@ -32,6 +34,7 @@ protected:
     void TearDown() override
     {
         model.reset();
+        session->dispose();
         shell->dispose();
         clock.advanceBy(10 * 60 * 1000);
     }
@@ -67,7 +70,7 @@ TEST_F(ClosedWindowTest, ACaptureCycleNeitherShowsNorRaisesAClosedWindow)
     ASSERT_TRUE(window);
 
     model = std::make_unique<HomeViewModel>();
-    model->start(homeBloc(), windowService);
+    model->start(homeBloc());
     EXPECT_TRUE(everShownDuring(200)) << "the user loads, nothing is selected";
 
     // The title bar's close button.
@@ -80,13 +83,18 @@ TEST_F(ClosedWindowTest, ACaptureCycleNeitherShowsNorRaisesAClosedWindow)
     EXPECT_EQ(log.only(QStringLiteral("capture")).size(), 1);
     EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 1);
 
-    // Opened again from the tray, it is hidden for the next capture and comes back.
+    // Opened again from the tray, which shows it without giving it the focus: the next capture hides it
+    // and brings it back.
     shell->onTrayMenuItemClick(QString::fromLatin1(AppViewState::showWindowKey));
     ASSERT_TRUE(test::processEventsUntil([&] { return view.isVisible() && probe.isViewable(*window); }));
-    view.requestActivate();
-    test::processEventsUntil([] { return false; }, 200);
-    model->onWindowFocus();
-    EXPECT_TRUE(everShownDuring(61000));
+    bool hiddenForTheCapture = false;
+    const qint64 end = clock.now() + 61000;
+    while (clock.now() < end) {
+        test::processEventsUntil([] { return false; }, 5);
+        clock.advanceBy(50);
+        hiddenForTheCapture = hiddenForTheCapture || !view.isVisible();
+    }
+    EXPECT_TRUE(hiddenForTheCapture);
     EXPECT_EQ(log.only(QStringLiteral("capture")).size(), 2);
     EXPECT_TRUE(test::processEventsUntil([&] { return view.isVisible(); }));
 }

@@ -25,11 +25,14 @@ protected:
     {
         subscriptions.clear();
         bloc.reset();
+        if (session)
+            session->dispose();
         advance(10 * 60 * 1000);
     }
 
     void start()
     {
+        window->visible = true;
         bloc = homeBloc();
         subscriptions += bloc->currentCaptureImageStream().listen([this](const std::optional<Screenshot>& shot) {
             previews << QString::number(clock.now()) + u':' + describe(shot);
@@ -66,20 +69,20 @@ TEST_F(HomeBlocTest, AStoredSelectionIsCapturedASecondAfterItArrivesThenEveryPer
     start();
     advance(62000);
     // 1 s of debounce, then the 500 ms the window takes to hide.
-    EXPECT_EQ(captures(), list("1600:capture a1 1280", "61600:capture a1 1280"));
-    EXPECT_EQ(previews.mid(0, 2), list("1700:/shots/1.png#1", "2700:/shots/1.png#2"));
-    EXPECT_EQ(log.only(QStringLiteral("follow")), list("100:follow a1"));
+    EXPECT_EQ(captures(), list("1500:capture a1 1280", "61500:capture a1 1280"));
+    EXPECT_EQ(previews.mid(0, 3), list("0:none", "1600:/shots/1.png#1", "2600:/shots/1.png#2"));
+    EXPECT_EQ(log.only(QStringLiteral("follow")), list("0:follow a1"));
 }
 
 TEST_F(HomeBlocTest, PauseStopsTheScheduleAndACycleInFlightEndsWithoutReporting)
 {
     store(asset("a1", 1));
     start();
-    advance(1650); // the capture is being taken; its upload will run from 1700 to 2700
+    advance(1550); // the capture is being taken; its upload will run from 1600 to 2600
     bloc->pauseCapture(true);
     advance(200000);
-    EXPECT_EQ(captures(), list("1600:capture a1 1280"));
-    EXPECT_EQ(previews, list("1700:/shots/1.png#1")) << "the pause took effect at 2650, during the upload";
+    EXPECT_EQ(captures(), list("1500:capture a1 1280"));
+    EXPECT_EQ(previews, list("0:none", "1600:/shots/1.png#1")) << "the pause took effect at 2550, during the upload";
     EXPECT_TRUE(assets->stored->pause());
 
     // Resume: a capture about a second later.
@@ -121,7 +124,7 @@ TEST_F(HomeBlocTest, ChoosingTheSelectedAssetAgainClearsThePreviewAndRestarts)
     bloc->changeAsset(asset("a1"));
     EXPECT_EQ(previews.back(), QStringLiteral("3000:none"));
     advance(2000);
-    EXPECT_EQ(captures(), list("1600:capture a1 1280", "4500:capture a1 1280"));
+    EXPECT_EQ(captures(), list("1500:capture a1 1280", "4500:capture a1 1280"));
 }
 
 TEST_F(HomeBlocTest, LiveNoticesOfTheService)
@@ -134,7 +137,7 @@ TEST_F(HomeBlocTest, LiveNoticesOfTheService)
     assets->live.add(AssetSubscription::updated(asset("a1", 2)));
     advance(250000);
     EXPECT_EQ(captures(),
-              list("1600:capture a1 1280", "4500:capture a1 1280", "124500:capture a1 1280", "244500:capture a1 1280"));
+              list("1500:capture a1 1280", "4500:capture a1 1280", "124500:capture a1 1280", "244500:capture a1 1280"));
     EXPECT_EQ(assets->stored->asset()->snapshotDuration(), 2);
 
     // An update without an asset keeps the stored one and is accepted as such.
@@ -167,34 +170,35 @@ TEST_F(HomeBlocTest, NoSelectionWithAccessAllowedAsksForThePickerOnce)
     EXPECT_TRUE(captures().isEmpty());
 }
 
-TEST_F(HomeBlocTest, AFailedLoadIsRetriedAndTheChainsStartAgain)
+TEST_F(HomeBlocTest, AFailedLoadIsTriedAgainAndTheScheduleDoesNotWaitForIt)
 {
     store(asset("a1", 1));
     users->loadFails = true;
     start();
     advance(3000);
     EXPECT_EQ(userStates, list("loading", "error"));
-    EXPECT_TRUE(log.only(QStringLiteral("access check")).isEmpty());
-    EXPECT_TRUE(captures().isEmpty());
+    EXPECT_EQ(captures(), list("1500:capture a1 1280")) << "the capture needs no profile";
 
+    // Tried again by itself after 15 s; a click tries at once.
+    advance(13000);
+    EXPECT_EQ(userStates, list("loading", "error", "loading", "error"));
     users->loadFails = false;
     bloc->retryLoadUser();
-    advance(2000);
-    EXPECT_EQ(userStates, list("loading", "error", "loading", "loaded"));
-    EXPECT_FALSE(log.only(QStringLiteral("access check")).isEmpty());
-    EXPECT_EQ(captures(), list("4600:capture a1 1280"));
+    advance(200);
+    EXPECT_EQ(userStates, list("loading", "error", "loading", "error", "loading", "loaded"));
 }
 
-TEST_F(HomeBlocTest, DisposeMidCycleUploadsNothingMore)
+TEST_F(HomeBlocTest, ThePageGoingAwayStopsNothing)
 {
     store(asset("a1", 1));
     start();
-    advance(1650); // hidden, capturing
+    advance(1550); // hidden, capturing
     bloc->dispose();
-    advance(200000);
-    EXPECT_EQ(captures(), list("1600:capture a1 1280"));
-    EXPECT_TRUE(log.only(QStringLiteral("upload")).isEmpty());
-    EXPECT_TRUE(previews.isEmpty()) << "nothing is reported after disposal";
+    bloc.reset();
+    advance(62000);
+    EXPECT_EQ(captures(), list("1500:capture a1 1280", "61500:capture a1 1280"));
+    EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
+    EXPECT_EQ(session->state().lastCycle->status, CaptureReport::Status::Uploaded);
 }
 
 TEST_F(HomeBlocTest, SignOutThemeTeamAndAccessRequest)

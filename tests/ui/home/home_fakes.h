@@ -6,8 +6,10 @@
 #include "data/repositories/setting_repository.h"
 #include "data/repositories/user_repository.h"
 #include "domain/capture_access_allowed_use_case.h"
+#include "domain/capture_session.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
+#include "domain/get_auth_state_stream_use_case.h"
 #include "domain/get_team_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_user_info_use_case.h"
@@ -17,12 +19,15 @@
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
+#include "domain/upload_retry_use_cases.h"
 #include "support/fake_desktop_services.h"
+#include "support/stored_token.h"
 #include "ui/home/home_bloc.h"
 #include "utils/streams/sources.h"
 #include "utils/streams/subject.h"
 #include "utils/streams/virtual_scheduler.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace brevalo::test {
@@ -52,6 +57,8 @@ public:
         log_.add(QStringLiteral("capture ") + assetId + u' ' + QString::number(width));
         auto taking = log_.clock.sleep(100);
         co_await taking;
+        if (fails)
+            throw CaptureScreenFailedException();
         ++count;
         co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
                                  log_.clock.now());
@@ -68,6 +75,7 @@ public:
     }
 
     bool allowed = true;
+    bool fails = false;
     int count = 0;
 
 private:
@@ -103,10 +111,15 @@ public:
     QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) override
     {
         log_.add(QStringLiteral("upload ") + asset.id().value_or(QString()) + u' ' + filePath);
-        auto sending = log_.clock.sleep(1000);
+        ++uploadsRunning;
+        maxUploadsRunning = std::max(maxUploadsRunning, uploadsRunning);
+        const auto done = qScopeGuard([this] { --uploadsRunning; });
+        auto sending = log_.clock.sleep(uploadMs);
         co_await sending;
-        if (uploadFails)
+        if (uploadFails || failingUploads > 0) {
+            --failingUploads;
             throw std::runtime_error("refused");
+        }
         co_return UploadResponse::create([](UploadResponse::Builder&) {});
     }
     QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
@@ -123,7 +136,12 @@ public:
     std::optional<AssetCapture> stored;
     rx::PublishSubject<std::optional<AssetCapture>> writes;
     rx::PublishSubject<std::optional<AssetSubscription>> live;
+    qint64 uploadMs = 1000;
+    int uploadsRunning = 0;
+    int maxUploadsRunning = 0;
     bool uploadFails = false;
+    // The next this many uploads fail.
+    int failingUploads = 0;
 
 private:
     HomeLog& log_;
@@ -157,7 +175,7 @@ public:
     {
         co_return AuthenticationState::unauthenticated();
     }
-    rx::Stream<AuthenticationState> authenticationStateStream() override { return rx::never<AuthenticationState>(); }
+    rx::Stream<AuthenticationState> authenticationStateStream() override { return auth.stream(); }
     rx::Stream<std::optional<UserInfo>> userInfoStream() override { return rx::never<std::optional<UserInfo>>(); }
 
     UserInfo user = UserInfo::create([](UserInfo::Builder& b) {
@@ -178,6 +196,7 @@ public:
     });
     bool loadFails = false;
     bool logoutFails = false;
+    rx::BehaviorSubject<AuthenticationState> auth{AuthenticationState::authenticated(storedToken())};
 
 private:
     HomeLog& log_;
@@ -215,33 +234,61 @@ public:
         co_return;
     }
 
+    rx::Stream<bool> uploadRetryStream() override { return uploadRetry.stream(); }
+    QCoro::Task<> saveUploadRetry(bool on) override
+    {
+        uploadRetry.add(on);
+        co_return;
+    }
+
     rx::BehaviorSubject<AppOptions> options{systemOptions()};
+    rx::BehaviorSubject<bool> uploadRetry{true};
     rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
     int teamSaves = 0;
 };
 
-// The home screen's state holder over these repositories, with its twelve use cases as the composition
-// root builds them.
+// The capture session over these repositories, with its use cases as the composition root builds them.
+inline std::shared_ptr<CaptureSession>
+sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingRepository> settings,
+            std::shared_ptr<ScreenCapturerRepository> capturer, std::shared_ptr<IntervalCaptureScreenUseCase> interval,
+            std::shared_ptr<AssetRepository> assets, rx::Scheduler& scheduler, CaptureSession::WallClock wallClock)
+{
+    return std::make_shared<CaptureSession>(
+        CaptureSession::UseCases{
+            .authState = std::make_shared<GetAuthStateStreamUseCase>(users),
+            .loadUserInfo = std::make_shared<LoadUserInfoUseCase>(users),
+            .captureAccessAllowed = std::make_shared<CaptureAccessAllowedUseCase>(capturer),
+            .assetCapture = std::make_shared<GetAssetCaptureStreamUseCase>(assets),
+            .saveAssetCapture = std::make_shared<SaveAssetCaptureUseCase>(assets),
+            .subscribeAsset = std::make_shared<SubscribeAssetUseCase>(assets),
+            .capture = interval,
+            .uploadRetry = std::make_shared<GetUploadRetryStreamUseCase>(settings),
+            .saveUploadRetry = std::make_shared<SaveUploadRetryUseCase>(settings),
+        },
+        scheduler, std::move(wallClock));
+}
+
+// The home screen's state holder over these repositories and a session, as the composition root builds it.
 inline std::unique_ptr<HomeBloc> homeBlocOver(std::shared_ptr<UserRepository> users,
                                               std::shared_ptr<SettingRepository> settings,
                                               std::shared_ptr<ScreenCapturerRepository> capturer,
-                                              std::shared_ptr<IntervalCaptureScreenUseCase> interval,
-                                              std::shared_ptr<AssetRepository> assets, rx::Scheduler& scheduler)
+                                              std::shared_ptr<CaptureSession> session)
 {
     return std::make_unique<HomeBloc>(
-        std::make_shared<LogoutUseCase>(users), std::make_shared<LoadUserInfoUseCase>(users),
-        std::make_shared<SaveThemeModeUseCase>(settings), std::make_shared<GetTeamStreamUseCase>(settings),
-        std::make_shared<SaveTeamUseCase>(settings), std::make_shared<GetAppOptionsStreamUseCase>(settings),
-        std::make_shared<CaptureAccessAllowedUseCase>(capturer), interval,
-        std::make_shared<RequestCaptureAccessUseCase>(capturer), std::make_shared<SubscribeAssetUseCase>(assets),
-        std::make_shared<GetAssetCaptureStreamUseCase>(assets), std::make_shared<SaveAssetCaptureUseCase>(assets),
-        scheduler);
+        std::make_shared<LogoutUseCase>(users), std::make_shared<SaveThemeModeUseCase>(settings),
+        std::make_shared<GetTeamStreamUseCase>(settings), std::make_shared<SaveTeamUseCase>(settings),
+        std::make_shared<GetAppOptionsStreamUseCase>(settings), std::make_shared<RequestCaptureAccessUseCase>(capturer),
+        std::move(session));
 }
 
-// The home screen's collaborators on virtual time, and the state holder built from them as the
-// composition root builds it.
+// The home screen's collaborators on virtual time, and the session and state holder built from them as the
+// composition root builds them. The wall clock runs with the virtual one from 2026-12-17 09:00 UTC, and
+// jumps ahead by `slept` (a suspend, which the virtual clock does not see).
 struct HomeFixture {
+    static constexpr qint64 wallStart = 1797498000000;
+
     rx::VirtualScheduler clock;
+    qint64 slept = 0;
     HomeLog log{clock, {}};
     std::shared_ptr<FakeCapturer> capturer = std::make_shared<FakeCapturer>(log);
     std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>(log);
@@ -250,8 +297,21 @@ struct HomeFixture {
     std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
     std::shared_ptr<IntervalCaptureScreenUseCase> interval =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, window, clock);
+    std::shared_ptr<CaptureSession> session;
 
-    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, interval, assets, clock); }
+    qint64 wallNow() const { return wallStart + clock.now() + slept; }
+
+    // Built and started at the first call, as the program starts it before its first page.
+    std::shared_ptr<CaptureSession> startedSession()
+    {
+        if (!session) {
+            session = sessionOver(users, settings, capturer, interval, assets, clock, [this] { return wallNow(); });
+            session->start();
+        }
+        return session;
+    }
+
+    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, startedSession()); }
 
     static Asset asset(const char* id, std::optional<qint64> minutes = 1, const char* name = "Lobby")
     {

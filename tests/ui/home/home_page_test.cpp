@@ -128,8 +128,25 @@ TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
     EXPECT_TRUE(shown("preview")) << "the capture is shown even when its upload failed";
     EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Upload failed at "));
 
+    // A capture that fails (the screen gives no picture) says so in the same place, and the preview keeps
+    // the last capture.
+    screen->screen = QImage();
+    window->click(item("takeScreenshotButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        advance(100);
+        return text("statusText").startsWith(QStringLiteral("Capture failed at "));
+    }));
+    EXPECT_EQ(item("statusText")->property("color").value<QColor>(), QColor(0xF4, 0x43, 0x36));
+    EXPECT_TRUE(shown("preview"));
+    EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Capture failed at "));
+
     openDrawer();
     EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 0);
+    // Retrying failed uploads is on unless switched off, and the switch is stored.
+    EXPECT_TRUE(item("uploadRetryBox")->property("checked").toBool());
+    window->click(item("uploadRetryBox"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !item("uploadRetryBox")->property("checked").toBool(); }));
+    EXPECT_FALSE(test::firstValue(local->uploadRetryStream()));
 }
 
 // Writes each state of the home page, light and dark, for a look: <build>/tests/screenshots/home_*.png.

@@ -233,6 +233,18 @@ void GraphqlWebSocketLink::onLost(int generation)
     });
 }
 
+void GraphqlWebSocketLink::reconnectNow()
+{
+    if (!tokenStored_)
+        return;
+    qCDebug(lcGraphql) << "WebSocket: reconnecting now";
+    close(false);
+    for (auto& [id, running] : running_)
+        running.started = false;
+    failedAttempts_ = 0;
+    open();
+}
+
 void GraphqlWebSocketLink::close(bool endSubscriptions)
 {
     ++generation_;

@@ -57,6 +57,11 @@ public:
     // the server completes it, or when the connection is replaced for a new token or closed at sign-out.
     rx::Stream<GraphqlResult> subscribe(GraphqlDocument document, Json variables);
 
+    // Drops the connection and opens a new one at once, without the reconnection pause: after a wake-up
+    // from sleep the old connection is most likely dead without anyone having noticed. Nothing while no
+    // token is stored.
+    void reconnectNow();
+
     bool isConnected() const;
     // Keep-alive messages received on the current connection.
     int keepAlivesReceived() const { return keepAlives_; }

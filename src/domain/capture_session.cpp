@@ -1,0 +1,390 @@
+#include "domain/capture_session.h"
+
+#include "domain/capture_access_allowed_use_case.h"
+#include "domain/get_asset_selected_stream_use_case.h"
+#include "domain/get_auth_state_stream_use_case.h"
+#include "domain/interval_capture_screen_use_case.h"
+#include "domain/load_user_info_use_case.h"
+#include "domain/subscribe_asset_use_case.h"
+#include "domain/upload_retry_use_cases.h"
+#include "utils/log_categories.h"
+#include "utils/secret_masker.h"
+#include "utils/streams/scheduler.h"
+#include "utils/streams/sources.h"
+
+#include <cstdio>
+
+namespace brevalo {
+namespace {
+
+UserState resultToUserState(const Result<UserInfo>& result)
+{
+    if (const auto* success = result.success(); success && success->result())
+        return UserLoaded{*success->result()};
+    if (const auto* failure = result.failure())
+        return UserError{failure->error()};
+    return UserError{ErrorValue::of(QStringLiteral("No user information"))};
+}
+
+// The schedule's lines go to standard output, as the capture folder's listing does.
+void print(const QString& line)
+{
+    writeMaskedLine(stdout, line);
+}
+
+CaptureReport::Status statusOf(const Screenshot& screenshot)
+{
+    switch (screenshot.uploadStatus().value_or(0)) {
+    case Screenshot::statusUploaded:
+        return CaptureReport::Status::Uploaded;
+    case Screenshot::statusUploadFailed:
+        return CaptureReport::Status::UploadFailed;
+    default:
+        return CaptureReport::Status::Uploading;
+    }
+}
+
+} // namespace
+
+CaptureSession::CaptureSession(UseCases useCases, rx::Scheduler& scheduler, WallClock wallClock)
+    : useCases_(std::move(useCases)), scheduler_(scheduler), wallClock_(std::move(wallClock))
+{}
+
+CaptureSession::~CaptureSession()
+{
+    dispose();
+}
+
+void CaptureSession::start()
+{
+    if (authFollowing_.isActive())
+        return;
+    authFollowing_ = useCases_.authState->call()
+                         .map([](const AuthenticationState& state) { return state.isAuthenticated(); })
+                         .distinct()
+                         .listen([this](bool signedIn) {
+                             if (signedIn)
+                                 signIn();
+                             else
+                                 signOut();
+                         });
+}
+
+void CaptureSession::dispose()
+{
+    authFollowing_.cancel();
+    signOut();
+}
+
+void CaptureSession::signIn()
+{
+    qCDebug(lcCapture) << "CaptureSession: signed in";
+    update([](CaptureSessionState& state) { state.signedIn = true; });
+
+    // The user information, tried again by itself after a failure: a computer that starts before its
+    // network does must not wait for a click.
+    signedIn_ += loadTrigger_.stream()
+                     .exhaustMap([this](bool) {
+                         const auto loading = useCases_.loadUserInfo->call(voidParams);
+                         return rx::Stream<Result<UserInfo>>([this, loading](const rx::Sink<Result<UserInfo>>& sink) {
+                             update([](CaptureSessionState& state) { state.user = UserLoading{}; });
+                             sink.add(loading.pipeTo(sink));
+                         });
+                     })
+                     .listen([this](const Result<UserInfo>& result) { onUserState(resultToUserState(result)); });
+
+    // The capture permission; a failed check counts as not allowed.
+    signedIn_ += accessTrigger_.stream()
+                     .exhaustMap([this](bool) { return useCases_.captureAccessAllowed->call(voidParams); })
+                     .listen([this](const Result<bool>& result) {
+                         const auto* success = result.success();
+                         const bool allowed = success && success->result().value_or(false);
+                         // Without the permission a capture shows nothing of the screen: nothing runs
+                         // until it is back, and the selection, not followed meanwhile, is read again then.
+                         update([allowed](CaptureSessionState& state) {
+                             state.accessAllowed = allowed;
+                             if (!allowed) {
+                                 state.selectionKnown = false;
+                                 state.selection.reset();
+                             }
+                         });
+                         if (!allowed)
+                             cancelSchedule();
+                         accessAllowed_.add(allowed);
+                     });
+
+    // The selection, once the capture is allowed: refreshed from the service, then every write. Every
+    // delivered value counts, also one equal to the last (the store re-delivers every write).
+    const auto assetCapture = useCases_.assetCapture;
+    signedIn_ += accessAllowed_.stream()
+                     .distinct()
+                     .switchMap([assetCapture](bool allowed) {
+                         return allowed ? assetCapture->call() : rx::never<std::optional<AssetCapture>>();
+                     })
+                     .listen([this](const std::optional<AssetCapture>& selection) {
+                         qCDebug(lcCapture).noquote() << "CaptureSession: selection"
+                                                      << (selection ? selection->toText() : QStringLiteral("null"));
+                         update([&selection](CaptureSessionState& state) {
+                             state.selectionKnown = true;
+                             state.selection = selection;
+                         });
+                         selectionDelivered_.add(selection);
+                     });
+
+    // The schedule restarts for each selection that stays for a second.
+    signedIn_ += selectionDelivered_.stream()
+                     .debounce(selectionDebounceMs, scheduler_)
+                     .listen([this](const std::optional<AssetCapture>& selection) { restartSchedule(selection); });
+
+    // Live changes of the selected asset, followed once per asset id.
+    const auto subscribeAsset = useCases_.subscribeAsset;
+    signedIn_ += selectionDelivered_.stream()
+                     .map([](const std::optional<AssetCapture>& selection) {
+                         return selection && selection->asset() ? selection->asset()->id() : std::nullopt;
+                     })
+                     .distinct()
+                     .switchMap([subscribeAsset](const std::optional<QString>& id) {
+                         if (!id)
+                             return rx::just<std::optional<AssetSubscription>>(std::nullopt);
+                         return subscribeAsset->call(*id);
+                     })
+                     .listen([this](const std::optional<AssetSubscription>& change) {
+                         if (!change)
+                             return;
+                         if (change->isDeleted()) {
+                             qCDebug(lcCapture) << "CaptureSession: the asset was deleted";
+                             changeSelection(AssetCaptureParam::stopped);
+                             return;
+                         }
+                         qCDebug(lcCapture).noquote()
+                             << "CaptureSession: the asset changed:"
+                             << (change->asset() ? change->asset()->toText() : QStringLiteral("null"));
+                         // An update without an asset keeps the stored one: the change carries no argument.
+                         changeSelection(AssetCaptureParam::assetChanged,
+                                         change->asset() ? std::any(*change->asset()) : std::any());
+                     });
+
+    // Selection changes; the stored selection flows back through the chains above.
+    const auto save = useCases_.saveAssetCapture;
+    signedIn_ += selectionChange_.stream()
+                     .switchMap([save](const AssetCaptureParam& param) { return save->call(param); })
+                     .listen([](const Result<VoidParams>& result) {
+                         qCDebug(lcCapture).noquote() << "CaptureSession: selection saved:" << result.toText();
+                     });
+
+    signedIn_ += useCases_.uploadRetry->call().distinct().listen(
+        [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
+    const auto saveRetry = useCases_.saveUploadRetry;
+    signedIn_ += uploadRetryChange_.stream()
+                     .switchMap([saveRetry](bool on) { return saveRetry->call(on); })
+                     .listen([](const Result<VoidParams>&) {});
+
+    userReloadDelayMs_ = firstRetryMs;
+    loadTrigger_.add(true);
+    accessTrigger_.add(true);
+}
+
+void CaptureSession::signOut()
+{
+    // Cancelling the schedule cancels a running capture cycle with it.
+    signedIn_.clear();
+    userReloadTimer_.cancel();
+    cancelSchedule();
+    accessAllowed_.add(false);
+    if (state().signedIn)
+        qCDebug(lcCapture) << "CaptureSession: signed out";
+    update([](CaptureSessionState& state) { state = CaptureSessionState{}; });
+}
+
+void CaptureSession::update(const std::function<void(CaptureSessionState&)>& change)
+{
+    CaptureSessionState next = state();
+    change(next);
+    if (next != state())
+        state_.add(std::move(next));
+}
+
+void CaptureSession::onUserState(const UserState& user)
+{
+    update([&user](CaptureSessionState& state) { state.user = user; });
+    if (std::holds_alternative<UserLoaded>(user)) {
+        userReloadDelayMs_ = firstRetryMs;
+        // A permission granted meanwhile counts from now on.
+        accessTrigger_.add(true);
+        return;
+    }
+    const qint64 delay = userReloadDelayMs_;
+    userReloadDelayMs_ = std::min(maxUserReloadMs, userReloadDelayMs_ * 2);
+    qCDebug(lcCapture) << "CaptureSession: the user information is loaded again in" << delay << "ms";
+    userReloadTimer_ = scheduler_.schedule(delay, [this] { loadTrigger_.add(true); });
+}
+
+void CaptureSession::reloadUser()
+{
+    userReloadTimer_.cancel();
+    loadTrigger_.add(true);
+}
+
+void CaptureSession::recheckAccess()
+{
+    accessTrigger_.add(true);
+}
+
+void CaptureSession::changeAsset(const Asset& asset)
+{
+    changeSelection(AssetCaptureParam::assetChosen, asset);
+    update([](CaptureSessionState& state) {
+        state.latestCapture.reset();
+        state.lastCycle.reset();
+    });
+}
+
+void CaptureSession::captureNow()
+{
+    changeSelection(AssetCaptureParam::pauseChanged, false);
+}
+
+void CaptureSession::pause(bool pause)
+{
+    changeSelection(AssetCaptureParam::pauseChanged, pause);
+}
+
+void CaptureSession::stop()
+{
+    changeSelection(AssetCaptureParam::stopped);
+}
+
+void CaptureSession::setUploadRetry(bool on)
+{
+    uploadRetryChange_.add(on);
+}
+
+void CaptureSession::changeSelection(int type, std::any data)
+{
+    selectionChange_.add(AssetCaptureParam{type, std::move(data)});
+}
+
+void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selection)
+{
+    if (!selection || !selection->asset() || selection->pause()) {
+        cancelSchedule();
+        return;
+    }
+    const Asset& asset = *selection->asset();
+    qint64 periodMs = 0;
+    try {
+        periodMs = IntervalCaptureScreenUseCase::periodMs(asset);
+    } catch (const std::exception& error) {
+        // A bad asset leaves the running schedule alone.
+        print(QStringLiteral("CaptureSession: the schedule cannot start: ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    cancelSchedule();
+    const qint64 now = wallClock_();
+    plan_ = Plan{asset, periodMs, now};
+    arm(now, false);
+}
+
+void CaptureSession::cancelSchedule()
+{
+    plan_.reset();
+    dueTimer_.cancel();
+    // A running cycle finishes its current step and reports nothing more.
+    cycle_.cancel();
+    cycleRunning_ = false;
+    failures_ = 0;
+    update([](CaptureSessionState& state) {
+        state.nextCaptureAt.reset();
+        state.retryScheduled = false;
+    });
+}
+
+void CaptureSession::arm(qint64 dueAt, bool retry)
+{
+    dueAt_ = dueAt;
+    update([dueAt, retry](CaptureSessionState& state) {
+        state.nextCaptureAt = dueAt;
+        state.retryScheduled = retry;
+    });
+    // The scheduler's clock stands still while the computer sleeps; resumed() arms it again.
+    dueTimer_ = scheduler_.schedule(std::max<qint64>(0, dueAt - wallClock_()), [this] { onDue(); });
+}
+
+void CaptureSession::onDue()
+{
+    dueTimer_.cancel();
+    if (plan_ && !cycleRunning_)
+        runCycle();
+}
+
+void CaptureSession::runCycle()
+{
+    cycleRunning_ = true;
+    update([](CaptureSessionState& state) {
+        state.nextCaptureAt.reset();
+        state.retryScheduled = false;
+    });
+    auto succeeded = std::make_shared<bool>(true);
+    cycle_ =
+        useCases_.capture->cycle(plan_->asset)
+            .listen(
+                [this, succeeded](const Screenshot& screenshot) {
+                    print(QStringLiteral("CaptureSession: ") + screenshot.toText());
+                    const CaptureReport report{statusOf(screenshot), screenshot.createMillisecondsSinceEpoch(), {}};
+                    *succeeded = !report.failed();
+                    update([&](CaptureSessionState& state) {
+                        state.latestCapture = screenshot;
+                        state.lastCycle = report;
+                    });
+                },
+                [this, succeeded](const rx::Error& error) {
+                    const QString text = ErrorValue::fromException(error).toText();
+                    qCWarning(lcCapture).noquote() << "capture failed:" << text;
+                    print(QStringLiteral("CaptureSession: capture failed: ") + text);
+                    *succeeded = false;
+                    const CaptureReport report{CaptureReport::Status::CaptureFailed, wallClock_(), text};
+                    update([&](CaptureSessionState& state) { state.lastCycle = report; });
+                },
+                [this, succeeded] { onCycleEnd(*succeeded); });
+}
+
+void CaptureSession::onCycleEnd(bool succeeded)
+{
+    cycleRunning_ = false;
+    if (!plan_)
+        return;
+    const qint64 now = wallClock_();
+    const qint64 regular = nextTickAfter(now);
+    if (succeeded) {
+        failures_ = 0;
+        arm(regular, false);
+        return;
+    }
+    const qint64 retryAt = now + (firstRetryMs << std::min(failures_, 20));
+    ++failures_;
+    const bool retry = state().uploadRetry && retryAt < regular;
+    arm(retry ? retryAt : regular, retry);
+}
+
+qint64 CaptureSession::nextTickAfter(qint64 now)
+{
+    if (plan_->periodMs == 0)
+        return now;
+    // A clock set back before the grid's start starts the grid again rather than waiting for it.
+    if (now < plan_->anchor)
+        plan_->anchor = now;
+    return plan_->anchor + ((now - plan_->anchor) / plan_->periodMs + 1) * plan_->periodMs;
+}
+
+void CaptureSession::resumed()
+{
+    if (!plan_ || cycleRunning_ || !dueTimer_.isActive())
+        return;
+    qCDebug(lcCapture) << "CaptureSession: resumed from sleep";
+    if (dueAt_ <= wallClock_())
+        onDue();
+    else
+        arm(dueAt_, state().retryScheduled);
+}
+
+} // namespace brevalo

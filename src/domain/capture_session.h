@@ -1,0 +1,171 @@
+#pragma once
+
+#include "data/models/asset.h"
+#include "data/models/asset_capture.h"
+#include "data/models/screenshot.h"
+#include "domain/save_asset_capture_use_case.h"
+#include "domain/user_state.h"
+#include "utils/streams/subject.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace brevalo {
+
+namespace rx {
+class Scheduler;
+}
+class CaptureAccessAllowedUseCase;
+class GetAssetCaptureStreamUseCase;
+class GetAuthStateStreamUseCase;
+class GetUploadRetryStreamUseCase;
+class IntervalCaptureScreenUseCase;
+class LoadUserInfoUseCase;
+class SaveUploadRetryUseCase;
+class SubscribeAssetUseCase;
+
+// How the latest capture cycle ended, or that it is uploading.
+struct CaptureReport {
+    enum class Status { Uploading, Uploaded, UploadFailed, CaptureFailed };
+
+    Status status = Status::Uploading;
+    // The capture's time; for a failed capture, the time it failed. Milliseconds since the epoch.
+    qint64 at = 0;
+    // What went wrong with a failed capture.
+    QString failure;
+
+    bool failed() const { return status == Status::UploadFailed || status == Status::CaptureFailed; }
+    bool operator==(const CaptureReport&) const = default;
+};
+
+// Everything the session knows, as one value: what the screens, the tray and a status query show.
+struct CaptureSessionState {
+    bool signedIn = false;
+    UserState user = UserLoading{};
+    // Absent until the first check after signing in.
+    std::optional<bool> accessAllowed;
+    // Whether the stored selection has been read since signing in.
+    bool selectionKnown = false;
+    std::optional<AssetCapture> selection;
+    // The latest capture with its upload status; a later capture that fails leaves it.
+    std::optional<Screenshot> latestCapture;
+    std::optional<CaptureReport> lastCycle;
+    // When the next cycle is due, in milliseconds since the epoch; absent while nothing is scheduled and
+    // while a cycle runs.
+    std::optional<qint64> nextCaptureAt;
+    // Whether that next cycle is a retry of a failed one.
+    bool retryScheduled = false;
+    bool uploadRetry = true;
+
+    bool operator==(const CaptureSessionState&) const = default;
+};
+
+// What runs while a user is signed in, for the whole run of the program and whether or not a window shows
+// it: the user information, the capture permission, the stored selection and its refresh, the live follow
+// of the selected asset, and the capture schedule with its retries.
+//
+// The schedule: a selection that stays for a second (re)starts it, with a capture at once and then one
+// every period on a grid from that moment; a tick that comes while a cycle runs is skipped. After a failed
+// cycle another one, with a fresh capture, follows after 15 s, 30 s, 60 s, ... as long as that comes
+// before the next regular tick; a success returns to the grid. Due times are kept on the wall clock, so
+// that after a suspend a capture that fell due meanwhile runs at once (resumed()).
+class CaptureSession {
+public:
+    struct UseCases {
+        std::shared_ptr<GetAuthStateStreamUseCase> authState;
+        std::shared_ptr<LoadUserInfoUseCase> loadUserInfo;
+        std::shared_ptr<CaptureAccessAllowedUseCase> captureAccessAllowed;
+        std::shared_ptr<GetAssetCaptureStreamUseCase> assetCapture;
+        std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture;
+        std::shared_ptr<SubscribeAssetUseCase> subscribeAsset;
+        std::shared_ptr<IntervalCaptureScreenUseCase> capture;
+        std::shared_ptr<GetUploadRetryStreamUseCase> uploadRetry;
+        std::shared_ptr<SaveUploadRetryUseCase> saveUploadRetry;
+    };
+    // Milliseconds since the epoch.
+    using WallClock = std::function<qint64()>;
+
+    // The selection waits this long for a newer change before the schedule restarts.
+    static constexpr qint64 selectionDebounceMs = 1000;
+    static constexpr qint64 firstRetryMs = 15000;
+    // A failed load of the user information is tried again after 15 s, doubling up to this.
+    static constexpr qint64 maxUserReloadMs = 5 * 60 * 1000;
+
+    CaptureSession(UseCases useCases, rx::Scheduler& scheduler, WallClock wallClock);
+    ~CaptureSession();
+
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+    // Follows the sign-in from now on: signing in starts the session's work, signing out ends it.
+    void start();
+    void dispose();
+
+    // The current state, then every change.
+    rx::Stream<CaptureSessionState> stateStream() const { return state_.stream(); }
+    const CaptureSessionState& state() const { return *state_.value(); }
+
+    // Requests; each returns at once.
+    void reloadUser();
+    void recheckAccess();
+    // The asset becomes the selection, running; the latest capture is forgotten.
+    void changeAsset(const Asset& asset);
+    // Resumes and restarts the schedule: a capture about a second later.
+    void captureNow();
+    void pause(bool pause);
+    // Removes the selection.
+    void stop();
+    void setUploadRetry(bool on);
+    // The computer woke up from sleep.
+    void resumed();
+
+private:
+    struct Plan {
+        Asset asset;
+        qint64 periodMs = 0;
+        // The wall-clock time of the grid's first tick.
+        qint64 anchor = 0;
+    };
+
+    void signIn();
+    void signOut();
+    void update(const std::function<void(CaptureSessionState&)>& change);
+    void changeSelection(int type, std::any data = {});
+    void onUserState(const UserState& user);
+    void restartSchedule(const std::optional<AssetCapture>& selection);
+    void cancelSchedule();
+    void arm(qint64 dueAt, bool retry);
+    void onDue();
+    void runCycle();
+    void onCycleEnd(bool succeeded);
+    qint64 nextTickAfter(qint64 now);
+
+    UseCases useCases_;
+    rx::Scheduler& scheduler_;
+    WallClock wallClock_;
+    rx::BehaviorSubject<CaptureSessionState> state_{CaptureSessionState{}};
+
+    rx::Subscription authFollowing_;
+    rx::SubscriptionBag signedIn_;
+    rx::PublishSubject<bool> loadTrigger_;
+    rx::PublishSubject<bool> accessTrigger_;
+    rx::BehaviorSubject<bool> accessAllowed_;
+    rx::PublishSubject<std::optional<AssetCapture>> selectionDelivered_;
+    rx::PublishSubject<AssetCaptureParam> selectionChange_;
+    rx::PublishSubject<bool> uploadRetryChange_;
+    rx::Subscription userReloadTimer_;
+    qint64 userReloadDelayMs_ = firstRetryMs;
+
+    std::optional<Plan> plan_;
+    rx::Subscription dueTimer_;
+    qint64 dueAt_ = 0;
+    rx::Subscription cycle_;
+    bool cycleRunning_ = false;
+    // Failed cycles in a row; the retry pause doubles with them.
+    int failures_ = 0;
+};
+
+} // namespace brevalo

@@ -1,0 +1,214 @@
+#include "ui/home/home_fakes.h"
+#include "utils/date_time_helper.h"
+
+#include <gmock/gmock.h>
+
+namespace brevalo {
+namespace {
+
+using Status = CaptureReport::Status;
+
+template <class... Items> QStringList list(const Items&... items)
+{
+    return QStringList{QString::fromLatin1(items)...};
+}
+
+constexpr qint64 minute = 60 * 1000;
+constexpr qint64 hour = 60 * minute;
+
+// The session on virtual time, with the window on screen (so that a cycle hides it for 500 ms): a stored
+// selection is captured at 1500 ms (a second of debounce, the hiding), uploaded from 1600 to 2600 ms, and
+// the schedule's grid starts at 1000 ms.
+class CaptureSessionTest : public testing::Test, public test::HomeFixture {
+protected:
+    void TearDown() override
+    {
+        if (session)
+            session->dispose();
+        advance(10 * minute);
+    }
+
+    void start(const Asset& a)
+    {
+        store(a);
+        window->visible = true;
+        startedSession();
+    }
+
+    void advance(qint64 ms)
+    {
+        const qint64 end = clock.now() + ms;
+        while (clock.now() < end) {
+            QCoreApplication::processEvents();
+            clock.advanceBy(qMin<qint64>(100, end - clock.now()));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // The virtual times of the captures.
+    QList<qint64> captureTimes() const
+    {
+        QList<qint64> times;
+        for (const QString& entry : log.only(QStringLiteral("capture")))
+            times << entry.section(u':', 0, 0).toLongLong();
+        return times;
+    }
+
+    const CaptureSessionState& state() const { return session->state(); }
+    // The next due time on the virtual clock.
+    qint64 nextDue() const { return *state().nextCaptureAt - wallStart - slept; }
+};
+
+TEST_F(CaptureSessionTest, AFailedUploadIsRetriedWithAFreshCaptureBeforeTheNextTick)
+{
+    assets->failingUploads = 1;
+    start(asset("a1", 60));
+    advance(3000);
+    ASSERT_TRUE(state().lastCycle);
+    EXPECT_EQ(state().lastCycle->status, Status::UploadFailed);
+    EXPECT_TRUE(state().retryScheduled);
+    EXPECT_EQ(nextDue(), 2600 + 15000);
+
+    advance(20000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 18100}));
+    EXPECT_EQ(log.only(QStringLiteral("upload")), list("1600:upload a1 /shots/1.png", "18200:upload a1 /shots/2.png"))
+        << "each capture is uploaded once";
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
+    // Back on the grid that started at 1000 ms.
+    EXPECT_FALSE(state().retryScheduled);
+    EXPECT_EQ(nextDue(), 1000 + hour);
+}
+
+TEST_F(CaptureSessionTest, RetriesDoubleAndStopBeforeTheRegularTick)
+{
+    assets->uploadFails = true;
+    start(asset("a1", 60));
+    advance(hour + 2000);
+    // A cycle takes 1.6 s; the pauses after it are 15, 30, 60, ... s, as long as the retry comes before
+    // the tick at 1000 + 3600000.
+    QList<qint64> gaps;
+    const QList<qint64> times = captureTimes();
+    for (int i = 1; i < times.size(); ++i)
+        gaps << times[i] - times[i - 1];
+    ASSERT_GE(gaps.size(), 6);
+    EXPECT_EQ(gaps.mid(0, 5), (QList<qint64>{16600, 31600, 61600, 121600, 241600}));
+    EXPECT_EQ(times.last(), 1000 + hour + 500) << "the regular tick";
+    EXPECT_LT(times[times.size() - 2] + 1600, 1000 + hour);
+    EXPECT_EQ(assets->maxUploadsRunning, 1);
+}
+
+TEST_F(CaptureSessionTest, RetryCanBeTurnedOff)
+{
+    assets->uploadFails = true;
+    start(asset("a1", 60));
+    advance(100);
+    session->setUploadRetry(false);
+    advance(hour + 2000);
+    EXPECT_FALSE(settings->uploadRetry.value().value());
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + hour + 500}));
+}
+
+TEST_F(CaptureSessionTest, AFailedCaptureIsReportedAndTriedAgain)
+{
+    start(asset("a1", 60));
+    advance(3000);
+    const auto uploaded = state().latestCapture;
+    ASSERT_TRUE(uploaded);
+
+    capturer->fails = true;
+    session->captureNow();
+    advance(3000);
+    ASSERT_TRUE(state().lastCycle);
+    EXPECT_EQ(state().lastCycle->status, Status::CaptureFailed);
+    EXPECT_EQ(state().lastCycle->at, wallStart + 4600);
+    EXPECT_THAT(state().lastCycle->failure.toStdString(), testing::HasSubstr("CaptureScreenFailedException"));
+    EXPECT_EQ(state().latestCapture, uploaded) << "the preview keeps the last capture";
+    EXPECT_TRUE(window->visible) << "shown again after the failed capture";
+
+    capturer->fails = false;
+    advance(16000);
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
+}
+
+TEST_F(CaptureSessionTest, TicksThatALongCycleCoversAreSkipped)
+{
+    assets->uploadMs = 11 * minute;
+    start(asset("a1", 10));
+    advance(25 * minute);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + 20 * minute + 500}));
+}
+
+TEST_F(CaptureSessionTest, AZeroPeriodRunsCyclesBackToBack)
+{
+    start(asset("a1", 0));
+    advance(6000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 3100, 4700}));
+}
+
+TEST_F(CaptureSessionTest, NeverTwoCyclesAtOnce)
+{
+    // "Capture now" while an upload runs: the new cycle waits for the old one's step to end.
+    assets->uploadMs = 5000;
+    start(asset("a1", 60));
+    advance(2000);
+    session->captureNow();
+    advance(10000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 6600 + 500}));
+    EXPECT_EQ(assets->maxUploadsRunning, 1);
+}
+
+TEST_F(CaptureSessionTest, WakingUpCatchesUpOnTheWallClock)
+{
+    start(asset("a1", 60));
+    advance(3000);
+    ASSERT_EQ(nextDue(), 1000 + hour);
+
+    // A 10-minute sleep: the capture is still ahead, and now 10 minutes nearer on the virtual clock.
+    slept += 10 * minute;
+    session->resumed();
+    EXPECT_EQ(nextDue(), 1000 + hour - 10 * minute);
+    advance(hour - 10 * minute);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + hour - 10 * minute + 500}));
+
+    // Two hours asleep: the capture that fell due runs at once, and the grid goes on from where it was.
+    const qint64 wokeAt = clock.now();
+    slept += 2 * hour;
+    session->resumed();
+    advance(3000);
+    EXPECT_EQ(captureTimes().last(), wokeAt + 500);
+    EXPECT_EQ(*state().nextCaptureAt, wallStart + 1000 + 4 * hour);
+
+    // Without a wake-up nothing runs early.
+    const int captured = captureTimes().size();
+    session->resumed();
+    advance(1000);
+    EXPECT_EQ(captureTimes().size(), captured);
+}
+
+TEST_F(CaptureSessionTest, SigningOutEndsTheSessionAndSigningInStartsItAgain)
+{
+    start(asset("a1", 1));
+    advance(2000); // uploading
+    users->auth.add(AuthenticationState::unauthenticated());
+    advance(5 * minute);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500}));
+    EXPECT_EQ(state(), CaptureSessionState{}) << "nothing of the user is left";
+
+    users->auth.add(AuthenticationState::authenticated(test::storedToken()));
+    advance(3000);
+    EXPECT_TRUE(state().signedIn);
+    EXPECT_EQ(captureTimes().size(), 2);
+    EXPECT_TRUE(std::holds_alternative<UserLoaded>(state().user));
+}
+
+TEST_F(CaptureSessionTest, ABadAssetLeavesTheRunningScheduleAlone)
+{
+    start(asset("a1", 1));
+    advance(3000);
+    assets->live.add(AssetSubscription::updated(asset("a1", -5)));
+    advance(2 * minute);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 61500, 121500}));
+}
+
+} // namespace
+} // namespace brevalo
