@@ -25,9 +25,13 @@ from brevalo_e2e import Run, Screen, log, sign_in_and_pick, wait_for  # noqa: E4
 
 
 def cpu_seconds(pid):
+    """The process's CPU time, ended threads included, in 10-ms ticks; and its main thread's (the event
+    loop's), to the nanosecond."""
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    with open(f"/proc/{pid}/schedstat") as stat:
+        main_thread = int(stat.read().split()[0]) / 1e9
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"), main_thread
 
 
 class FakeLogind:
@@ -75,7 +79,9 @@ def wake_and_idle_figures(service_executable, program_executable, idle_seconds):
     logind = FakeLogind()
     os.environ["DBUS_SYSTEM_BUS_ADDRESS"] = logind.address
     try:
-        with Run(service_executable, program_executable, "brevalo-bench-") as run:
+        # Keep-alives every 25 s (under the program's 30-s limit) rather than the tests' 2 s, so that the idle
+        # figure shows the program's own waking.
+        with Run(service_executable, program_executable, "brevalo-bench-", ["--keep-alive", "25"]) as run:
             chosen = next(a for a in run.service.state()["assets"] if a["snapshotDuration"] == 1)
             screen = Screen(run.program.process.pid)
             sign_in_and_pick(screen, run.service, chosen["name"])
@@ -99,13 +105,13 @@ def wake_and_idle_figures(service_executable, program_executable, idle_seconds):
             run.service.change(chosen["id"], {"snapshotDuration": 60})
             count = run.service.uploads(chosen["id"])
             wait_for("the restarted schedule's capture", lambda: run.service.uploads(chosen["id"]) > count, 60)
-            subprocess.run(["xdotool", "search", "--pid", str(run.program.process.pid), "--onlyvisible",
-                            "windowclose"], check=False)
+            screen.close_window("Brevalo Screen Capture")
             time.sleep(5)
-            program_cpu, service_cpu = cpu_seconds(run.program.process.pid), cpu_seconds(run.service.process.pid)
+            program_before, service_before = cpu_seconds(run.program.process.pid), cpu_seconds(run.service.process.pid)
             time.sleep(idle_seconds)
-            program_cpu = cpu_seconds(run.program.process.pid) - program_cpu
-            service_cpu = cpu_seconds(run.service.process.pid) - service_cpu
+            program_after, service_after = cpu_seconds(run.program.process.pid), cpu_seconds(run.service.process.pid)
+            program_cpu = [after - before for after, before in zip(program_after, program_before)]
+            service_cpu = [after - before for after, before in zip(service_after, service_before)]
             assert run.program.process.poll() is None, "the program ended"
             return wake_to_upload, reconnected, program_cpu, service_cpu
     finally:
@@ -120,8 +126,9 @@ def main():
     wake, reconnected, program_cpu, service_cpu = wake_and_idle_figures(sys.argv[1], sys.argv[2], idle_seconds)
     log(f"wake-up: the next upload {wake:.1f} s after the wake-up signal; subscription socket "
         f"{'reopened at once' if reconnected else 'not reopened'}")
-    log(f"idle: {idle_seconds:.0f} s closed to the tray between two captures: program {program_cpu:.2f} s CPU, "
-        f"demo service {service_cpu:.2f} s CPU (baseline)")
+    log(f"idle: {idle_seconds:.0f} s closed to the tray between two captures: program {program_cpu[0] * 1000:.0f} ms "
+        f"CPU (event loop {program_cpu[1] * 1000:.1f} ms), demo service {service_cpu[0] * 1000:.0f} ms "
+        f"(event loop {service_cpu[1] * 1000:.1f} ms; the baseline: both handle a keep-alive every 25 s)")
 
 
 if __name__ == "__main__":

@@ -35,16 +35,6 @@ protected:
         startedSession();
     }
 
-    void advance(qint64 ms)
-    {
-        const qint64 end = clock.now() + ms;
-        while (clock.now() < end) {
-            QCoreApplication::processEvents();
-            clock.advanceBy(qMin<qint64>(100, end - clock.now()));
-        }
-        QCoreApplication::processEvents();
-    }
-
     // The virtual times of the captures.
     QList<qint64> captureTimes() const
     {

@@ -1,5 +1,6 @@
 """Shared by the end-to-end scripts: the demo service and the real program as processes, the program's
 accessible tree, and a person's mouse and keyboard (xdotool)."""
+import ctypes
 import json
 import os
 import shutil
@@ -206,6 +207,48 @@ class Screen:
         subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "15", "--", text], check=True)
         time.sleep(0.2)
+
+    @staticmethod
+    def visible_windows(title):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True,
+                               text=True)
+        return [int(line) for line in found.stdout.split()]
+
+    def close_window(self, title):
+        """Asks the window to close as its title bar's close button does (WM_DELETE_WINDOW): there is no
+        window manager on the private display to do it."""
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                        ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(None)
+        assert display, "no X display"
+        try:
+            for window in self.visible_windows(title):
+                event = Event()
+                event.xclient.type = 33  # ClientMessage
+                event.xclient.window = window
+                event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+                event.xclient.format = 32
+                event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+                x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+            x11.XFlush(display)
+        finally:
+            x11.XCloseDisplay(display)
+        wait_for("the window to close", lambda: not self.visible_windows(title), 10)
 
 
 

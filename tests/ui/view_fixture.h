@@ -160,8 +160,9 @@ struct ViewFixture : GraphqlFixture {
     std::unique_ptr<HomeBloc> homeBloc()
     {
         if (!session) {
+            // The capture folder names files by the real clock: so does the session, moved on by virtual time.
             session = sessionOver(users, settings, capturer, interval, assets, time,
-                                  [this] { return HomeFixture::wallStart + time.now(); });
+                                  [this, start = QDateTime::currentMSecsSinceEpoch()] { return start + time.now(); });
             trayStatus->follow(session->stateStream());
             session->start();
         }

@@ -21,6 +21,10 @@ template <class T> class Stream;
 class TrayStatus {
 public:
     explicit TrayStatus(std::shared_ptr<TrayService> tray);
+    // The session may outlive this object (it is torn down later).
+    ~TrayStatus() { following_.cancel(); }
+    TrayStatus(const TrayStatus&) = delete;
+    TrayStatus& operator=(const TrayStatus&) = delete;
 
     // Shows the capture session's state from now on.
     void follow(const rx::Stream<CaptureSessionState>& states);

@@ -44,17 +44,6 @@ protected:
         });
     }
 
-    // Moves virtual time on, letting the event loop deliver what the fakes complete on the way.
-    void advance(qint64 ms)
-    {
-        const qint64 end = clock.now() + ms;
-        while (clock.now() < end) {
-            QCoreApplication::processEvents();
-            clock.advanceBy(qMin<qint64>(50, end - clock.now()));
-        }
-        QCoreApplication::processEvents();
-    }
-
     QStringList captures() const { return log.only(QStringLiteral("capture")); }
 
     std::unique_ptr<HomeBloc> bloc;

@@ -27,6 +27,7 @@
 #include "utils/streams/subject.h"
 #include "utils/streams/virtual_scheduler.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -300,6 +301,17 @@ struct HomeFixture {
     std::shared_ptr<CaptureSession> session;
 
     qint64 wallNow() const { return wallStart + clock.now() + slept; }
+
+    // Moves virtual time on, letting the event loop deliver what the fakes complete on the way.
+    void advance(qint64 ms)
+    {
+        const qint64 end = clock.now() + ms;
+        while (clock.now() < end) {
+            QCoreApplication::processEvents();
+            clock.advanceBy(qMin<qint64>(50, end - clock.now()));
+        }
+        QCoreApplication::processEvents();
+    }
 
     // Built and started at the first call, as the program starts it before its first page.
     std::shared_ptr<CaptureSession> startedSession()

@@ -219,6 +219,14 @@ TEST_F(HomePageTest, Screenshots)
         ASSERT_TRUE(waitForStatus(QStringLiteral("Upload failed")));
         test::processEventsUntil([] { return false; }, 300);
         save(QStringLiteral("upload_failed"));
+        screen->screen = QImage();
+        window->click(item("takeScreenshotButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] {
+            advance(100);
+            return text("statusText").startsWith(QStringLiteral("Capture failed at "));
+        }));
+        save(QStringLiteral("capture_failed"));
+        screen->screen = test::desktopPicture();
 
         openDrawer();
         save(QStringLiteral("drawer"));
