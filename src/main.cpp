@@ -41,10 +41,18 @@ void configureApplication(QApplication& app)
     app.setQuitOnLastWindowClosed(false);
 }
 
-void parseCommandLine(QApplication& app)
+struct Options {
+    bool background = false;
+};
+
+Options parseCommandLine(QApplication& app)
 {
     const QCommandLineOption logFile(QStringLiteral("log-file"),
                                      QStringLiteral("Print where the log file is, then exit."));
+    const QCommandLineOption background(
+        QStringLiteral("background"),
+        QStringLiteral("Started at log-in: with a sign-in and an asset stored, stay in the tray and capture "
+                       "without showing the window."));
     QCommandLineParser parser;
     parser.setApplicationDescription(Texts::windowTitle() +
                                      QStringLiteral(": captures the main display on a schedule and uploads it to the "
@@ -53,11 +61,13 @@ void parseCommandLine(QApplication& app)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(logFile);
+    parser.addOption(background);
     parser.process(app);
     if (parser.isSet(logFile)) {
         std::printf("%s\n", qPrintable(QDir::toNativeSeparators(LogFile::defaultPath())));
         std::exit(0);
     }
+    return Options{.background = parser.isSet(background)};
 }
 
 QString runtimeDirectory()
@@ -76,10 +86,11 @@ void chooseRenderer()
     QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
-QCoro::Task<> start(ServiceLocator& services)
+QCoro::Task<> start(ServiceLocator& services, Options options)
 {
     // Named, not temporaries: g++ 12 mishandles temporaries that live across a co_await.
     const auto startup = services.get<AppStartup>();
+    startup->setStartedInBackground(options.background);
     auto running = startup->run();
     co_await running;
     services.get<AppViewState>()->initState();
@@ -96,7 +107,7 @@ int main(int argc, char* argv[])
     chooseRenderer();
     GuardedApplication app(argc, argv);
     configureApplication(app);
-    parseCommandLine(app);
+    const Options options = parseCommandLine(app);
     LogFile log(LogFile::defaultPath());
     log.install();
 
@@ -126,12 +137,13 @@ int main(int argc, char* argv[])
     });
 
     // Started from the event loop, so that a failing step can end it.
-    QTimer::singleShot(0, &app, [services] {
-        start(*services).then([] {},
-                              [](const std::exception& error) {
-                                  std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
-                                  QCoreApplication::exit(1);
-                              });
+    QTimer::singleShot(0, &app, [services, options] {
+        start(*services, options)
+            .then([] {},
+                  [](const std::exception& error) {
+                      std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+                      QCoreApplication::exit(1);
+                  });
     });
     const ExitGuard exitGuard;
     const int exitCode = QApplication::exec();

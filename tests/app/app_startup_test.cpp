@@ -6,6 +6,7 @@
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
 #include "support/in_memory_secret_store.h"
+#include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 
 #include <gmock/gmock.h>
@@ -86,6 +87,40 @@ TEST(AppStartupTest, RunSetsUpLaunchAtLoginWakeLockAndWindowInOrder)
                 ElementsAre(QStringLiteral("setPreventClose 1"), QStringLiteral("setTitle Brevalo Screen Capture"),
                             QStringLiteral("setSize 800x600"), QStringLiteral("center"), QStringLiteral("show"),
                             QStringLiteral("focus"), QStringLiteral("setSkipTaskbar 0")));
+}
+
+TEST(AppStartupTest, StartedInTheBackgroundTheWindowStaysHiddenOnlyWhenThereIsSomethingToCapture)
+{
+    struct Case {
+        const char* name;
+        bool background;
+        bool signedIn;
+        bool selected;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"at log-in, signed in and chosen: the tray only", true, true, true, false},
+        {"at log-in, not signed in", true, false, true, true},
+        {"at log-in, nothing chosen", true, true, false, true},
+        {"started by hand", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(true);
+        f.file->setBool(PreferencesKeys::firstTime, false);
+        if (c.signedIn)
+            await(f.store->saveToken(storedToken()));
+        if (c.selected)
+            await(f.store->saveAssetCapture(AssetCapture::create([](AssetCapture::Builder& b) {
+                b.asset = Asset::create([](Asset::Builder& a) { a.id = QStringLiteral("a1"); });
+                b.pause = false;
+            })));
+        f.startup.setStartedInBackground(c.background);
+        await(f.startup.run());
+        await(f.window->pendingContinuation());
+        EXPECT_EQ(f.window->calls.contains(QStringLiteral("show")), c.shown);
+        EXPECT_TRUE(f.window->calls.contains(QStringLiteral("setPreventClose 1"))) << "closing hides, shown or not";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/linux/dbus_display_wake_lock.h"
 #include "platform/linux/logind_sleep_monitor.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
+#include "platform/linux/xdg_autostart_service.h"
 
 #include <QGuiApplication>
 
@@ -21,7 +22,9 @@ std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
 
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 {
-    return std::make_shared<UnsupportedLaunchAtStartupService>();
+    if (nullServiceRequested(QStringLiteral("launch_at_startup")))
+        return std::make_shared<UnsupportedLaunchAtStartupService>();
+    return std::make_shared<XdgAutostartService>();
 }
 
 std::shared_ptr<DeviceInfoService> createDeviceInfoService()

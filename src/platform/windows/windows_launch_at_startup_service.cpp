@@ -28,8 +28,10 @@ void commit(QSettings& key, const char* what)
 void WindowsLaunchAtStartupService::setup(const QString& appName, const QString& executablePath)
 {
     appName_ = appName;
-    // Quoted: the path may contain spaces ("C:\Program Files\...").
-    command_ = u'"' + QDir::toNativeSeparators(executablePath) + u'"';
+    // Quoted: the path may contain spaces ("C:\Program Files\..."). Started at log-in, the program goes
+    // to the tray when it has what it needs to capture.
+    program_ = u'"' + QDir::toNativeSeparators(executablePath) + u'"';
+    command_ = program_ + QStringLiteral(" --background");
 }
 
 QCoro::Task<> WindowsLaunchAtStartupService::enable()
@@ -50,7 +52,9 @@ QCoro::Task<> WindowsLaunchAtStartupService::disable()
 
 QCoro::Task<bool> WindowsLaunchAtStartupService::isEnabled()
 {
-    co_return runKey().value(appName_).toString() == command_;
+    // An entry of an earlier version started the program without the argument.
+    const QString value = runKey().value(appName_).toString();
+    co_return value == command_ || value == program_;
 }
 
 } // namespace brevalo

@@ -15,6 +15,7 @@ public:
 
 private:
     QString appName_;
+    QString program_;
     QString command_;
 };
 
