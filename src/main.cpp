@@ -1,7 +1,9 @@
 #include "app/app_startup.h"
 #include "app/app_view_state.h"
+#include "app/command_desk.h"
 #include "app/prod_config.h"
 #include "build_settings.h"
+#include "di/command_verbs.h"
 #include "di/di.h"
 #include "platform/common/exit_guard.h"
 #include "platform/common/guarded_application.h"
@@ -31,11 +33,19 @@ namespace {
 
 using namespace brevalo;
 
+const QString instanceName = QStringLiteral("brevalo-screen-capture");
+
+// The names that settle where the program keeps things; the same for the verbs' run without a display.
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevalo"));
+    QCoreApplication::setApplicationName(QStringLiteral("brevalo-screen-capture"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(build::version));
+}
+
 void configureApplication(QApplication& app)
 {
-    QApplication::setOrganizationName(QStringLiteral("Brevalo"));
-    QApplication::setApplicationName(QStringLiteral("brevalo-screen-capture"));
-    QApplication::setApplicationVersion(QString::fromLatin1(build::version));
+    nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("brevalo-screen-capture"));
     // A tray program: closing the window hides it, and only "Quit App" ends the run.
     app.setQuitOnLastWindowClosed(false);
@@ -103,6 +113,11 @@ QCoro::Task<> start(ServiceLocator& services, Options options)
 
 int main(int argc, char* argv[])
 {
+    if (CommandVerbs::requested(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        nameApplication();
+        return CommandVerbs::run(runtimeDirectory(), instanceName);
+    }
     tuneProcessMemory();
     chooseRenderer();
     GuardedApplication app(argc, argv);
@@ -111,7 +126,7 @@ int main(int argc, char* argv[])
     LogFile log(LogFile::defaultPath());
     log.install();
 
-    SingleInstanceGuard guard(runtimeDirectory(), QStringLiteral("brevalo-screen-capture"));
+    SingleInstanceGuard guard(runtimeDirectory(), instanceName);
     if (!guard.tryToRun()) {
         if (guard.activateRunningInstance())
             return 0;
@@ -131,6 +146,10 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    guard.setCommandHandler([services](QByteArray command) {
+        const auto desk = services->get<CommandDesk>();
+        return desk->handle(std::move(command));
+    });
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &app, [services] {
         auto window = services->get<WindowService>();
         window->show().then([window] { return window->focus(); });

@@ -4,6 +4,7 @@
 #include "app/app_config.h"
 #include "app/app_startup.h"
 #include "app/app_view_state.h"
+#include "app/command_desk.h"
 #include "app/device_locale.h"
 #include "app/launch_at_startup_util.h"
 #include "app/prod_config.h"
@@ -98,6 +99,9 @@ void registerDesktopShell(ServiceLocator& l)
     // Built after the window it serves, so torn down before it.
     l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
+    l.registerLazySingleton<CommandDesk>([&l] {
+        return std::make_shared<CommandDesk>(l.get<CaptureSession>(), l.get<GetTeamUseCase>(), l.get<LogoutUseCase>());
+    });
     l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
     l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
     l.registerLazySingleton<AppViewState>(

@@ -107,9 +107,20 @@ class Program:
         environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         environment["BREVALO_NULL_SERVICES"] = "wake_lock,launch_at_startup"
         environment.update(extra_environment or {})
+        self.executable = executable
+        self.environment = environment
         self.folder = folder
         self.output = open(os.path.join(folder, "program.log"), "a")
         self.process = subprocess.Popen([executable], env=environment, stdout=self.output, stderr=subprocess.STDOUT)
+
+    def verb(self, *arguments):
+        """Runs the program's command line as an administrator over SSH would: the same user and home, no
+        display and no session bus. Returns the exit code, standard output and standard error."""
+        environment = {k: v for k, v in self.environment.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM")}
+        done = subprocess.run([self.executable, *arguments], env=environment, capture_output=True, text=True,
+                              timeout=60)
+        return done.returncode, done.stdout, done.stderr
 
     def resident_kib(self):
         with open(f"/proc/{self.process.pid}/status") as status:

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QThread>
 
 namespace brevalo {
@@ -14,6 +15,26 @@ namespace {
 
 constexpr char activateRequest[] = "activate\n";
 constexpr char acknowledgement[] = "ok\n";
+constexpr char commandPrefix[] = "command ";
+
+// Connects to the running instance's socket, retrying until the deadline: it may hold the lock but not
+// listen yet.
+bool connectToRunningInstance(QLocalSocket& socket, const QString& socketPath, const QDeadlineTimer& deadline)
+{
+    while (!deadline.hasExpired()) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
+            return true;
+        socket.abort();
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+int remaining(const QDeadlineTimer& deadline)
+{
+    return static_cast<int>(qMax<qint64>(1, deadline.remainingTime()));
+}
 
 } // namespace
 
@@ -49,37 +70,80 @@ void SingleInstanceGuard::acceptConnections()
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kMaxLineBytes)
+                    socket->abort();
                 return;
-            const QByteArray request = socket->readLine();
+            }
+            const QByteArray request = socket->readLine(kMaxLineBytes + 1);
+            socket->disconnect(this);
             if (request == activateRequest) {
                 socket->write(acknowledgement);
                 socket->flush();
                 Q_EMIT activationRequested();
+            } else if (request.startsWith(commandPrefix) && request.endsWith('\n') && commandHandler_) {
+                answer(socket, request.mid(qsizetype(sizeof(commandPrefix)) - 1).chopped(1));
+                return;
             }
             socket->disconnectFromServer();
         });
     }
 }
 
+void SingleInstanceGuard::answer(QLocalSocket* socket, QByteArray command)
+{
+    const QPointer<QLocalSocket> guarded(socket);
+    commandHandler_(std::move(command))
+        .then(
+            [guarded](const QByteArray& reply) {
+                if (!guarded)
+                    return;
+                guarded->write(reply + '\n');
+                guarded->flush();
+                guarded->disconnectFromServer();
+            },
+            [guarded](const std::exception& error) {
+                qCWarning(lcPlatform) << "a command failed:" << error.what();
+                if (guarded)
+                    guarded->abort();
+            });
+}
+
 bool SingleInstanceGuard::activateRunningInstance(int timeoutMs)
 {
     const QString socketPath = QDir(directory_).filePath(name_ + QStringLiteral(".socket"));
     const QDeadlineTimer deadline(timeoutMs);
-    // The running instance may have taken the lock but not be listening yet: retry until the deadline.
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))) {
-            socket.write(activateRequest);
-            if (socket.waitForBytesWritten(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))) &&
-                socket.waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime()))))
-                return socket.readAll().startsWith(acknowledgement);
-            return false;
-        }
-        QThread::msleep(50);
-    }
+    QLocalSocket socket;
+    if (!connectToRunningInstance(socket, socketPath, deadline))
+        return false;
+    socket.write(activateRequest);
+    if (socket.waitForBytesWritten(remaining(deadline)) && socket.waitForReadyRead(remaining(deadline)))
+        return socket.readAll().startsWith(acknowledgement);
     return false;
+}
+
+std::optional<QByteArray> SingleInstanceGuard::sendCommand(const QByteArray& command, int timeoutMs)
+{
+    if (command.contains('\n') || command.size() > kMaxLineBytes)
+        return std::nullopt;
+    const QString socketPath = QDir(directory_).filePath(name_ + QStringLiteral(".socket"));
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // Nobody holds the lock: nobody runs, and there is nothing to wait for.
+    QLockFile lock(QDir(directory_).filePath(name_ + QStringLiteral(".lock")));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return std::nullopt;
+    if (!connectToRunningInstance(socket, socketPath, deadline))
+        return std::nullopt;
+    socket.write(commandPrefix + command + '\n');
+    if (!socket.waitForBytesWritten(remaining(deadline)))
+        return std::nullopt;
+    while (!socket.canReadLine()) {
+        if (socket.bytesAvailable() > kMaxLineBytes || !socket.waitForReadyRead(remaining(deadline)))
+            return std::nullopt;
+    }
+    return socket.readLine(kMaxLineBytes + 1).chopped(1);
 }
 
 } // namespace brevalo
