@@ -1,9 +1,16 @@
 #include "app/command_desk.h"
 
 #include "build_settings.h"
+#include "data/exceptions/remote_data_source_exception.h"
+#include "data/local/local_data_source.h"
 #include "data/models/record/json_text.h"
-#include "domain/get_team_use_case.h"
+#include "data/repositories/asset_repository.h"
+#include "data/repositories/user_repository.h"
+#include "domain/load_select_asset_list_use_case.h"
+#include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
+#include "domain/save_asset_capture_use_case.h"
+#include "domain/save_team_use_case.h"
 #include "utils/log_categories.h"
 
 #include <QDateTime>
@@ -12,6 +19,11 @@ namespace brevalo {
 namespace {
 
 using Json = CommandDesk::Json;
+
+// Beyond any real team: listing stops there rather than paging forever.
+constexpr int kMaxAssetPages = 100;
+// An unknown name is answered with the names that exist, up to this many.
+constexpr int kNamesShown = 10;
 
 Json text(const std::optional<QString>& value)
 {
@@ -38,19 +50,47 @@ const char* statusName(CaptureReport::Status status)
     return "unknown";
 }
 
-Json answer(bool ok, const std::string& error = {})
+Json done(Json extra = Json::object())
 {
-    Json reply = {{"ok", ok}};
-    if (!ok)
-        reply["error"] = error;
+    Json reply = {{"ok", true}};
+    for (auto& [key, value] : extra.items())
+        reply[key] = value;
     return reply;
+}
+
+Json refused(const std::string& error)
+{
+    return {{"ok", false}, {"error", error}};
+}
+
+// A failure of the service's side: refused credentials are the user's to fix, anything else (no network,
+// a server error) is the service's.
+Json failed(const std::exception& error)
+{
+    if (dynamic_cast<const ResponseException*>(&error))
+        return refused("the service refused: " + std::string(error.what()));
+    Json reply = refused("the service could not be reached: " + std::string(error.what()));
+    reply["unreachable"] = true;
+    return reply;
+}
+
+std::string nameList(const QStringList& names)
+{
+    QStringList shown = names.mid(0, kNamesShown);
+    if (names.size() > kNamesShown)
+        shown << QStringLiteral("and %1 more").arg(names.size() - kNamesShown);
+    return shown.isEmpty() ? std::string("none") : shown.join(QStringLiteral(", ")).toStdString();
+}
+
+bool matches(const std::optional<QString>& id, const std::optional<QString>& name, const QString& wanted)
+{
+    return id == wanted || (name && name->compare(wanted, Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
 
-CommandDesk::CommandDesk(std::shared_ptr<CaptureSession> session, std::shared_ptr<GetTeamUseCase> getTeam,
-                         std::shared_ptr<LogoutUseCase> logout)
-    : session_(std::move(session)), getTeam_(std::move(getTeam)), logout_(std::move(logout))
+CommandDesk::CommandDesk(Services services, std::shared_ptr<CaptureSession> session)
+    : services_(std::move(services)), session_(std::move(session))
 {}
 
 Json CommandDesk::status(bool running, const CaptureSessionState& state, const std::optional<Team>& team)
@@ -90,40 +130,138 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
 
 QCoro::Task<QByteArray> CommandDesk::handle(QByteArray command)
 {
-    const Json parsed = parseJsonText(command);
-    const std::string verb = parsed.is_object() && parsed.contains("verb") && parsed["verb"].is_string()
-                                 ? parsed["verb"].get<std::string>()
-                                 : std::string();
-    qCDebug(lcApp) << "command:" << verb.c_str();
     Json reply;
-    if (verb == "status") {
-        const auto getTeam = getTeam_;
-        auto reading = getTeam->call();
-        const std::optional<Team> team = co_await reading;
-        reply = status(true, session_->state(), team);
-    } else if (verb == "pause" || verb == "resume" || verb == "capture-now") {
-        if (!session_->state().selection || !session_->state().selection->asset()) {
-            reply = answer(false, session_->state().signedIn ? "no asset is chosen" : "not signed in");
-        } else {
-            if (verb == "capture-now")
-                session_->captureNow();
-            else
-                session_->pause(verb == "pause");
-            reply = answer(true);
-        }
-    } else if (verb == "sign-out") {
-        try {
-            const auto logout = logout_;
-            auto signingOut = logout->execute(voidParams);
-            co_await signingOut;
-            reply = answer(true);
-        } catch (const std::exception& error) {
-            reply = answer(false, error.what());
-        }
-    } else {
-        reply = answer(false, "unknown command");
+    try {
+        auto running = run(parseJsonText(command));
+        reply = co_await running;
+    } catch (const std::exception& error) {
+        reply = failed(error);
     }
     co_return QByteArray::fromStdString(reply.dump());
+}
+
+QCoro::Task<CaptureSessionState> CommandDesk::currentState()
+{
+    if (session_)
+        co_return session_->state();
+    CaptureSessionState state;
+    auto readingToken = services_.local->token();
+    state.signedIn = (co_await readingToken).has_value();
+    auto readingSelection = services_.local->assetCapture();
+    state.selection = co_await readingSelection;
+    state.selectionKnown = true;
+    co_return state;
+}
+
+QCoro::Task<Json> CommandDesk::run(Json command)
+{
+    auto argument = [&command](const char* key) {
+        return command.is_object() && command.contains(key) && command[key].is_string()
+                   ? QString::fromStdString(command[key].get<std::string>())
+                   : QString();
+    };
+    const QString verb = argument("verb");
+    // Only the verb: an argument may be a password.
+    qCDebug(lcApp) << "command:" << verb;
+
+    if (verb == QLatin1String("sign-in"))
+        co_return co_await signIn(argument("user"), argument("password"));
+    auto reading = currentState();
+    const CaptureSessionState state = co_await reading;
+    if (verb == QLatin1String("status")) {
+        auto readingTeam = services_.local->team();
+        const std::optional<Team> team = co_await readingTeam;
+        co_return status(bool(session_), state, team);
+    }
+    if (!state.signedIn)
+        co_return refused("not signed in");
+    if (verb == QLatin1String("team"))
+        co_return co_await chooseTeam(argument("team"));
+    if (verb == QLatin1String("asset"))
+        co_return co_await chooseAsset(argument("asset"));
+    if (verb == QLatin1String("sign-out")) {
+        auto signingOut = services_.logout->execute(voidParams);
+        co_await signingOut;
+        co_return done();
+    }
+    if (verb != QLatin1String("pause") && verb != QLatin1String("resume") && verb != QLatin1String("capture-now"))
+        co_return refused("unknown command");
+    if (!state.selection || !state.selection->asset())
+        co_return refused("no asset is chosen");
+    if (verb == QLatin1String("capture-now")) {
+        if (!session_)
+            co_return refused("not running");
+        session_->captureNow();
+    } else if (session_) {
+        session_->pause(verb == QLatin1String("pause"));
+    } else {
+        auto saving = services_.saveAssetCapture->execute(
+            AssetCaptureParam{AssetCaptureParam::pauseChanged, verb == QLatin1String("pause")});
+        co_await saving;
+    }
+    co_return done();
+}
+
+QCoro::Task<Json> CommandDesk::signIn(QString user, QString password)
+{
+    if (user.isEmpty() || password.isEmpty())
+        co_return refused("a user name and a password are needed");
+    try {
+        auto signingIn = services_.login->execute(LoginParams{user, password});
+        co_await signingIn;
+    } catch (const ResponseException&) {
+        // Any error status of the token endpoint means the credentials were refused.
+        co_return refused("wrong user name or password");
+    }
+    co_return done({{"user", user.toStdString()}});
+}
+
+QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
+{
+    auto loading = services_.users->loadUserInfo();
+    const UserInfo user = co_await loading;
+    QStringList names;
+    for (const Team& team : user.teams()) {
+        if (matches(team.id(), team.name(), wanted)) {
+            auto saving = services_.saveTeam->execute(team);
+            co_await saving;
+            co_return done({{"team", {{"id", text(team.id())}, {"name", text(team.name())}}}});
+        }
+        names << team.name().value_or(team.id());
+    }
+    co_return refused("no team \"" + wanted.toStdString() + "\"; the teams are: " + nameList(names));
+}
+
+QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
+{
+    // The profile settles the team (the stored one, or the first) that the assets are listed for.
+    auto loading = services_.users->loadUserInfo();
+    co_await loading;
+    QStringList names;
+    std::optional<QString> cursor;
+    for (int page = 0; page < kMaxAssetPages; ++page) {
+        const QueryAsset query = LoadSelectAssetListUseCase::queryFor(SelectAssetNextPage::firstPage());
+        auto listing = services_.assets->loadSelectAssets(LoadSelectAssetListUseCase::pageSize, cursor, query);
+        const AssetsResult result = co_await listing;
+        for (const Asset& asset : result.items().value_or(QList<Asset>())) {
+            if (matches(asset.id(), asset.name(), wanted)) {
+                if (session_) {
+                    session_->changeAsset(asset);
+                } else {
+                    auto saving =
+                        services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::assetChosen, asset});
+                    co_await saving;
+                }
+                co_return done({{"asset", {{"id", text(asset.id())}, {"name", text(asset.name())}}}});
+            }
+            names << asset.name().value_or(asset.id().value_or(QString()));
+        }
+        const std::optional<PageInfo> info = result.pageInfo();
+        if (!info || !info->hasNextPage().value_or(false) || !info->endCursor())
+            break;
+        cursor = info->endCursor();
+    }
+    co_return refused("no screen-capture asset \"" + wanted.toStdString() + "\"; the assets are: " + nameList(names));
 }
 
 } // namespace brevalo

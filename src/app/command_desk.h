@@ -13,18 +13,34 @@
 
 namespace brevalo {
 
-class GetTeamUseCase;
+class AssetRepository;
+class LocalDataSource;
+class LoginUseCase;
 class LogoutUseCase;
+class SaveAssetCaptureUseCase;
+class SaveTeamUseCase;
+class UserRepository;
 
-// The running instance's side of the command line's verbs: each command is one JSON object
-// ({"verb": "status"}, "pause", "resume", "capture-now", "sign-out") and gets one JSON object back, the
-// status for "status" and {"ok": true} or {"ok": false, "error": ...} for the others.
+// The command line's verbs, on the running instance (with its capture session) or on the stored state (a
+// command run while none runs). Each command is one JSON object, {"verb": ...} with the verb's argument,
+// and gets one JSON object back: the status for "status"; {"ok": true, ...} or {"ok": false, "error": ...,
+// "unreachable": true when the service could not be reached} for the others.
 class CommandDesk {
 public:
     using Json = nlohmann::ordered_json;
 
-    CommandDesk(std::shared_ptr<CaptureSession> session, std::shared_ptr<GetTeamUseCase> getTeam,
-                std::shared_ptr<LogoutUseCase> logout);
+    struct Services {
+        std::shared_ptr<LocalDataSource> local;
+        std::shared_ptr<UserRepository> users;
+        std::shared_ptr<AssetRepository> assets;
+        std::shared_ptr<LoginUseCase> login;
+        std::shared_ptr<LogoutUseCase> logout;
+        std::shared_ptr<SaveTeamUseCase> saveTeam;
+        std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture;
+    };
+
+    // The session is the running instance's; without one the commands act on the stored state.
+    CommandDesk(Services services, std::shared_ptr<CaptureSession> session);
 
     QCoro::Task<QByteArray> handle(QByteArray command);
 
@@ -34,9 +50,14 @@ public:
     static Json status(bool running, const CaptureSessionState& state, const std::optional<Team>& team);
 
 private:
+    QCoro::Task<Json> run(Json command);
+    QCoro::Task<Json> signIn(QString user, QString password);
+    QCoro::Task<Json> chooseTeam(QString wanted);
+    QCoro::Task<Json> chooseAsset(QString wanted);
+    QCoro::Task<CaptureSessionState> currentState();
+
+    Services services_;
     std::shared_ptr<CaptureSession> session_;
-    std::shared_ptr<GetTeamUseCase> getTeam_;
-    std::shared_ptr<LogoutUseCase> logout_;
 };
 
 } // namespace brevalo

@@ -3,12 +3,8 @@
 #include "app/app_config.h"
 #include "app/command_desk.h"
 #include "app/prod_config.h"
-#include "data/local/local_data_source.h"
 #include "data/models/record/json_text.h"
 #include "di/di.h"
-#include "domain/get_team_use_case.h"
-#include "domain/logout_use_case.h"
-#include "domain/save_asset_capture_use_case.h"
 #include "platform/common/single_instance_guard.h"
 #include "utils/secret_masker.h"
 #include "utils/texts.h"
@@ -20,61 +16,69 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace brevalo {
 namespace {
 
 using Json = CommandDesk::Json;
 
-const char* const verbs[] = {"status", "pause", "resume", "capture-now", "sign-out"};
+// In the order they run when given together: set-up first, then the state, then the status.
+const char* const verbs[] = {"sign-in", "team", "asset", "pause", "resume", "capture-now", "sign-out", "status"};
 
-struct Outcome {
-    Json reply;
-    bool ok = true;
-};
+enum ExitCode { Done = 0, Refused = 1, BadConfiguration = 2, Unreachable = 4 };
 
 void fail(const QString& message)
 {
     writeMaskedLine(stderr, Texts::windowTitle() + QStringLiteral(": ") + message);
 }
 
-// Without a running instance: the same verbs on what is stored.
-QCoro::Task<Outcome> onStoredState(ServiceLocator& services, std::string verb)
+// One line from standard input, never echoed on a terminal.
+QString readPassword()
 {
-    const auto local = services.get<LocalDataSource>();
-    if (verb == "status") {
-        CaptureSessionState state;
-        auto readingToken = local->token();
-        state.signedIn = (co_await readingToken).has_value();
-        auto readingSelection = local->assetCapture();
-        state.selection = co_await readingSelection;
-        state.selectionKnown = true;
-        auto readingTeam = local->team();
-        const std::optional<Team> team = co_await readingTeam;
-        co_return Outcome{CommandDesk::status(false, state, team), true};
+#ifdef Q_OS_UNIX
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fputs("Password: ", stderr);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
-    if (verb == "sign-out") {
-        const auto logout = services.get<LogoutUseCase>();
-        auto signingOut = logout->execute(voidParams);
-        co_await signingOut;
-        co_return Outcome{{{"ok", true}}, true};
+#endif
+    std::string line;
+    std::getline(std::cin, line);
+#ifdef Q_OS_UNIX
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
     }
-    auto readingSelection = local->assetCapture();
-    const std::optional<AssetCapture> selection = co_await readingSelection;
-    if (!selection || !selection->asset())
-        co_return Outcome{{{"ok", false}, {"error", "no asset is chosen"}}, false};
-    if (verb == "capture-now") {
-        // Captures at once when it starts: the schedule begins with a capture.
-        const bool started =
-            QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")});
-        co_return Outcome{started ? Json{{"ok", true}, {"started", true}}
-                                  : Json{{"ok", false}, {"error", "the program could not be started"}},
-                          started};
-    }
-    const auto save = services.get<SaveAssetCaptureUseCase>();
-    auto saving = save->execute(AssetCaptureParam{AssetCaptureParam::pauseChanged, verb == "pause"});
-    co_await saving;
-    co_return Outcome{{{"ok", true}}, true};
+#endif
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+// Runs one command on the stored state, in this process.
+Json runHere(ServiceLocator& services, const Json& command)
+{
+    CommandDesk desk(commandServices(services), nullptr);
+    QByteArray reply;
+    bool finished = false;
+    desk.handle(QByteArray::fromStdString(command.dump())).then([&](const QByteArray& answer) {
+        reply = answer;
+        finished = true;
+        QCoreApplication::exit(0);
+    });
+    if (!finished)
+        QCoreApplication::exec();
+    return parseJsonText(reply);
 }
 
 } // namespace
@@ -92,71 +96,98 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(Texts::windowTitle() +
-                                     QStringLiteral(": one verb acts on the running instance, or on the stored "
+                                     QStringLiteral(": the verbs act on the running instance, or on the stored "
                                                     "state when none runs."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QList<QCommandLineOption> options = {
-        {QStringLiteral("status"), QStringLiteral("Print the state as one JSON object.")},
+    const QCommandLineOption signIn(QStringLiteral("sign-in"),
+                                    QStringLiteral("Sign in as the user; the password is read from standard input."),
+                                    QStringLiteral("user"));
+    const QCommandLineOption team(QStringLiteral("team"), QStringLiteral("Work in the team of this id or name."),
+                                  QStringLiteral("team"));
+    const QCommandLineOption asset(QStringLiteral("asset"),
+                                   QStringLiteral("Capture to the screen-capture asset of this id or name."),
+                                   QStringLiteral("asset"));
+    const QCommandLineOption background(
+        QStringLiteral("background"),
+        QStringLiteral("Afterwards, start the program in the tray if it is not running."));
+    const QList<QCommandLineOption> plain = {
         {QStringLiteral("pause"), QStringLiteral("Pause the captures.")},
         {QStringLiteral("resume"), QStringLiteral("Resume the captures.")},
         {QStringLiteral("capture-now"),
          QStringLiteral("Capture and upload now (starts the program in the background when it is not running).")},
         {QStringLiteral("sign-out"), QStringLiteral("Sign out.")},
+        {QStringLiteral("status"), QStringLiteral("Print the state as one JSON object.")},
     };
-    parser.addOptions(options);
+    parser.addOptions({signIn, team, asset, background});
+    parser.addOptions(plain);
     parser.process(*QCoreApplication::instance());
-    QStringList chosen;
-    for (const QCommandLineOption& option : options)
+
+    std::vector<Json> commands;
+    if (parser.isSet(signIn))
+        commands.push_back({{"verb", "sign-in"},
+                            {"user", parser.value(signIn).toStdString()},
+                            {"password", readPassword().toStdString()}});
+    if (parser.isSet(team))
+        commands.push_back({{"verb", "team"}, {"team", parser.value(team).toStdString()}});
+    if (parser.isSet(asset))
+        commands.push_back({{"verb", "asset"}, {"asset", parser.value(asset).toStdString()}});
+    for (const QCommandLineOption& option : plain)
         if (parser.isSet(option))
-            chosen << option.names().constFirst();
-    if (chosen.size() != 1) {
-        fail(QStringLiteral("give one of --status, --pause, --resume, --capture-now, --sign-out"));
-        return 1;
-    }
-    const std::string verb = chosen.constFirst().toStdString();
+            commands.push_back({{"verb", option.names().constFirst().toStdString()}});
+    const bool startAfterwards = parser.isSet(background);
 
-    Outcome outcome;
     SingleInstanceGuard guard(runtimeDirectory, instanceName);
-    if (const std::optional<QByteArray> reply =
-            guard.sendCommand(QByteArray::fromStdString(Json{{"verb", verb}}.dump()))) {
-        outcome.reply = parseJsonText(*reply);
-        outcome.ok = outcome.reply.is_object() && (verb == "status" || outcome.reply.value("ok", false));
-    } else {
-        ServiceLocator* services = nullptr;
-        try {
-            services = &configureDependencies();
-        } catch (const ConfigError& error) {
-            fail(QString::fromUtf8(error.what()));
-            locator().reset();
-            return 2;
+    ServiceLocator* services = nullptr;
+    bool running = true;
+    for (const Json& command : commands) {
+        const std::string verb = command["verb"].get<std::string>();
+        Json reply;
+        const std::optional<QByteArray> answer =
+            running ? guard.sendCommand(QByteArray::fromStdString(command.dump())) : std::nullopt;
+        if (answer) {
+            reply = parseJsonText(*answer);
+        } else {
+            running = false;
+            if (verb == "capture-now") {
+                // Captures at once when it starts: the schedule begins with a capture.
+                const bool started =
+                    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")});
+                reply = started ? Json{{"ok", true}, {"started", true}}
+                                : Json{{"ok", false}, {"error", "the program could not be started"}};
+            } else {
+                if (!services) {
+                    try {
+                        services = &configureDependencies();
+                    } catch (const ConfigError& error) {
+                        fail(QString::fromUtf8(error.what()));
+                        locator().reset();
+                        return BadConfiguration;
+                    }
+                }
+                reply = runHere(*services, command);
+            }
         }
-        QTimer::singleShot(0, QCoreApplication::instance(), [services, verb, &outcome] {
-            onStoredState(*services, verb)
-                .then(
-                    [&outcome](const Outcome& done) {
-                        outcome = done;
-                        QCoreApplication::exit(0);
-                    },
-                    [&outcome](const std::exception& error) {
-                        outcome = Outcome{{{"ok", false}, {"error", error.what()}}, false};
-                        QCoreApplication::exit(0);
-                    });
-        });
-        QCoreApplication::exec();
+        if (!reply.is_object()) {
+            fail(QStringLiteral("the running instance gave no usable answer"));
+            return Refused;
+        }
+        if (verb != "status" && !reply.value("ok", false)) {
+            fail(QString::fromStdString(verb + ": " + reply.value("error", std::string("failed"))));
+            if (services)
+                services->reset();
+            return reply.value("unreachable", false) ? Unreachable : Refused;
+        }
+        writeMaskedLine(stdout, QString::fromStdString(verb == "status" ? reply.dump(2) : reply.dump()));
+    }
+    if (services)
         services->reset();
+    if (startAfterwards && !guard.sendCommand(QByteArrayLiteral(R"({"verb":"status"})")) &&
+        !QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")})) {
+        fail(QStringLiteral("the program could not be started"));
+        return Refused;
     }
-
-    if (!outcome.ok) {
-        const std::string error =
-            outcome.reply.is_object() && outcome.reply.contains("error") && outcome.reply["error"].is_string()
-                ? outcome.reply["error"].get<std::string>()
-                : std::string("the running instance gave no usable answer");
-        fail(QString::fromStdString(error));
-        return 1;
-    }
-    writeMaskedLine(stdout, QString::fromStdString(outcome.reply.dump(2)));
-    return 0;
+    return Done;
 }
 
 } // namespace brevalo

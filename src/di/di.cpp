@@ -99,9 +99,8 @@ void registerDesktopShell(ServiceLocator& l)
     // Built after the window it serves, so torn down before it.
     l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
-    l.registerLazySingleton<CommandDesk>([&l] {
-        return std::make_shared<CommandDesk>(l.get<CaptureSession>(), l.get<GetTeamUseCase>(), l.get<LogoutUseCase>());
-    });
+    l.registerLazySingleton<CommandDesk>(
+        [&l] { return std::make_shared<CommandDesk>(commandServices(l), l.get<CaptureSession>()); });
     l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
     l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
     l.registerLazySingleton<AppViewState>(
@@ -297,6 +296,19 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<SubscribeAssetUseCase>(l.get<AssetRepository>()); });
 
     registerDesktopShell(l);
+}
+
+CommandDesk::Services commandServices(ServiceLocator& l)
+{
+    return CommandDesk::Services{
+        .local = l.get<LocalDataSource>(),
+        .users = l.get<UserRepository>(),
+        .assets = l.get<AssetRepository>(),
+        .login = l.get<LoginUseCase>(),
+        .logout = l.get<LogoutUseCase>(),
+        .saveTeam = l.get<SaveTeamUseCase>(),
+        .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
+    };
 }
 
 void startCaptureSession(ServiceLocator& l)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_desk.h"
 #include "di/service_locator.h"
 #include "ui/common/view_services.h"
 
@@ -16,6 +17,9 @@ ServiceLocator& configureDependencies();
 
 // Fills the given locator for an environment; registrations limited to other environments are skipped.
 void initLocator(ServiceLocator& locator, const std::string& environment);
+
+// What the command line's verbs use, from a filled locator.
+CommandDesk::Services commandServices(ServiceLocator& locator);
 
 // Starts what runs for the whole run: the capture session, with the tray following it and wake-ups from
 // sleep told to it and to the subscription connection.

@@ -95,32 +95,43 @@ class Service:
         self.output.close()
 
 
+def program_environment(folder, service, extra_environment=None):
+    """A home of its own under the folder, pointed at the demo service."""
+    environment = dict(os.environ)
+    for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+        environment[name] = os.path.join(folder, name)
+        os.makedirs(environment[name], mode=0o700, exist_ok=True)
+    environment["HOME"] = folder
+    environment.update({k: v for k, v in service.settings.items() if not k.startswith("BREVALO_DEMO_")})
+    environment["QT_QPA_PLATFORM"] = "xcb"
+    environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    environment["BREVALO_NULL_SERVICES"] = "wake_lock,launch_at_startup"
+    environment.update(extra_environment or {})
+    return environment
+
+
+def run_verb(executable, environment, *arguments, password=None):
+    """Runs the program's command line as an administrator over SSH would: the same user and home, no
+    display and no session bus. Returns the exit code, standard output and standard error."""
+    environment = {k: v for k, v in environment.items()
+                   if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM")}
+    done = subprocess.run([executable, *arguments], env=environment, capture_output=True, text=True, timeout=60,
+                          input=password + "\n" if password is not None else "")
+    return done.returncode, done.stdout, done.stderr
+
+
 class Program:
-    def __init__(self, executable, folder, service, extra_environment=None):
-        environment = dict(os.environ)
-        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
-            environment[name] = os.path.join(folder, name)
-            os.makedirs(environment[name], mode=0o700, exist_ok=True)
-        environment["HOME"] = folder
-        environment.update({k: v for k, v in service.settings.items() if not k.startswith("BREVALO_DEMO_")})
-        environment["QT_QPA_PLATFORM"] = "xcb"
-        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        environment["BREVALO_NULL_SERVICES"] = "wake_lock,launch_at_startup"
-        environment.update(extra_environment or {})
+    def __init__(self, executable, folder, service, extra_environment=None, arguments=()):
+        environment = program_environment(folder, service, extra_environment)
         self.executable = executable
         self.environment = environment
         self.folder = folder
         self.output = open(os.path.join(folder, "program.log"), "a")
-        self.process = subprocess.Popen([executable], env=environment, stdout=self.output, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([executable, *arguments], env=environment, stdout=self.output,
+                                        stderr=subprocess.STDOUT)
 
-    def verb(self, *arguments):
-        """Runs the program's command line as an administrator over SSH would: the same user and home, no
-        display and no session bus. Returns the exit code, standard output and standard error."""
-        environment = {k: v for k, v in self.environment.items()
-                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM")}
-        done = subprocess.run([self.executable, *arguments], env=environment, capture_output=True, text=True,
-                              timeout=60)
-        return done.returncode, done.stdout, done.stderr
+    def verb(self, *arguments, password=None):
+        return run_verb(self.executable, self.environment, *arguments, password=password)
 
     def resident_kib(self):
         with open(f"/proc/{self.process.pid}/status") as status:
@@ -268,7 +279,7 @@ class Run:
     """A display of its own, a temporary home, the demo service and the program. On leaving, all of them are
     stopped and removed; when the body failed, the end of both logs is printed first."""
 
-    def __init__(self, service_executable, program_executable, prefix, service_arguments=()):
+    def __init__(self, service_executable, program_executable, prefix, service_arguments=(), start=True):
         self.program_executable = program_executable
         self.display = PrivateDisplay()
         self.folder = tempfile.mkdtemp(prefix=prefix)
@@ -278,20 +289,22 @@ class Run:
             shutil.rmtree(self.folder, ignore_errors=True)
             self.display.stop()
             raise
-        self.program = self.start_program()
+        self.program = self.start_program() if start else None
         self.exit_code = None
 
-    def start_program(self):
-        return Program(self.program_executable, self.folder, self.service)
+    def start_program(self, arguments=()):
+        return Program(self.program_executable, self.folder, self.service, arguments=arguments)
 
     def __enter__(self):
         return self
 
     def __exit__(self, kind, value, traceback):
-        self.exit_code = self.program.stop()
+        self.exit_code = self.program.stop() if self.program else None
         self.service.stop()
         if kind is not None:
             for name in ("program.log", "service.log"):
+                if not os.path.exists(os.path.join(self.folder, name)):
+                    continue
                 with open(os.path.join(self.folder, name)) as output:
                     print(f"--- {name}\n{output.read()[-6000:]}")
         shutil.rmtree(self.folder, ignore_errors=True)

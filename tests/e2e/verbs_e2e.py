@@ -1,64 +1,94 @@
 #!/usr/bin/python3
-"""The command line's verbs against the running program, without a display or a session bus (as over SSH),
-then against the stored state once it has ended: status, pause, resume, capture now, sign out.
+"""Setting a PC up from the command line, as an administrator over SSH would (no display, no session bus):
+sign in with the password on standard input, choose the team and the asset; then the program started as
+the autostart entry starts it (--background) goes to the tray and uploads; the verbs then act on it
+(status, pause, resume, capture now, sign out) and, once it has ended, on the stored state. Prints the
+figures: the time from the start in the background to the first upload, and the status after it.
 
 Usage: verbs_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
 import json
 import sys
+import time
 
-from brevalo_e2e import Run, Screen, log, sign_in_and_pick, wait_for
-
-
-def status(program):
-    code, output, errors = program.verb("--status")
-    assert code == 0, (code, errors)
-    return json.loads(output)
+from brevalo_e2e import Run, Screen, log, program_environment, run_verb, wait_for
 
 
 def main():
-    with Run(sys.argv[1], sys.argv[2], "brevalo-verbs-") as run:
-        service, program = run.service, run.program
-        chosen = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 1)
-        sign_in_and_pick(Screen(program.process.pid), service, chosen["name"])
-        wait_for("the first upload", lambda: service.uploads(chosen["id"]) >= 1, 60)
-        wait_for("the status to show it", lambda: (status(program)["lastCapture"] or {}).get("status") == "uploaded",
-                 20)
+    with Run(sys.argv[1], sys.argv[2], "brevalo-verbs-", start=False) as run:
+        service = run.service
+        environment = program_environment(run.folder, service)
 
-        state = status(program)
+        def verb(*arguments, password=None):
+            return run_verb(sys.argv[2], environment, *arguments, password=password)
+
+        def status():
+            code, output, errors = verb("--status")
+            assert code == 0, (code, errors)
+            return json.loads(output)
+
+        user, password = service.settings["BREVALO_DEMO_USER"], service.settings["BREVALO_DEMO_PASSWORD"]
+        chosen = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 1)
+
+        # Refusals say what is wrong, with their own exit codes; the password never shows.
+        code, _, errors = verb("--sign-in", user, password="not-" + password)
+        assert code == 1 and "wrong user name or password" in errors, (code, errors)
+        unreachable = dict(environment, BREVALO_SERVER_URL="http://127.0.0.1:9/")
+        code, _, errors = run_verb(sys.argv[2], unreachable, "--sign-in", user, password=password)
+        assert code == 4 and "could not be reached" in errors, (code, errors)
+        code, _, errors = verb("--asset", chosen["name"])
+        assert code == 1 and "not signed in" in errors, (code, errors)
+
+        started = time.monotonic()
+        code, output, errors = verb("--sign-in", user, password=password)
+        assert code == 0, (code, errors)
+        assert password not in output + errors
+        code, _, errors = verb("--team", "No Such Team")
+        assert code == 1 and "Lobby Screens" in errors, (code, errors)
+        assert verb("--team", "lobby screens")[0] == 0, "names match whatever their case"
+        code, _, errors = verb("--asset", "No Such Asset")
+        assert code == 1 and "the assets are:" in errors and "more" in errors, (code, errors)
+        code, output, errors = verb("--asset", chosen["name"])
+        assert code == 0, (code, errors)
+        state = status()
+        assert not state["running"] and state["signedIn"] and state["asset"]["id"] == chosen["id"], state
+        log(f"provisioned from the command line in {time.monotonic() - started:.1f} s (sign-in, team, asset)")
+
+        # At log-in: the autostart entry's command. Straight to the tray, and an upload.
+        logged_in = time.monotonic()
+        run.program = run.start_program(["--background"])
+        wait_for("the first upload", lambda: service.uploads(chosen["id"]) >= 1, 60, interval=0.1)
+        log(f"log-in to first upload: {time.monotonic() - logged_in:.1f} s")
+        assert not Screen.visible_windows("Brevalo Screen Capture"), "the window stayed hidden"
+        wait_for("the status to show it", lambda: (status()["lastCapture"] or {}).get("status") == "uploaded", 20)
+        state = status()
         log(f"status: {json.dumps(state)}")
         assert state["running"] and state["signedIn"] and not state["paused"], state
-        assert state["user"]["email"] == service.settings["BREVALO_DEMO_USER"], state
+        assert state["user"]["email"] == user, state
         assert state["asset"] == {"id": chosen["id"], "name": chosen["name"], "period": 1,
                                   "resolution": chosen["snapshotResolution"]}, state
-        assert state["team"]["id"] and state["nextCaptureDue"] and state["version"], state
+        assert state["team"]["name"] == "Lobby Screens" and state["nextCaptureDue"] and state["version"], state
 
-        assert program.verb("--pause")[0] == 0
+        assert verb("--pause")[0] == 0
         # The schedule stops once the change has stood for a second.
-        wait_for("paused, nothing due", lambda: status(program)["paused"] and status(program)["nextCaptureDue"] is None,
-                 10)
-        assert program.verb("--resume")[0] == 0
-        wait_for("resumed", lambda: not status(program)["paused"], 10)
+        wait_for("paused, nothing due", lambda: status()["paused"] and status()["nextCaptureDue"] is None, 10)
+        assert verb("--resume")[0] == 0
         before = service.uploads(chosen["id"])
         wait_for("an upload after resuming", lambda: service.uploads(chosen["id"]) > before, 30)
         before = service.uploads(chosen["id"])
-        assert program.verb("--capture-now")[0] == 0
+        assert verb("--capture-now")[0] == 0
         wait_for("the capture asked for", lambda: service.uploads(chosen["id"]) > before, 30)
         log("pause, resume and capture-now acted on the running program")
 
-        code, _, errors = program.verb("--status", "--pause")
-        assert code == 1 and "give one of" in errors, (code, errors)
-
-        assert program.verb("--sign-out")[0] == 0
-        wait_for("signed out", lambda: not status(program)["signedIn"], 10)
-        code, _, errors = program.verb("--pause")
+        assert verb("--sign-out")[0] == 0
+        wait_for("signed out", lambda: not status()["signedIn"], 10)
+        code, _, errors = verb("--pause")
         assert code == 1 and "not signed in" in errors, (code, errors)
 
         assert run.program.stop() == 0
-        state = status(program)
+        state = status()
         assert not state["running"] and not state["signedIn"], state
         assert state["asset"]["id"] == chosen["id"], "the choice stays after a sign-out"
-        log(f"stored state, nothing running: {json.dumps(state)}")
 
 
 if __name__ == "__main__":
