@@ -9,8 +9,8 @@ namespace {
 
 enum class Scheme { Http, WebSocket };
 
-QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const char* variable, const char* builtIn,
-                       Scheme scheme, bool isBase)
+QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const ProdConfig::SourceNaming& naming,
+                       const char* variable, const char* builtIn, Scheme scheme, bool isBase)
 {
     const std::optional<QString> override = lookup(variable);
     QString value = override.value_or(QString::fromUtf8(builtIn)).trimmed();
@@ -20,7 +20,7 @@ QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const char* 
         scheme == Scheme::Http ? (found == u"http" || found == u"https") : (found == u"ws" || found == u"wss");
     if (!url.isValid() || !schemeOk || url.host().isEmpty()) {
         const char* expected = scheme == Scheme::Http ? "an http:// or https://" : "a ws:// or wss://";
-        throw ConfigError(std::string(variable) + " must be " + expected + " address, got \"" + value.toStdString() +
+        throw ConfigError((naming ? naming(variable) : std::string(variable)) + " must be " + expected + " address, got \"" + value.toStdString() +
                           "\"");
     }
     // Base addresses resolve relative routes ("oauth/token", "assemblies"); without the final "/" the
@@ -34,13 +34,14 @@ QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const char* 
 
 ProdConfig::ProdConfig(Endpoints endpoints) : endpoints_(std::move(endpoints)) {}
 
-ProdConfig ProdConfig::fromEnvironment(const EnvironmentLookup& lookup)
+ProdConfig ProdConfig::fromEnvironment(const EnvironmentLookup& lookup, const SourceNaming& naming)
 {
     return ProdConfig(Endpoints{
-        checkedAddress(lookup, "BREVALO_SERVER_URL", build::serverUrl, Scheme::Http, true),
-        checkedAddress(lookup, "BREVALO_GRAPHQL_URL", build::graphqlUrl, Scheme::Http, false),
-        checkedAddress(lookup, "BREVALO_GRAPHQL_WS_URL", build::graphqlWebSocketUrl, Scheme::WebSocket, false),
-        checkedAddress(lookup, "BREVALO_UPLOAD_URL", build::uploadUrl, Scheme::Http, true),
+        checkedAddress(lookup, naming, "BREVALO_SERVER_URL", build::serverUrl, Scheme::Http, true),
+        checkedAddress(lookup, naming, "BREVALO_GRAPHQL_URL", build::graphqlUrl, Scheme::Http, false),
+        checkedAddress(lookup, naming, "BREVALO_GRAPHQL_WS_URL", build::graphqlWebSocketUrl, Scheme::WebSocket,
+                       false),
+        checkedAddress(lookup, naming, "BREVALO_UPLOAD_URL", build::uploadUrl, Scheme::Http, true),
     });
 }
 

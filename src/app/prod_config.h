@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace brevalo {
 
@@ -22,6 +23,8 @@ public:
 class ProdConfig : public AppConfig {
 public:
     using EnvironmentLookup = std::function<std::optional<QString>(const char* name)>;
+    // How an error message names the source of a variable's value (the variable itself by default).
+    using SourceNaming = std::function<std::string(const char* name)>;
 
     struct Endpoints {
         QString serverUrl;
@@ -34,7 +37,8 @@ public:
 
     // The build's endpoints with the environment's overrides; throws ConfigError for an override that is
     // not an address of the expected scheme.
-    static ProdConfig fromEnvironment(const EnvironmentLookup& lookup = processEnvironment());
+    static ProdConfig fromEnvironment(const EnvironmentLookup& lookup = processEnvironment(),
+                                      const SourceNaming& naming = {});
     static ClientCredentials credentialsFromEnvironment(const EnvironmentLookup& lookup = processEnvironment());
     static EnvironmentLookup processEnvironment();
 

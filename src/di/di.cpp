@@ -7,6 +7,7 @@
 #include "app/command_desk.h"
 #include "app/device_locale.h"
 #include "app/launch_at_startup_util.h"
+#include "app/managed_config.h"
 #include "app/prod_config.h"
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/local/local_data_source.h"
@@ -154,10 +155,22 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerSingleton<QNetworkAccessManager>([restModule] { return restModule.networkAccessManager(); });
 
     // Configuration: the endpoints and the OAuth client, for the "prod" environment only.
-    l.registerSingleton<AppConfig>([] { return std::make_shared<ProdConfig>(ProdConfig::fromEnvironment()); },
-                                   {.name = {}, .environments = {prod}});
+    // The administrator's managed file wins over the environment, which wins over the build.
+    l.registerSingleton<ManagedConfig>(
+        [] { return std::make_shared<ManagedConfig>(ManagedConfig::load(ManagedConfig::systemPath())); },
+        {.name = {}, .environments = {prod}});
+    l.registerSingleton<AppConfig>(
+        [&l] {
+            const auto managed = l.get<ManagedConfig>();
+            return std::make_shared<ProdConfig>(
+                ProdConfig::fromEnvironment(managed->over(ProdConfig::processEnvironment()), managed->naming()));
+        },
+        {.name = {}, .environments = {prod}});
     l.registerSingleton<ClientCredentials>(
-        [] { return std::make_shared<ClientCredentials>(ProdConfig::credentialsFromEnvironment()); },
+        [&l] {
+            return std::make_shared<ClientCredentials>(
+                ProdConfig::credentialsFromEnvironment(l.get<ManagedConfig>()->over(ProdConfig::processEnvironment())));
+        },
         {.name = {}, .environments = {prod}});
     // The HTTP logger both clients share.
     l.registerSingleton<HttpLogger>([restModule] { return restModule.logInterceptor(); });

@@ -1,4 +1,9 @@
+#include "app/managed_config.h"
 #include "app/prod_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -69,6 +74,77 @@ TEST(ProdConfigTest, ClientCredentialsComeFromTheEnvironmentWhenSet)
     }));
     EXPECT_EQ(credentials.id(), QStringLiteral("client-id"));
     EXPECT_EQ(credentials.secret(), QStringLiteral("client-secret"));
+}
+
+// A managed file in a system configuration folder of its own.
+class ManagedConfigTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Brevalo"))));
+        qputenv("XDG_CONFIG_DIRS", (folder.filePath(QStringLiteral("none")) + u':' + folder.path()).toUtf8());
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_DIRS"); }
+
+    QString write(const QByteArray& text)
+    {
+        QFile file(folder.filePath(QStringLiteral("Brevalo/brevalo_screen_capture.json")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
+{
+    EXPECT_TRUE(ManagedConfig::systemPath().isEmpty()) << "no file yet";
+    const QString path = write(R"({"serverUrl":"https://signage.example.com","clientId":"managed-client",)"
+                               R"("team":"Lobby Screens","asset":"Boardroom"})");
+    ASSERT_EQ(ManagedConfig::systemPath(), path) << "found in the second of the folders";
+    const ManagedConfig managed = ManagedConfig::load(path);
+    const auto lookup = managed.over(environment({{"BREVALO_SERVER_URL", QStringLiteral("http://127.0.0.1:1/")},
+                                                  {"BREVALO_UPLOAD_URL", QStringLiteral("http://127.0.0.1:2/")},
+                                                  {"BREVALO_CLIENT_ID", QStringLiteral("users-client")}}));
+    const ProdConfig config = ProdConfig::fromEnvironment(lookup, managed.naming());
+    EXPECT_EQ(config.serverUrl(), QStringLiteral("https://signage.example.com/"));
+    EXPECT_EQ(config.uploadUrl(), QStringLiteral("http://127.0.0.1:2/")) << "not managed: the environment's";
+    EXPECT_EQ(ProdConfig::credentialsFromEnvironment(lookup).id(), QStringLiteral("managed-client"));
+    EXPECT_EQ(managed.team(), QStringLiteral("Lobby Screens"));
+    EXPECT_EQ(managed.asset(), QStringLiteral("Boardroom"));
+    EXPECT_TRUE(ManagedConfig::load(QString()).over(environment({}))("BREVALO_SERVER_URL") == std::nullopt);
+}
+
+TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
+{
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"not json", "is not a JSON object"},
+        {R"(["serverUrl"])", "is not a JSON object"},
+        {R"({"serverURL":"https://x"})", "unknown key \"serverURL\""},
+        {R"({"clientId":42})", "\"clientId\" must be a text"},
+        {R"({"team":""})", "\"team\" must be a text"},
+        {QByteArray(ManagedConfig::kMaxFileBytes + 10, ' '), "is larger than"},
+    };
+    for (const auto& [text, message] : cases) {
+        const QString path = write(text);
+        try {
+            ManagedConfig::load(path);
+            ADD_FAILURE() << text.left(40).toStdString() << " was accepted";
+        } catch (const ConfigError& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(message));
+            EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString()));
+        }
+    }
+    // A value that is a text but not an address is named by its key in the file.
+    const QString path = write(R"({"graphqlWebSocketUrl":"https://not-a-socket"})");
+    const ManagedConfig managed = ManagedConfig::load(path);
+    try {
+        ProdConfig::fromEnvironment(managed.over(environment({})), managed.naming());
+        ADD_FAILURE() << "accepted";
+    } catch (const ConfigError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString() + ": \"graphqlWebSocketUrl\" must be a ws://"));
+    }
 }
 
 } // namespace

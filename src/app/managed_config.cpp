@@ -1,0 +1,116 @@
+#include "app/managed_config.h"
+
+#include "data/models/record/json_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <iterator>
+
+namespace brevalo {
+namespace {
+
+// The file's keys and the environment variables they stand for.
+const std::pair<const char*, const char*> keys[] = {
+    {"serverUrl", "BREVALO_SERVER_URL"},         {"graphqlUrl", "BREVALO_GRAPHQL_URL"},
+    {"graphqlWebSocketUrl", "BREVALO_GRAPHQL_WS_URL"}, {"uploadUrl", "BREVALO_UPLOAD_URL"},
+    {"clientId", "BREVALO_CLIENT_ID"},           {"clientSecret", "BREVALO_CLIENT_SECRET"},
+    {"team", nullptr},                           {"asset", nullptr},
+};
+
+const char* keyFor(const char* variable)
+{
+    for (const auto& [key, name] : keys)
+        if (name && std::string_view(name) == variable)
+            return key;
+    return nullptr;
+}
+
+const QString relativePath = QStringLiteral("Brevalo/brevalo_screen_capture.json");
+
+} // namespace
+
+QString ManagedConfig::systemPath()
+{
+#if defined(Q_OS_WIN)
+    const QString folder = qEnvironmentVariable("ProgramData");
+    const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(relativePath);
+    return QFile::exists(path) ? path : QString();
+#elif defined(Q_OS_MACOS)
+    const QString path = QStringLiteral("/Library/Application Support/") + relativePath;
+    return QFile::exists(path) ? path : QString();
+#else
+    // The system folders of the XDG base directories, without the user's own.
+    QString folders = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (folders.isEmpty())
+        folders = QStringLiteral("/etc/xdg");
+    for (const QString& folder : folders.split(u':', Qt::SkipEmptyParts)) {
+        const QString path = QDir(folder).filePath(relativePath);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+#endif
+}
+
+ManagedConfig ManagedConfig::load(const QString& path)
+{
+    ManagedConfig config;
+    config.path_ = path;
+    if (path.isEmpty())
+        return config;
+    const std::string where = QDir::toNativeSeparators(path).toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ConfigError(where + " cannot be read: " + file.errorString().toStdString());
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        throw ConfigError(where + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    std::string problem;
+    const Json json = parseJsonText(bytes, &problem);
+    if (!json.is_object())
+        throw ConfigError(where + " is not a JSON object" + (problem.empty() ? "" : ": " + problem));
+    for (const auto& [key, value] : json.items()) {
+        const bool known = std::any_of(std::begin(keys), std::end(keys),
+                                       [&key = key](const auto& entry) { return key == entry.first; });
+        if (!known)
+            throw ConfigError(where + ": unknown key \"" + key + "\"");
+        if (!value.is_string() || value.get<std::string>().empty())
+            throw ConfigError(where + ": \"" + key + "\" must be a text that is not empty");
+        config.values_[key] = QString::fromStdString(value.get<std::string>());
+    }
+    return config;
+}
+
+std::optional<QString> ManagedConfig::text(const std::string& key) const
+{
+    const auto found = values_.find(key);
+    return found == values_.end() ? std::nullopt : std::optional<QString>(found->second);
+}
+
+std::optional<QString> ManagedConfig::value(const char* variable) const
+{
+    const char* key = keyFor(variable);
+    return key ? text(key) : std::nullopt;
+}
+
+ProdConfig::EnvironmentLookup ManagedConfig::over(ProdConfig::EnvironmentLookup environment) const
+{
+    return [config = *this, environment = std::move(environment)](const char* variable) -> std::optional<QString> {
+        if (auto managed = config.value(variable))
+            return managed;
+        return environment(variable);
+    };
+}
+
+ProdConfig::SourceNaming ManagedConfig::naming() const
+{
+    return [config = *this](const char* variable) -> std::string {
+        if (config.value(variable))
+            return QDir::toNativeSeparators(config.path_).toStdString() + ": \"" + keyFor(variable) + "\"";
+        return variable;
+    };
+}
+
+} // namespace brevalo

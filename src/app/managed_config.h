@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/prod_config.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace brevalo {
+
+// The system-wide configuration an administrator sets for every user of a PC: a JSON object with the
+// endpoints ("serverUrl", "graphqlUrl", "graphqlWebSocketUrl", "uploadUrl"), the OAuth client ("clientId",
+// "clientSecret") and, optionally, the "team" and "asset" to use. A value set there wins over the
+// environment's and the build's. A missing file is an empty configuration; a file that cannot be used
+// (not a JSON object, an unknown key, a value that is not a text) is refused with a message naming it.
+class ManagedConfig {
+public:
+    // Far beyond what the file holds.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024;
+
+    // On Linux Brevalo/brevalo_screen_capture.json in the first of $XDG_CONFIG_DIRS that has it
+    // (/etc/xdg by default); %ProgramData%\Brevalo\ on Windows; /Library/Application Support/Brevalo/ on
+    // macOS. Empty when there is none.
+    static QString systemPath();
+    // Throws ConfigError.
+    static ManagedConfig load(const QString& path);
+
+    // The value for an environment variable's setting (BREVALO_SERVER_URL, ...), if the file sets it.
+    std::optional<QString> value(const char* variable) const;
+    std::optional<QString> team() const { return text("team"); }
+    std::optional<QString> asset() const { return text("asset"); }
+
+    // The file's values first, then the environment's.
+    ProdConfig::EnvironmentLookup over(ProdConfig::EnvironmentLookup environment) const;
+    // How a message names where a setting came from: the file and its key, or the variable.
+    ProdConfig::SourceNaming naming() const;
+
+private:
+    std::optional<QString> text(const std::string& key) const;
+
+    QString path_;
+    std::map<std::string, QString> values_;
+};
+
+} // namespace brevalo
