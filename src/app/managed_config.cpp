@@ -13,10 +13,14 @@ namespace {
 
 // The file's keys and the environment variables they stand for.
 const std::pair<const char*, const char*> keys[] = {
-    {"serverUrl", "BREVALO_SERVER_URL"},         {"graphqlUrl", "BREVALO_GRAPHQL_URL"},
-    {"graphqlWebSocketUrl", "BREVALO_GRAPHQL_WS_URL"}, {"uploadUrl", "BREVALO_UPLOAD_URL"},
-    {"clientId", "BREVALO_CLIENT_ID"},           {"clientSecret", "BREVALO_CLIENT_SECRET"},
-    {"team", nullptr},                           {"asset", nullptr},
+    {"serverUrl", "BREVALO_SERVER_URL"},
+    {"graphqlUrl", "BREVALO_GRAPHQL_URL"},
+    {"graphqlWebSocketUrl", "BREVALO_GRAPHQL_WS_URL"},
+    {"uploadUrl", "BREVALO_UPLOAD_URL"},
+    {"clientId", "BREVALO_CLIENT_ID"},
+    {"clientSecret", "BREVALO_CLIENT_SECRET"},
+    {"team", nullptr},
+    {"asset", nullptr},
 };
 
 const char* keyFor(const char* variable)

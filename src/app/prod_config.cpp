@@ -20,8 +20,8 @@ QString checkedAddress(const ProdConfig::EnvironmentLookup& lookup, const ProdCo
         scheme == Scheme::Http ? (found == u"http" || found == u"https") : (found == u"ws" || found == u"wss");
     if (!url.isValid() || !schemeOk || url.host().isEmpty()) {
         const char* expected = scheme == Scheme::Http ? "an http:// or https://" : "a ws:// or wss://";
-        throw ConfigError((naming ? naming(variable) : std::string(variable)) + " must be " + expected + " address, got \"" + value.toStdString() +
-                          "\"");
+        throw ConfigError((naming ? naming(variable) : std::string(variable)) + " must be " + expected +
+                          " address, got \"" + value.toStdString() + "\"");
     }
     // Base addresses resolve relative routes ("oauth/token", "assemblies"); without the final "/" the
     // last path segment would be replaced instead of extended.
@@ -39,8 +39,7 @@ ProdConfig ProdConfig::fromEnvironment(const EnvironmentLookup& lookup, const So
     return ProdConfig(Endpoints{
         checkedAddress(lookup, naming, "BREVALO_SERVER_URL", build::serverUrl, Scheme::Http, true),
         checkedAddress(lookup, naming, "BREVALO_GRAPHQL_URL", build::graphqlUrl, Scheme::Http, false),
-        checkedAddress(lookup, naming, "BREVALO_GRAPHQL_WS_URL", build::graphqlWebSocketUrl, Scheme::WebSocket,
-                       false),
+        checkedAddress(lookup, naming, "BREVALO_GRAPHQL_WS_URL", build::graphqlWebSocketUrl, Scheme::WebSocket, false),
         checkedAddress(lookup, naming, "BREVALO_UPLOAD_URL", build::uploadUrl, Scheme::Http, true),
     });
 }

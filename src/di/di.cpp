@@ -7,6 +7,7 @@
 #include "app/command_desk.h"
 #include "app/device_locale.h"
 #include "app/launch_at_startup_util.h"
+#include "app/managed_choice.h"
 #include "app/managed_config.h"
 #include "app/prod_config.h"
 #include "capture/screen_capturer_repository_impl.h"
@@ -102,6 +103,11 @@ void registerDesktopShell(ServiceLocator& l)
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
     l.registerLazySingleton<CommandDesk>(
         [&l] { return std::make_shared<CommandDesk>(commandServices(l), l.get<CaptureSession>()); });
+    l.registerLazySingleton<ManagedChoice>([&l] {
+        const auto managed = l.get<ManagedConfig>();
+        return std::make_shared<ManagedChoice>(l.get<CaptureSession>(), l.get<CommandDesk>(), l.get<LocalDataSource>(),
+                                               managed->team(), managed->asset());
+    });
     l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
     l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
     l.registerLazySingleton<AppViewState>(
@@ -334,6 +340,7 @@ void startCaptureSession(ServiceLocator& l)
         link->reconnectNow();
         session->resumed();
     });
+    l.get<ManagedChoice>()->start();
     session->start();
 }
 
@@ -344,6 +351,11 @@ ViewServices viewServices(ServiceLocator& l)
     services.theme = l.get<AppThemeState>();
     services.texts = l.get<MessageCatalogue>();
     services.launchAtStartup = l.get<LaunchAtStartupUtil>();
+    if (l.isRegistered<ManagedConfig>()) {
+        const auto managed = l.get<ManagedConfig>();
+        services.teamManaged = managed->team().has_value();
+        services.assetManaged = managed->asset().has_value();
+    }
     services.appBloc = [&l] {
         return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
                                          l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());

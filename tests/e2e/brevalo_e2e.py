@@ -292,8 +292,8 @@ class Run:
         self.program = self.start_program() if start else None
         self.exit_code = None
 
-    def start_program(self, arguments=()):
-        return Program(self.program_executable, self.folder, self.service, arguments=arguments)
+    def start_program(self, arguments=(), extra_environment=None):
+        return Program(self.program_executable, self.folder, self.service, extra_environment, arguments)
 
     def __enter__(self):
         return self

@@ -8,6 +8,7 @@ figures: the time from the start in the background to the first upload, and the 
 Usage: verbs_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
 import json
+import os
 import sys
 import time
 
@@ -91,5 +92,31 @@ def main():
         assert state["asset"]["id"] == chosen["id"], "the choice stays after a sign-out"
 
 
+def managed():
+    """The administrator's file names the team and the asset: a sign-in is all a PC needs, and the user's
+    own choice is replaced at the next start."""
+    with Run(sys.argv[1], sys.argv[2], "brevalo-managed-", start=False) as run:
+        service = run.service
+        chosen = [a for a in service.state()["assets"] if a["snapshotDuration"] == 1][1]
+        folder = os.path.join(run.folder, "system-config", "Brevalo")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "brevalo_screen_capture.json"), "w") as file:
+            json.dump({"team": "Lobby Screens", "asset": chosen["name"]}, file)
+        environment = program_environment(run.folder, service,
+                                          {"XDG_CONFIG_DIRS": os.path.join(run.folder, "system-config")})
+        code, _, errors = run_verb(sys.argv[2], environment, "--sign-in", service.settings["BREVALO_DEMO_USER"],
+                                   password=service.settings["BREVALO_DEMO_PASSWORD"])
+        assert code == 0, (code, errors)
+        run.program = run.start_program(["--background"],
+                                        {"XDG_CONFIG_DIRS": os.path.join(run.folder, "system-config")})
+        # Nothing chosen and --background: the window shows, but the managed asset is chosen by itself.
+        wait_for("the managed asset's upload", lambda: service.uploads(chosen["id"]) >= 1, 60)
+        code, output, _ = run_verb(sys.argv[2], environment, "--status")
+        state = json.loads(output)
+        assert state["asset"]["id"] == chosen["id"] and state["team"]["name"] == "Lobby Screens", state
+        log("the managed team and asset were taken up after a sign-in alone")
+
+
 if __name__ == "__main__":
     main()
+    managed()

@@ -23,6 +23,9 @@ struct ViewServices {
     std::shared_ptr<AppThemeState> theme;
     std::shared_ptr<MessageCatalogue> texts;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup;
+    // The administrator's choices, which the user cannot change.
+    bool teamManaged = false;
+    bool assetManaged = false;
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;

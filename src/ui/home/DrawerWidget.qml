@@ -95,6 +95,7 @@ Drawer {
             ComboBox {
                 objectName: "teamBox"
                 Layout.fillWidth: true
+                enabled: !drawer.model.teamLocked
                 model: drawer.model.teamNames
                 currentIndex: drawer.model.teamIndex
                 font.family: Theme.fontFamily

@@ -85,6 +85,7 @@ Page {
                 ActionButton {
                     objectName: "selectAssetActionButton"
                     visible: model.actionsVisible
+                    enabled: !model.assetLocked
                     text: Texts.selectAsset
                     onTapped: model.selectAsset()
                 }
@@ -101,6 +102,7 @@ Page {
                 ActionButton {
                     objectName: "stopButton"
                     visible: model.actionsVisible
+                    enabled: !model.assetLocked
                     text: Texts.stop
                     labelColor: "#ffffff"
                     backgroundColor: "#F44336"

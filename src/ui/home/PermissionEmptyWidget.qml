@@ -31,6 +31,7 @@ Item {
         BlockButtonWidget {
             objectName: widget.allowed ? "selectAssetButton" : "requestAccessButton"
             Layout.alignment: Qt.AlignHCenter
+            enabled: !(widget.allowed && widget.model.assetLocked)
             text: widget.allowed ? Texts.selectAsset : Texts.requestAccess
             fillColor: Theme.accentColor
             textColor: "#ffffff"

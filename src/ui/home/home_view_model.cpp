@@ -25,6 +25,7 @@ void HomeViewModel::start(const ViewServices& services)
 {
     if (!services.homeBloc)
         return;
+    lock(services.teamManaged, services.assetManaged);
     start(services.homeBloc(), services.launchAtStartup, services.theme);
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
@@ -66,7 +67,8 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     signals_.connect(
         bloc_->showSelectAssetStream(), [](bool) { return 0; }, this,
         [](HomeViewModel* self, int) {
-            QMetaObject::invokeMethod(self, &HomeViewModel::selectAssetRequested, Qt::QueuedConnection);
+            if (!self->assetLocked())
+                QMetaObject::invokeMethod(self, &HomeViewModel::selectAssetRequested, Qt::QueuedConnection);
         });
     // A failed sign-out shows the general error; a successful one shows nothing here: the root view
     // replaces the page.
@@ -244,7 +246,7 @@ void HomeViewModel::takeScreenshot()
 
 void HomeViewModel::selectAsset()
 {
-    if (bloc_)
+    if (bloc_ && !assetLocked_)
         bloc_->selectAsset();
 }
 
@@ -256,7 +258,7 @@ void HomeViewModel::togglePause()
 
 void HomeViewModel::stop()
 {
-    if (bloc_)
+    if (bloc_ && !assetLocked_)
         bloc_->stopCapture();
 }
 
@@ -281,7 +283,7 @@ void HomeViewModel::logout()
 void HomeViewModel::chooseTeam(int index)
 {
     const UserInfo* user = userInfo();
-    if (!bloc_ || !user || index < 0 || index >= user->teams().size())
+    if (!bloc_ || teamLocked_ || !user || index < 0 || index >= user->teams().size())
         return;
     // Looked up by id, as the drop-down identifies its entries.
     if (const auto team = user->getTeamById(user->teams().at(index).id()))

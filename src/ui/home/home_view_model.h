@@ -55,6 +55,9 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
     Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
     Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY uploadRetryChanged FINAL)
+    // Set by the managed configuration: the controls show, disabled.
+    Q_PROPERTY(bool teamLocked READ teamLocked CONSTANT FINAL)
+    Q_PROPERTY(bool assetLocked READ assetLocked CONSTANT FINAL)
     Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
 
 public:
@@ -96,6 +99,13 @@ public:
     bool autostartVisible() const { return autostart_.has_value(); }
     bool autostartOn() const { return autostart_.value_or(false); }
     bool uploadRetryOn() const { return uploadRetry_.value().value_or(true); }
+    bool teamLocked() const { return teamLocked_; }
+    bool assetLocked() const { return assetLocked_; }
+    void lock(bool team, bool asset)
+    {
+        teamLocked_ = team;
+        assetLocked_ = asset;
+    }
     QString versionText() const;
 
     // "Taking screen capture every <minutes> minutes. Upload resolution: <resolution>.", with "null" for
@@ -150,6 +160,8 @@ private:
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;
+    bool teamLocked_ = false;
+    bool assetLocked_ = false;
     StreamSignals signals_;
 };
 
