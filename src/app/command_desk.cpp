@@ -82,16 +82,17 @@ std::string nameList(const QStringList& names)
     return shown.isEmpty() ? std::string("none") : shown.join(QStringLiteral(", ")).toStdString();
 }
 
-bool matches(const std::optional<QString>& id, const std::optional<QString>& name, const QString& wanted)
-{
-    return id == wanted || (name && name->compare(wanted, Qt::CaseInsensitive) == 0);
-}
-
 } // namespace
 
 CommandDesk::CommandDesk(Services services, std::shared_ptr<CaptureSession> session)
     : services_(std::move(services)), session_(std::move(session))
 {}
+
+bool CommandDesk::designates(const std::optional<QString>& id, const std::optional<QString>& name,
+                             const QString& wanted)
+{
+    return id == wanted || (name && name->compare(wanted, Qt::CaseInsensitive) == 0);
+}
 
 Json CommandDesk::status(bool running, const CaptureSessionState& state, const std::optional<Team>& team)
 {
@@ -222,7 +223,7 @@ QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
     const UserInfo user = co_await loading;
     QStringList names;
     for (const Team& team : user.teams()) {
-        if (matches(team.id(), team.name(), wanted)) {
+        if (designates(team.id(), team.name(), wanted)) {
             auto saving = services_.saveTeam->execute(team);
             co_await saving;
             co_return done({{"team", {{"id", text(team.id())}, {"name", text(team.name())}}}});
@@ -244,7 +245,7 @@ QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
         auto listing = services_.assets->loadSelectAssets(LoadSelectAssetListUseCase::pageSize, cursor, query);
         const AssetsResult result = co_await listing;
         for (const Asset& asset : result.items().value_or(QList<Asset>())) {
-            if (matches(asset.id(), asset.name(), wanted)) {
+            if (designates(asset.id(), asset.name(), wanted)) {
                 if (session_) {
                     session_->changeAsset(asset);
                 } else {

@@ -48,6 +48,8 @@ public:
     // period in minutes, resolution), whether paused, the last capture (time, status, failure), when the
     // next capture is due and the program's version. Times are ISO 8601 in UTC.
     static Json status(bool running, const CaptureSessionState& state, const std::optional<Team>& team);
+    // How --team and --asset name what they mean: its id, or its name in any case.
+    static bool designates(const std::optional<QString>& id, const std::optional<QString>& name, const QString& wanted);
 
 private:
     QCoro::Task<Json> run(Json command);

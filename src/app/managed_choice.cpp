@@ -8,25 +8,20 @@
 namespace brevalo {
 namespace {
 
-bool names(const std::optional<QString>& id, const std::optional<QString>& name, const QString& wanted)
-{
-    return id == wanted || (name && name->compare(wanted, Qt::CaseInsensitive) == 0);
-}
-
 QCoro::Task<> apply(std::shared_ptr<CommandDesk> desk, std::shared_ptr<LocalDataSource> local,
                     std::optional<QString> team, std::optional<QString> asset, std::optional<Asset> selected)
 {
     if (team) {
         auto reading = local->team();
         const std::optional<Team> stored = co_await reading;
-        if (!stored || !names(stored->id(), stored->name(), *team)) {
+        if (!stored || !CommandDesk::designates(stored->id(), stored->name(), *team)) {
             auto choosing = desk->handle(
                 QByteArray::fromStdString(CommandDesk::Json{{"verb", "team"}, {"team", team->toStdString()}}.dump()));
             const QByteArray reply = co_await choosing;
             qCInfo(lcApp).noquote() << "the managed team:" << reply;
         }
     }
-    if (asset && !(selected && names(selected->id(), selected->name(), *asset))) {
+    if (asset && !(selected && CommandDesk::designates(selected->id(), selected->name(), *asset))) {
         auto choosing = desk->handle(
             QByteArray::fromStdString(CommandDesk::Json{{"verb", "asset"}, {"asset", asset->toStdString()}}.dump()));
         const QByteArray reply = co_await choosing;

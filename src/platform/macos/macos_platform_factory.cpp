@@ -3,6 +3,7 @@
 #include "platform/common/null_services.h"
 #include "platform/macos/macos_device_info_service.h"
 #include "platform/macos/macos_display_wake_lock.h"
+#include "platform/macos/macos_login_item_service.h"
 #include "platform/macos/macos_screen_capture_service.h"
 #include "platform/macos/macos_sleep_monitor.h"
 
@@ -18,7 +19,9 @@ std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
 // Launch at login is offered on Windows only.
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()
 {
-    return std::make_shared<UnsupportedLaunchAtStartupService>();
+    if (nullServiceRequested(QStringLiteral("launch_at_startup")))
+        return std::make_shared<UnsupportedLaunchAtStartupService>();
+    return std::make_shared<MacosLoginItemService>();
 }
 
 std::shared_ptr<DeviceInfoService> createDeviceInfoService()
