@@ -11,12 +11,27 @@ Page {
 
     objectName: "homePage"
 
+    // A request that comes while the page is still being put on the stack (the stack takes no push during
+    // its transition) waits until the page is active.
+    property bool pickerWanted: false
+
+    function openPicker() {
+        page.pickerWanted = false
+        page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"), {"home": model})
+    }
+
+    StackView.onActivated: if (page.pickerWanted) page.openPicker()
+
     HomeViewModel {
         id: model
 
         onErrorMessage: (text) => errorBar.showError(text)
-        onSelectAssetRequested: page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"),
-                                                         {"home": model})
+        onSelectAssetRequested: {
+            if (page.StackView.status === StackView.Active)
+                page.openPicker()
+            else
+                page.pickerWanted = true
+        }
     }
 
     LoadingPageWidget {
