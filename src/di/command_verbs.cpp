@@ -1,6 +1,5 @@
 #include "di/command_verbs.h"
 
-#include "app/app_config.h"
 #include "app/command_desk.h"
 #include "app/prod_config.h"
 #include "data/models/record/json_text.h"
@@ -12,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -63,6 +61,12 @@ QString readPassword()
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return QString::fromStdString(line);
+}
+
+// The program as its autostart entry starts it: to the tray when it has what it needs.
+bool startInBackground()
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")});
 }
 
 // Runs one command on the stored state, in this process.
@@ -151,8 +155,7 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
             running = false;
             if (verb == "capture-now") {
                 // Captures at once when it starts: the schedule begins with a capture.
-                const bool started =
-                    QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")});
+                const bool started = startInBackground();
                 reply = started ? Json{{"ok", true}, {"started", true}}
                                 : Json{{"ok", false}, {"error", "the program could not be started"}};
             } else {
@@ -182,8 +185,7 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
     }
     if (services)
         services->reset();
-    if (startAfterwards && !guard.sendCommand(QByteArrayLiteral(R"({"verb":"status"})")) &&
-        !QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")})) {
+    if (startAfterwards && !guard.sendCommand(QByteArrayLiteral(R"({"verb":"status"})")) && !startInBackground()) {
         fail(QStringLiteral("the program could not be started"));
         return Refused;
     }

@@ -293,6 +293,11 @@ void CaptureSession::cancelSchedule()
     cycle_.cancel();
     cycleRunning_ = false;
     failures_ = 0;
+    clearDue();
+}
+
+void CaptureSession::clearDue()
+{
     update([](CaptureSessionState& state) {
         state.nextCaptureAt.reset();
         state.retryScheduled = false;
@@ -320,10 +325,7 @@ void CaptureSession::onDue()
 void CaptureSession::runCycle()
 {
     cycleRunning_ = true;
-    update([](CaptureSessionState& state) {
-        state.nextCaptureAt.reset();
-        state.retryScheduled = false;
-    });
+    clearDue();
     auto succeeded = std::make_shared<bool>(true);
     cycle_ =
         useCases_.capture->cycle(plan_->asset)

@@ -138,6 +138,8 @@ private:
     void restartSchedule(const std::optional<AssetCapture>& selection);
     void cancelSchedule();
     void arm(qint64 dueAt, bool retry);
+    // Nothing is due: no cycle scheduled, or one running.
+    void clearDue();
     void onDue();
     void runCycle();
     void onCycleEnd(bool succeeded);

@@ -21,7 +21,7 @@ public:
     QCoro::Task<bool> isEnabled() override;
 
     QString entryPath() const;
-    // The Exec line's value for a program path, quoted and escaped as the desktop entry specification
+    // The Exec line's value for a program path, quoted and escaped as the desktop entry format
     // asks (a path may hold spaces, quotes, dollars or percent signs).
     static QString execValue(const QString& executablePath);
 
