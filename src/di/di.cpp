@@ -13,6 +13,7 @@
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/local/local_data_source.h"
 #include "data/local/preferences_data_source.h"
+#include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "data/remote/client_credentials.h"
 #include "data/remote/graphql/graphql_api_service.h"
@@ -52,6 +53,7 @@
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
 #include "domain/upload_retry_use_cases.h"
+#include "platform/capture_grant_store.h"
 #include "platform/common/qt_palette_appearance.h"
 #include "platform/common/qt_tray_service.h"
 #include "platform/common/qt_window_service.h"
@@ -69,6 +71,7 @@
 #include "ui/login/login_bloc.h"
 #include "ui/root/main_window.h"
 #include "ui/select_asset/select_asset_bloc.h"
+#include "utils/log_categories.h"
 #include "utils/streams/qt_scheduler.h"
 
 #include <QCoreApplication>
@@ -84,6 +87,41 @@ namespace {
 const std::string prod = "prod";
 const std::string httpUnauthenticated = "HttpUnauthenticated";
 const std::string httpUpload = "HttpUpload";
+
+// The desktop's capture permission in the preferences file, beside the other choices of this computer's
+// user; kept across sign-outs, since it belongs to the desktop, not to the account.
+class PreferencesCaptureGrantStore : public CaptureGrantStore {
+public:
+    explicit PreferencesCaptureGrantStore(std::shared_ptr<RxPreferences> preferences)
+        : preferences_(std::move(preferences))
+    {}
+
+    std::optional<QString> load() const override
+    {
+        try {
+            auto grant = preferences_->getString(PreferencesKeys::screenCastRestoreToken);
+            return grant && !grant->isEmpty() ? grant : std::nullopt;
+        } catch (const PreferenceTypeError&) {
+            return std::nullopt;
+        }
+    }
+
+    void save(const std::optional<QString>& grant) override
+    {
+        try {
+            if (grant)
+                preferences_->setString(PreferencesKeys::screenCastRestoreToken, *grant);
+            else
+                preferences_->remove(PreferencesKeys::screenCastRestoreToken);
+        } catch (const PreferenceWriteError& error) {
+            // The next capture asks the desktop again; nothing else is lost.
+            qCWarning(lcCapture, "the screen permission was not stored: %s", error.what());
+        }
+    }
+
+private:
+    std::shared_ptr<RxPreferences> preferences_;
+};
 
 // The program's window and the desktop services around it. Lazy: nothing is created on screen until the
 // start sequence asks for it.
@@ -183,7 +221,9 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     // The preferences file.
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
     // Screen capture: the platform's service, the repository over it and the permission check.
-    l.registerLazySingleton<ScreenCaptureService>([] { return createScreenCaptureService(); });
+    l.registerLazySingleton<ScreenCaptureService>([&l] {
+        return createScreenCaptureService(std::make_shared<PreferencesCaptureGrantStore>(l.get<RxPreferences>()));
+    });
     l.registerLazySingleton<ScreenCapturerRepository>([&l] {
         return std::make_shared<ScreenCapturerRepositoryImpl>(
             l.get<ScreenCaptureService>(),

@@ -346,6 +346,9 @@ void CaptureSession::runCycle()
                     *succeeded = false;
                     const CaptureReport report{CaptureReport::Status::CaptureFailed, wallClock_(), text};
                     update([&](CaptureSessionState& state) { state.lastCycle = report; });
+                    // The desktop may have taken the permission back (Wayland's portal forgets a refused one):
+                    // the screens then ask for it instead of failing at every capture.
+                    accessTrigger_.add(true);
                 },
                 [this, succeeded] { onCycleEnd(*succeeded); });
 }

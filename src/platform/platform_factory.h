@@ -6,6 +6,7 @@
 
 namespace brevalo {
 
+class CaptureGrantStore;
 class DeviceInfoService;
 class DisplayWakeLock;
 class LaunchAtStartupService;
@@ -18,7 +19,8 @@ class SleepMonitor;
 std::shared_ptr<DisplayWakeLock> createDisplayWakeLock();
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService();
 std::shared_ptr<DeviceInfoService> createDeviceInfoService();
-std::shared_ptr<ScreenCaptureService> createScreenCaptureService();
+// The grant store keeps a permission that the desktop hands out, where one does (Wayland's portal).
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants);
 std::shared_ptr<SleepMonitor> createSleepMonitor();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();

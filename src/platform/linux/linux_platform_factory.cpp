@@ -1,10 +1,13 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
+#include "platform/linux/capture_backend.h"
 #include "platform/linux/dbus_display_wake_lock.h"
 #include "platform/linux/logind_sleep_monitor.h"
+#include "platform/linux/portal_screen_capture_service.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "platform/linux/xdg_autostart_service.h"
+#include "utils/log_categories.h"
 
 #include <QGuiApplication>
 
@@ -32,8 +35,16 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
     return std::make_shared<NoDeviceInfoService>();
 }
 
-std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants)
 {
+    const CaptureBackend backend = chooseCaptureBackend(
+        qEnvironmentVariable("BREVALO_CAPTURE"), qGuiApp ? QGuiApplication::platformName() : QString(),
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+        [] { return ScreenCastPortal::version(QDBusConnection::sessionBus(), std::chrono::seconds(3)) > 0; });
+    if (backend == CaptureBackend::Portal) {
+        qCInfo(lcCapture) << "capturing through the screen-cast portal";
+        return std::make_shared<PortalScreenCaptureService>(std::move(grants));
+    }
     return std::make_shared<XcbShmScreenCaptureService>();
 }
 

@@ -29,7 +29,7 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
     return std::make_shared<MacosDeviceInfoService>();
 }
 
-std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore>)
 {
     return std::make_shared<MacosScreenCaptureService>();
 }

@@ -28,7 +28,7 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
     return std::make_shared<WindowsDeviceInfoService>();
 }
 
-std::shared_ptr<ScreenCaptureService> createScreenCaptureService()
+std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore>)
 {
     return std::make_shared<QtScreenCaptureService>();
 }

@@ -40,9 +40,11 @@ HomeBloc::HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveTh
     subscriptions_ += teamChange_.stream()
                           .switchMap([saveTeam](const Team& team) { return saveTeam->call(team); })
                           .listen([](const Result<VoidParams>&) {});
+    // Where the request waits for the user's answer (the desktop's screen choice on Wayland), the answer is
+    // there when it ends: the permission is checked again then.
     subscriptions_ += accessRequest_.stream()
                           .exhaustMap([requestCaptureAccess](bool) { return requestCaptureAccess->call(voidParams); })
-                          .listen([](const Result<VoidParams>&) {});
+                          .listen([session = session_](const Result<VoidParams>&) { session->recheckAccess(); });
     // A page shows fresh information: the profile loads again (unless a load runs) and the permission is
     // checked again, as either may have changed while no page showed them.
     session_->reloadUser();

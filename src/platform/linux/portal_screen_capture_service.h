@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/capture_grant_store.h"
+#include "platform/linux/screencast_portal.h"
+#include "platform/screen_capture_service.h"
+
+#include <chrono>
+#include <memory>
+
+namespace brevalo {
+
+// The screen on Wayland, where no program may read it directly: through the desktop's screen-cast portal
+// and PipeWire. The user chooses the screen once ("Grant Access"); the portal's restore token, kept in the
+// grant store, lets every later capture start a session without asking. Each capture opens a session,
+// takes one frame and closes it again, so nothing streams between cycles and the desktop shows no
+// "screen is shared" indicator then.
+//
+// The permission as the program sees it: allowed while a token is stored. A capture or a request that the
+// desktop refuses (the user said no, or revoked the earlier choice and then said no) forgets the token.
+class PortalScreenCaptureService : public ScreenCaptureService {
+public:
+    struct Timeouts {
+        // For the user to answer the desktop's question after "Grant Access".
+        std::chrono::milliseconds question{std::chrono::minutes(5)};
+        // For each portal step of a capture; a capture that meets a question (a revoked token) waits this
+        // long for the user, then counts as refused.
+        std::chrono::milliseconds step{std::chrono::seconds(60)};
+        // For the first frame once the stream is open.
+        std::chrono::milliseconds frame{std::chrono::seconds(5)};
+    };
+
+    explicit PortalScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants,
+                                        QDBusConnection bus = QDBusConnection::sessionBus());
+    PortalScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants, QDBusConnection bus, Timeouts timeouts);
+
+    QCoro::Task<bool> isAccessAllowed() override;
+    QCoro::Task<> requestAccess() override;
+    QCoro::Task<QImage> captureMainDisplay() override;
+
+private:
+    // Keeps the session's new token, or forgets the old one when the desktop refused.
+    void remember(const ScreenCastPortal::Session& session);
+
+    std::shared_ptr<CaptureGrantStore> grants_;
+    ScreenCastPortal portal_;
+    Timeouts timeouts_;
+};
+
+} // namespace brevalo

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""A screen-cast portal for the tests, on the session bus as org.freedesktop.portal.Desktop: the
+org.freedesktop.portal.ScreenCast interface (version 4) with its Request and Session objects as the desktop
+portal documents them: handle tokens, Response signals, persist_mode and single-use restore tokens, and
+OpenPipeWireRemote handing out a real connection to the PipeWire daemon, whose stream is the test's
+pattern source.
+
+The user is played from a control file (JSON), read at every question:
+  {"answer": "grant" | "refuse" | "ignore", "revoked": false}
+"ignore" never answers; "revoked": true makes every token given so far invalid (the user withdrew the
+permission in the desktop's settings). Each call is written to the log file as one JSON line, with the
+windows the compositor shows at the moment of Start when it is a sway (SWAYSOCK).
+
+Usage: test_screencast_portal.py <control file> <log file> <PipeWire node name>
+"""
+import json
+import os
+import socket
+import subprocess
+import sys
+import uuid
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+PORTAL = "org.freedesktop.portal.Desktop"
+PATH = "/org/freedesktop/portal/desktop"
+SCREEN_CAST = "org.freedesktop.portal.ScreenCast"
+REQUEST = "org.freedesktop.portal.Request"
+SESSION = "org.freedesktop.portal.Session"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+def escaped(sender):
+    return sender[1:].replace(".", "_")
+
+
+def visible_windows():
+    if not os.environ.get("SWAYSOCK"):
+        return None
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True, text=True,
+                                     timeout=10).stdout)
+    shown = []
+
+    def walk(node):
+        if node.get("pid") and node.get("visible"):
+            shown.append(node.get("app_id") or node.get("name"))
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            walk(child)
+
+    walk(tree)
+    return shown
+
+
+def pipewire_node(name):
+    objects = json.loads(subprocess.run(["pw-dump"], capture_output=True, text=True, timeout=10).stdout)
+    for item in objects:
+        if item.get("type") == "PipeWire:Interface:Node" and item["info"]["props"].get("node.name") == name:
+            return item["id"]
+    return None
+
+
+class Request(dbus.service.Object):
+    def __init__(self, bus, path):
+        super().__init__(bus, path)
+        self.closed = False
+
+    @dbus.service.signal(REQUEST, signature="ua{sv}")
+    def Response(self, code, results):
+        pass
+
+    @dbus.service.method(REQUEST)
+    def Close(self):
+        self.closed = True
+        self.remove_from_connection()
+
+    def answer(self, code, results):
+        if not self.closed:
+            self.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
+            self.remove_from_connection()
+            self.closed = True
+
+
+class Session(dbus.service.Object):
+    def __init__(self, portal, path, sender):
+        super().__init__(portal.bus, path)
+        self.portal = portal
+        self.sender = sender
+        self.options = {}
+        self.started = False
+        self.closed = False
+
+    @dbus.service.signal(SESSION, signature="a{sv}")
+    def Closed(self, details):
+        pass
+
+    @dbus.service.method(SESSION)
+    def Close(self):
+        self.closed = True
+        self.portal.record(call="Close")
+        self.remove_from_connection()
+
+
+class Portal(dbus.service.Object):
+    def __init__(self, bus, control, log_path, node_name):
+        super().__init__(bus, PATH)
+        self.bus = bus
+        self.control = control
+        self.log_path = log_path
+        self.node_name = node_name
+        self.sessions = {}
+        self.tokens = set()
+
+    def record(self, **entry):
+        with open(self.log_path, "a") as log:
+            log.write(json.dumps(entry) + "\n")
+
+    def user(self):
+        with open(self.control) as control:
+            wish = json.load(control)
+        if wish.get("revoked"):
+            self.tokens.clear()
+        return wish.get("answer", "grant")
+
+    def request(self, sender, options):
+        token = str(options.get("handle_token", "t" + uuid.uuid4().hex))
+        return Request(self.bus, f"{PATH}/request/{escaped(sender)}/{token}")
+
+    def session(self, sender, path):
+        session = self.sessions.get(str(path))
+        if session is None or session.closed or session.sender != sender:
+            raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.portal.Error.NotFound")
+        return session
+
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.GetAll(interface)[name]
+
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        if interface != SCREEN_CAST:
+            return {}
+        return {"version": dbus.UInt32(4), "AvailableSourceTypes": dbus.UInt32(7),
+                "AvailableCursorModes": dbus.UInt32(7)}
+
+    @dbus.service.method(SCREEN_CAST, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
+    def CreateSession(self, options, sender=None):
+        request = self.request(sender, options)
+        path = f"{PATH}/session/{escaped(sender)}/{options.get('session_handle_token', uuid.uuid4().hex)}"
+        self.sessions[path] = Session(self, path, sender)
+        self.record(call="CreateSession")
+        GLib.idle_add(request.answer, 0, {"session_handle": dbus.String(path)})
+        return request._object_path
+
+    @dbus.service.method(SCREEN_CAST, in_signature="oa{sv}", out_signature="o", sender_keyword="sender")
+    def SelectSources(self, session_path, options, sender=None):
+        session = self.session(sender, session_path)
+        request = self.request(sender, options)
+        session.options = dict(options)
+        self.record(call="SelectSources", types=int(options.get("types", 0)),
+                    persist_mode=int(options.get("persist_mode", 0)),
+                    restore_token="restore_token" in options)
+        GLib.idle_add(request.answer, 0, {})
+        return request._object_path
+
+    @dbus.service.method(SCREEN_CAST, in_signature="osa{sv}", out_signature="o", sender_keyword="sender")
+    def Start(self, session_path, parent_window, options, sender=None):
+        session = self.session(sender, session_path)
+        request = self.request(sender, options)
+        answer = self.user()
+        token = str(session.options.get("restore_token", ""))
+        restored = token in self.tokens
+        self.tokens.discard(token)
+        asked = not restored
+        self.record(call="Start", restored=restored, asked=asked, answer=answer if asked else None,
+                    windows=visible_windows())
+        if asked and answer == "ignore":
+            return request._object_path
+        if asked and answer == "refuse":
+            GLib.idle_add(request.answer, 1, {})
+            return request._object_path
+        node = pipewire_node(self.node_name)
+        if node is None:
+            GLib.idle_add(request.answer, 2, {})
+            return request._object_path
+        results = {"streams": dbus.Array([dbus.Struct((dbus.UInt32(node), dbus.Dictionary(
+            {"source_type": dbus.UInt32(1)}, signature="sv")))], signature="(ua{sv})")}
+        if int(session.options.get("persist_mode", 0)) == 2:
+            new_token = uuid.uuid4().hex
+            self.tokens.add(new_token)
+            results["restore_token"] = dbus.String(new_token)
+        session.started = True
+        GLib.idle_add(request.answer, 0, results)
+        return request._object_path
+
+    @dbus.service.method(SCREEN_CAST, in_signature="oa{sv}", out_signature="h", sender_keyword="sender")
+    def OpenPipeWireRemote(self, session_path, options, sender=None):
+        session = self.session(sender, session_path)
+        if not session.started:
+            raise dbus.exceptions.DBusException("not started", name="org.freedesktop.portal.Error.Failed")
+        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        connection.connect(os.path.join(os.environ["XDG_RUNTIME_DIR"], "pipewire-0"))
+        self.record(call="OpenPipeWireRemote")
+        handed = dbus.types.UnixFd(connection.fileno())
+        connection.close()
+        return handed
+
+
+def main():
+    control, log_path, node_name = sys.argv[1:4]
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    portal = Portal(bus, control, log_path, node_name)
+    name = dbus.service.BusName(PORTAL, bus, do_not_queue=True)
+    portal.record(call="ready")
+    GLib.MainLoop().run()
+    del name
+
+
+if __name__ == "__main__":
+    main()

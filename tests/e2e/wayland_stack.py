@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""A Wayland desktop of its own for the tests: a private D-Bus session, a PipeWire daemon with its session
+manager, a pattern source on PipeWire standing in for the screen's stream, a headless sway compositor and
+the test screen-cast portal (test_screencast_portal.py). sway will not run as root, so when the test runs
+as root the compositor alone runs as the unprivileged user "nobody"; the program connects to it by the
+socket's full path.
+
+Run as a command, it starts the stack, runs the given command inside it (the environment says where
+everything is: DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY, SWAYSOCK, BREVALO_TEST_PORTAL_CONTROL,
+BREVALO_TEST_PORTAL_LOG, BREVALO_TEST_PATTERN_SIZE, BREVALO_TEST_PIPEWIRE_SOCKET) and exits with the command's code; 77 (skipped) when a
+part of the stack is not installed.
+
+Usage: wayland_stack.py -- <command> [arguments]
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PATTERN_NODE = "brevalo-test-screen"
+PATTERN_SIZE = (1920, 1080)
+NEEDED = ("dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0", "pw-dump", "sway", "swaymsg")
+
+
+def wait_for(what, condition, timeout=20.0, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError(f"timed out after {timeout:.0f}s waiting for {what}")
+
+
+def missing_parts():
+    return [name for name in NEEDED if shutil.which(name) is None]
+
+
+class WaylandStack:
+    def __init__(self):
+        self.processes = []
+        self.folder = tempfile.mkdtemp(prefix="brevalo-wayland-")
+        try:
+            self._start()
+        except Exception:
+            self.stop()
+            raise
+
+    def _spawn(self, name, command, environment, **options):
+        output = open(os.path.join(self.folder, name + ".log"), "w")
+        process = subprocess.Popen(command, env=environment, stdout=output, stderr=subprocess.STDOUT, **options)
+        self.processes.append((process, output))
+        return process
+
+    def _start(self):
+        self.runtime = os.path.join(self.folder, "run")
+        os.makedirs(self.runtime, mode=0o700)
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SWAYSOCK")}
+        base["XDG_RUNTIME_DIR"] = self.runtime
+
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                               env=base, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append((bus, None))
+        base["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+        self._spawn("pipewire", ["pipewire"], base)
+        wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")))
+        self._spawn("wireplumber", ["wireplumber"], base)
+        width, height = PATTERN_SIZE
+        self._spawn("pattern", [
+            "gst-launch-1.0", "-q", "videotestsrc", "pattern=smpte100", "is-live=true", "!",
+            f"video/x-raw,format=BGRx,width={width},height={height},framerate=10/1", "!",
+            "pipewiresink", "mode=provide",
+            f"stream-properties=props,node.name={PATTERN_NODE},media.class=Video/Source"], base)
+        wait_for("the pattern source on PipeWire", self._pattern_node)
+
+        # The compositor's own runtime folder, owned by whoever runs it.
+        self.wayland_runtime = tempfile.mkdtemp(prefix="brevalo-sway-")
+        config = os.path.join(self.wayland_runtime, "sway.conf")
+        with open(config, "w") as lines:
+            lines.write("output HEADLESS-1 resolution 1280x720\n")
+        os.chmod(config, 0o644)
+        sway = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            shutil.chown(self.wayland_runtime, "nobody")
+            sway = ["runuser", "-u", "nobody", "--"] + sway
+        self._spawn("sway", sway, {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.wayland_runtime,
+            "XDG_RUNTIME_DIR": self.wayland_runtime, "WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman",
+            "WLR_LIBINPUT_NO_DEVICES": "1"}, cwd="/")
+        socket_path = wait_for("sway", lambda: next((os.path.join(self.wayland_runtime, name)
+                                                     for name in os.listdir(self.wayland_runtime)
+                                                     if name.startswith("wayland-") and not name.endswith(".lock")),
+                                                    None))
+        ipc = wait_for("sway's IPC socket", lambda: next((os.path.join(self.wayland_runtime, name)
+                                                          for name in os.listdir(self.wayland_runtime)
+                                                          if name.startswith("sway-ipc")), None))
+
+        self.control = os.path.join(self.folder, "portal-control.json")
+        self.portal_log = os.path.join(self.folder, "portal-calls.jsonl")
+        self.set_answer("grant")
+        portal_environment = dict(base, SWAYSOCK=ipc)
+        self._spawn("portal", ["/usr/bin/python3", os.path.join(HERE, "test_screencast_portal.py"), self.control,
+                               self.portal_log, PATTERN_NODE], portal_environment)
+        wait_for("the test portal", lambda: any(c["call"] == "ready" for c in self.calls()))
+
+        self.environment = dict(base, WAYLAND_DISPLAY=socket_path, SWAYSOCK=ipc,
+                                BREVALO_TEST_PORTAL_CONTROL=self.control, BREVALO_TEST_PORTAL_LOG=self.portal_log,
+                                BREVALO_TEST_PATTERN_SIZE=f"{width}x{height}",
+                                BREVALO_TEST_PIPEWIRE_SOCKET=os.path.join(self.runtime, "pipewire-0"))
+
+    def _pattern_node(self):
+        listed = subprocess.run(["pw-dump"], capture_output=True, text=True, timeout=10,
+                                env={**os.environ, "XDG_RUNTIME_DIR": self.runtime}).stdout
+        try:
+            return any(item.get("type") == "PipeWire:Interface:Node"
+                       and item["info"]["props"].get("node.name") == PATTERN_NODE for item in json.loads(listed))
+        except (ValueError, KeyError, TypeError):
+            return False
+
+    def set_answer(self, answer, revoked=False):
+        with open(self.control + ".new", "w") as control:
+            json.dump({"answer": answer, "revoked": revoked}, control)
+        os.replace(self.control + ".new", self.control)
+
+    def calls(self, name=None):
+        if not os.path.exists(self.portal_log):
+            return []
+        with open(self.portal_log) as lines:
+            calls = [json.loads(line) for line in lines if line.strip()]
+        return [c for c in calls if name is None or c["call"] == name]
+
+    def logs(self):
+        text = ""
+        for name in ("pipewire", "wireplumber", "pattern", "sway", "portal"):
+            path = os.path.join(self.folder, name + ".log")
+            if os.path.exists(path):
+                with open(path) as output:
+                    text += f"--- {name}.log\n{output.read()[-3000:]}\n"
+        return text
+
+    def stop(self):
+        for process, output in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(5)
+            if output:
+                output.close()
+        self.processes = []
+        shutil.rmtree(self.folder, ignore_errors=True)
+        if getattr(self, "wayland_runtime", None):
+            shutil.rmtree(self.wayland_runtime, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] != "--":
+        print(__doc__)
+        return 2
+    missing = missing_parts()
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return 77
+    stack = WaylandStack()
+    try:
+        code = subprocess.run(sys.argv[2:], env=stack.environment).returncode
+        if code != 0:
+            print(stack.logs())
+        return code
+    finally:
+        stack.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

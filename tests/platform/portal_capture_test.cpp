@@ -1,0 +1,203 @@
+// The screen on Wayland, against a real PipeWire daemon whose stream shows a known pattern and the test
+// screen-cast portal on a private session bus (tests/e2e/wayland_stack.py starts both and runs this).
+
+#include "platform/capture_grant_store.h"
+#include "platform/linux/pipewire_frame.h"
+#include "platform/linux/portal_screen_capture_service.h"
+#include "support/await.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace brevalo {
+namespace {
+
+class MemoryGrantStore : public CaptureGrantStore {
+public:
+    std::optional<QString> load() const override { return grant; }
+    void save(const std::optional<QString>& value) override { grant = value; }
+
+    std::optional<QString> grant;
+};
+
+// The pattern source shows 100% colour bars; each bar's colour at the middle height of the picture.
+struct Bar {
+    int index;
+    QRgb colour;
+};
+constexpr std::array<Bar, 7> bars{{{0, qRgb(255, 255, 255)},
+                                   {1, qRgb(255, 255, 0)},
+                                   {2, qRgb(0, 255, 255)},
+                                   {3, qRgb(0, 255, 0)},
+                                   {4, qRgb(255, 0, 255)},
+                                   {5, qRgb(255, 0, 0)},
+                                   {6, qRgb(0, 0, 255)}}};
+
+class PortalCaptureTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("BREVALO_TEST_PORTAL_CONTROL"))
+            GTEST_SKIP() << "runs inside tests/e2e/wayland_stack.py";
+        answer("grant");
+    }
+
+    // What the played user answers the desktop's question with, and whether earlier permissions were
+    // withdrawn.
+    static void answer(const char* what, bool revoked = false)
+    {
+        QFile control(qEnvironmentVariable("BREVALO_TEST_PORTAL_CONTROL"));
+        ASSERT_TRUE(control.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        control.write(QJsonDocument(QJsonObject{{QStringLiteral("answer"), QString::fromLatin1(what)},
+                                                {QStringLiteral("revoked"), revoked}})
+                          .toJson());
+    }
+
+    // The portal's calls from the given one on.
+    static std::vector<QJsonObject> calls(std::size_t from = 0)
+    {
+        QFile log(qEnvironmentVariable("BREVALO_TEST_PORTAL_LOG"));
+        std::vector<QJsonObject> all;
+        if (log.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : log.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    all.push_back(QJsonDocument::fromJson(line).object());
+            }
+        }
+        return {all.begin() + qsizetype(std::min(from, all.size())), all.end()};
+    }
+
+    static std::vector<QJsonObject> starts(const std::vector<QJsonObject>& some)
+    {
+        std::vector<QJsonObject> found;
+        for (const QJsonObject& call : some) {
+            if (call.value(u"call").toString() == u"Start")
+                found.push_back(call);
+        }
+        return found;
+    }
+
+    // The PipeWire nodes of this process's streams that still exist.
+    static int ourStreams()
+    {
+        QProcess dump;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                           QFileInfo(qEnvironmentVariable("BREVALO_TEST_PIPEWIRE_SOCKET")).path());
+        dump.setProcessEnvironment(environment);
+        dump.start(QStringLiteral("pw-dump"), {});
+        dump.waitForFinished(10000);
+        return int(dump.readAllStandardOutput().count("\"Brevalo Screen Capture\""));
+    }
+
+    MemoryGrantStore* grants = nullptr;
+
+    std::unique_ptr<PortalScreenCaptureService> service(PortalScreenCaptureService::Timeouts timeouts = {})
+    {
+        auto store = std::make_shared<MemoryGrantStore>();
+        grants = store.get();
+        return std::make_unique<PortalScreenCaptureService>(store, QDBusConnection::sessionBus(), timeouts);
+    }
+};
+
+TEST_F(PortalCaptureTest, GrantedOnceThenEveryCaptureRestoresTheSessionAndGetsThePattern)
+{
+    auto capture = service();
+    EXPECT_FALSE(test::await(capture->isAccessAllowed()));
+
+    const std::size_t before = calls().size();
+    test::await(capture->requestAccess(), 15000);
+    ASSERT_TRUE(grants->grant.has_value()) << "the portal's restore token is kept";
+    EXPECT_TRUE(test::await(capture->isAccessAllowed()));
+    const auto asked = calls(before);
+    const auto select = std::find_if(asked.begin(), asked.end(), [](const QJsonObject& c) {
+        return c.value(u"call").toString() == u"SelectSources";
+    });
+    ASSERT_NE(select, asked.end());
+    EXPECT_EQ(select->value(u"types").toInt(), 1) << "a monitor";
+    EXPECT_EQ(select->value(u"persist_mode").toInt(), 2) << "until the user revokes it";
+    ASSERT_EQ(starts(asked).size(), 1u);
+    EXPECT_TRUE(starts(asked).front().value(u"asked").toBool());
+
+    for (int round = 0; round < 2; ++round) {
+        const QString token = *grants->grant;
+        const std::size_t mark = calls().size();
+        const QImage image = test::await(capture->captureMainDisplay(), 20000);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(1920, 1080));
+        for (const Bar& bar : bars) {
+            const int x = image.width() * (2 * bar.index + 1) / 14;
+            EXPECT_EQ(image.pixel(x, image.height() / 4), bar.colour) << "bar " << bar.index;
+        }
+        // The session's close is sent without waiting for the portal.
+        test::processEventsUntil([&] { return calls(mark).back().value(u"call").toString() == u"Close"; }, 5000);
+        const auto made = calls(mark);
+        ASSERT_EQ(starts(made).size(), 1u);
+        EXPECT_TRUE(starts(made).front().value(u"restored").toBool()) << "no question after the first";
+        EXPECT_FALSE(starts(made).front().value(u"asked").toBool());
+        EXPECT_EQ(made.back().value(u"call").toString(), u"Close") << "the session ends with the capture";
+        ASSERT_TRUE(grants->grant.has_value());
+        EXPECT_NE(*grants->grant, token) << "a restore token is used once; the next one is kept";
+        EXPECT_EQ(ourStreams(), 0) << "no stream stays open between captures";
+    }
+}
+
+TEST_F(PortalCaptureTest, ARefusalOrAnUnansweredQuestionForgetsThePermission)
+{
+    // Refused at "Grant Access": nothing is kept.
+    auto capture = service({.question = std::chrono::seconds(10), .step = std::chrono::seconds(2), .frame = {}});
+    answer("refuse");
+    test::await(capture->requestAccess(), 15000);
+    EXPECT_FALSE(grants->grant.has_value());
+    EXPECT_FALSE(test::await(capture->isAccessAllowed()));
+
+    // Granted, then withdrawn in the desktop's settings: the capture meets the question again.
+    answer("grant");
+    test::await(capture->requestAccess(), 15000);
+    ASSERT_TRUE(grants->grant.has_value());
+    for (const char* user : {"refuse", "ignore"}) {
+        SCOPED_TRACE(user);
+        if (!grants->grant)
+            grants->grant = QStringLiteral("withdrawn");
+        answer(user, true);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_TRUE(test::await(capture->captureMainDisplay(), 15000).isNull());
+        EXPECT_FALSE(grants->grant.has_value()) << "the screens ask for the permission instead";
+        EXPECT_LT(elapsed.elapsed(), 8000) << "an unanswered question ends with the step's time-out";
+    }
+}
+
+TEST_F(PortalCaptureTest, AStreamWithoutFramesFailsWithinItsTimeOut)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = qgetenv("BREVALO_TEST_PIPEWIRE_SOCKET");
+    std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof(address.sun_path) - 1));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // No node has this id: the stream never gets a format, let alone a frame.
+    const PipeWireGrab grab = grabPipeWireFrame(fd, 999999, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(grab.image.isNull());
+    EXPECT_FALSE(grab.failure.isEmpty());
+    EXPECT_GE(elapsed.elapsed(), 1400);
+    EXPECT_LT(elapsed.elapsed(), 4000);
+    close(fd);
+    EXPECT_EQ(ourStreams(), 0);
+}
+
+} // namespace
+} // namespace brevalo
