@@ -115,6 +115,8 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
         status["asset"] = nullptr;
     }
     status["paused"] = state.selection && state.selection->pause();
+    // False while the desktop has not given (or has taken back) the screen: nothing is captured then.
+    status["screenAccess"] = state.accessAllowed ? Json(*state.accessAllowed) : Json(nullptr);
     if (state.lastCycle) {
         status["lastCapture"] = {{"time", isoTime(state.lastCycle->at)},
                                  {"status", statusName(state.lastCycle->status)},

@@ -133,6 +133,12 @@ class Program:
     def verb(self, *arguments, password=None):
         return run_verb(self.executable, self.environment, *arguments, password=password)
 
+    def cpu_seconds(self):
+        """User and system CPU time the program has used so far."""
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def resident_kib(self):
         with open(f"/proc/{self.process.pid}/status") as status:
             for line in status:

@@ -61,6 +61,12 @@ def main():
         wait_for("the first upload", lambda: service.uploads(chosen["id"]) >= 1, 60, interval=0.1)
         log(f"log-in to first upload: {time.monotonic() - logged_in:.1f} s")
         assert not Screen.visible_windows("Brevalo Screen Capture"), "the window stayed hidden"
+        # A window never shown has nothing to draw: the program sleeps between captures (the preview was
+        # decoded again and again there, a core busy all day).
+        idle_from = run.program.cpu_seconds()
+        time.sleep(5)
+        idle = run.program.cpu_seconds() - idle_from
+        assert idle < 0.5, f"{idle:.2f} s of CPU in 5 s idle in the tray"
         wait_for("the status to show it", lambda: (status()["lastCapture"] or {}).get("status") == "uploaded", 20)
         state = status()
         log(f"status: {json.dumps(state)}")

@@ -147,6 +147,9 @@ struct Grab {
     spa_video_info_raw format{};
     PipeWireGrab result;
     bool done = false;
+    // Buffers seen and passed over (no picture in them), for the failure's text.
+    int buffers = 0;
+    int skipped = 0;
 
     void fail(const QString& why)
     {
@@ -195,8 +198,11 @@ struct Grab {
         pw_buffer* buffer = pw_stream_dequeue_buffer(stream);
         if (!buffer)
             return;
+        ++buffers;
         if (!done && layout)
             take(buffer->buffer);
+        if (!done)
+            ++skipped;
         pw_stream_queue_buffer(stream, buffer);
     }
 
@@ -308,11 +314,11 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
     };
     streamEvents.process = [](void* self) { static_cast<Grab*>(self)->onProcess(); };
 
+    std::array<uint8_t, 1024> buffer{};
+    spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer.data(), uint32_t(buffer.size()));
+    const spa_pod* format = formatParameter(&builder);
     if (grab.stream) {
         pw_stream_add_listener(grab.stream, &streamListener, &streamEvents, &grab);
-        std::array<uint8_t, 1024> buffer{};
-        spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer.data(), uint32_t(buffer.size()));
-        const spa_pod* format = formatParameter(&builder);
         const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS);
         if (pw_stream_connect(grab.stream, PW_DIRECTION_INPUT, nodeId, flags, &format, 1) < 0)
             grab.fail(QStringLiteral("cannot open the stream of node %1").arg(nodeId));
@@ -322,10 +328,14 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!grab.done) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) {
-            grab.fail(QStringLiteral("no frame came within %1 ms").arg(timeout.count()));
+            grab.fail(QStringLiteral("no frame came within %1 ms (format %2, %3 buffers, %4 without a picture)")
+                          .arg(timeout.count())
+                          .arg(grab.layout ? QStringLiteral("agreed") : QStringLiteral("not agreed"))
+                          .arg(grab.buffers)
+                          .arg(grab.skipped));
             break;
         }
         pw_loop_iterate(loop, int(std::min<qint64>(left.count(), 100)));

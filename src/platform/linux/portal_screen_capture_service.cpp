@@ -38,6 +38,7 @@ void PortalScreenCaptureService::remember(const ScreenCastPortal::Session& sessi
 
 QCoro::Task<> PortalScreenCaptureService::requestAccess()
 {
+    qCDebug(lcCapture) << "asking the desktop for the screen";
     auto session = co_await portal_.start(std::nullopt, timeouts_.question);
     if (session.outcome == ScreenCastPortal::Session::Outcome::Failed)
         qCWarning(lcCapture).noquote() << "the screen-cast portal:" << session.failure;

@@ -40,13 +40,15 @@ ScrollView {
         }
 
         // Decoded off the UI thread at the size it is shown, and never kept in the image cache: a new
-        // capture replaces the old one instead of piling up beside it.
+        // capture replaces the old one instead of piling up beside it. Nothing is decoded for a window
+        // that is not on screen: in a window never shown (started in the background) the layout never
+        // settles the size, and the image was loaded again and again, a core busy all day.
         Image {
             objectName: "preview"
             Layout.fillWidth: true
             Layout.preferredHeight: 370
             visible: widget.model.hasPreview
-            source: widget.model.previewSource
+            source: widget.Window.visibility !== Window.Hidden ? widget.model.previewSource : ""
             asynchronous: true
             cache: false
             fillMode: Image.PreserveAspectFit

@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""The real program on Wayland (Qt's wayland platform on a headless sway) against the demo service, its
+screen read through the test screen-cast portal from a PipeWire stream of colour bars:
+
+- with the desktop refusing, the permission body shows, and "Grant Access" that is refused keeps it;
+- granted, the body goes and the upload carries the bars at the asset's width, the program's own window
+  hidden from the compositor while the screen was taken;
+- restarted, it captures with the stored restore token: the desktop is not asked again;
+- withdrawn in the desktop's settings and refused at the next capture, the permission body is back.
+
+Prints the figures: the time of the portal session and of the whole capture step on the portal path
+(from the program's diagnostic lines), and the program's CPU time between two captures.
+
+Usage: wayland_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+from brevalo_e2e import Program, Screen, Service, log, program_environment, run_verb, wait_for
+from wayland_stack import WaylandStack, missing_parts
+
+TITLE = "Brevalo Screen Capture"
+# SMPTE 100% bars, left to right, at a quarter of the height.
+BARS = ["#FFFFFF", "#FFFF00", "#00FFFF", "#00FF00", "#FF00FF", "#FF0000", "#0000FF"]
+
+
+def press_grant_access(stack):
+    """Presses "Grant Access" with the keyboard, as a person does on a Wayland desktop where no other program
+    may move the pointer: the window has the compositor's focus, Tab goes past the menu button to the
+    permission button, Space presses it. The virtual keyboard appears with the first key; the pause lets
+    the program take the keyboard before the keys come."""
+    subprocess.run(["wtype", "-s", "700", "-k", "Tab", "-s", "150", "-k", "Tab", "-s", "150", "-k", "space"],
+                   env=stack.environment, check=True)
+
+
+def pixels(png, points):
+    """The colours at the points of a PNG, as #RRGGBB, read by ImageMagick."""
+    formats = " ".join(f"%[hex:p{{{x},{y}}}]" for x, y in points)
+    out = subprocess.run(["convert", png, "-format", formats, "info:"], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return ["#" + value[:6].upper() for value in out]
+
+
+def program_window_shown(stack):
+    tree = subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True, text=True,
+                          env=stack.environment).stdout
+    return '"visible": true' in tree and ('"name": "' + TITLE) in tree
+
+
+def main():
+    missing = missing_parts()
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return 77
+    stack = WaylandStack()
+    folder = tempfile.mkdtemp(prefix="brevalo-wayland-e2e-")
+    service = None
+    program = None
+    try:
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "SWAYSOCK"):
+            os.environ[name] = stack.environment[name]
+        os.environ.pop("DISPLAY", None)
+        service = Service(sys.argv[1], folder)
+        # The capture's own timings are read from its diagnostic lines.
+        wayland = {"QT_QPA_PLATFORM": "wayland", "QT_QUICK_BACKEND": "software",
+                   "QT_LOGGING_RULES": "brevalo.capture.debug=true"}
+        environment = program_environment(folder, service, wayland)
+        chosen = next(a for a in service.state()["assets"] if a["snapshotResolution"] == "720p")
+        for verb in (["--sign-in", service.settings["BREVALO_DEMO_USER"]], ["--team", "Lobby Screens"],
+                     ["--asset", chosen["id"]]):
+            code, _, errors = run_verb(sys.argv[2], environment, *verb,
+                                       password=service.settings["BREVALO_DEMO_PASSWORD"])
+            assert code == 0, (verb, code, errors)
+
+        # The desktop says no: the permission body, and no capture.
+        stack.set_answer("refuse")
+        program = Program(sys.argv[2], folder, service, wayland)
+        screen = Screen(program.process.pid)
+        screen.button("Grant Access", timeout=45)
+        wait_for("the program's window on the compositor", lambda: program_window_shown(stack), 20)
+        press_grant_access(stack)
+        wait_for("the desktop's question", lambda: any(c.get("asked") for c in stack.calls("Start")), 20)
+        time.sleep(1)
+        assert screen.find("Grant Access"), "refused: the permission body stays"
+        assert service.uploads(chosen["id"]) == 0
+        log("refused: the permission body stays")
+
+        # Granted: the body goes and the capture follows.
+        stack.set_answer("grant")
+        press_grant_access(stack)
+        screen.gone("Grant Access", 20)
+        wait_for("the first upload", lambda: service.uploads(chosen["id"]) >= 1, 60)
+        upload = service.asset(chosen["id"])["upload"]
+        assert (upload["width"], upload["height"]) == (1280, 720), upload
+        png = os.path.join(folder, "upload.png")
+        with urllib.request.urlopen(f"{service.url}demo/uploads/{chosen['id']}.png", timeout=10) as answer, \
+                open(png, "wb") as file:
+            file.write(answer.read())
+        points = [(1280 * (2 * i + 1) // 14, 720 // 4) for i in range(len(BARS))]
+        assert pixels(png, points) == BARS, pixels(png, points)
+        capture_start = [c for c in stack.calls("Start") if not c.get("asked")][-1]
+        assert capture_start["restored"], capture_start
+        assert capture_start["windows"] is not None and TITLE not in capture_start["windows"], capture_start
+        wait_for("the window back on the compositor", lambda: program_window_shown(stack), 20)
+        log(f"granted: uploaded {upload['width']}x{upload['height']} with the bars; the window was hidden "
+            f"while the screen was taken ({capture_start['windows']} shown)")
+
+        # Restarted: the stored token restores the session, nobody is asked.
+        program.stop()
+        asked_before = sum(1 for c in stack.calls("Start") if c.get("asked"))
+        starts_before = len(stack.calls("Start"))
+        before = service.uploads(chosen["id"])
+        program = Program(sys.argv[2], folder, service, wayland, ["--background"])
+        wait_for("an upload after the restart", lambda: service.uploads(chosen["id"]) > before, 60)
+        assert len(stack.calls("Start")) > starts_before
+        assert sum(1 for c in stack.calls("Start") if c.get("asked")) == asked_before, "asked again"
+        log("restarted: captured with the stored token, no question")
+
+        # Between captures nothing streams and nothing is decoded: the program sleeps.
+        idle_from = program.cpu_seconds()
+        time.sleep(10)
+        idle = program.cpu_seconds() - idle_from
+        assert idle < 1.0, f"{idle:.2f} s of CPU in 10 s idle"
+        with open(os.path.join(folder, "program.log")) as output:
+            steps = [(int(session), int(total)) for session, total in
+                     re.findall(r"portal capture: session (\d+) ms, in all (\d+) ms", output.read())]
+        good = [total for _, total in steps if total < 4000]
+        log(f"portal captures: {len(steps)}, {len(steps) - len(good)} without a frame in time; the portal "
+            f"session {min(s for s, _ in steps)}-{max(s for s, _ in steps)} ms, the whole capture "
+            f"{min(good)}-{max(good)} ms; CPU while idle for 10 s: {idle:.2f} s")
+
+        # Withdrawn and refused at the next capture: the body is back.
+        stack.set_answer("refuse", revoked=True)
+        assert run_verb(sys.argv[2], environment, "--capture-now")[0] == 0
+        wait_for("the question at the capture", lambda: stack.calls("Start")[-1].get("asked"), 20)
+        wait_for("the status to say the screen is not given",
+                 lambda: json.loads(run_verb(sys.argv[2], environment, "--status")[1])["screenAccess"] is False, 20)
+        # Started in the background, the window is closed: a second launch shows it.
+        assert Program(sys.argv[2], folder, service, wayland).process.wait(30) == 0
+        Screen(program.process.pid).button("Grant Access", timeout=30)
+        log("withdrawn and refused: the permission body is back")
+        return 0
+    except BaseException:
+        print(stack.logs())
+        print(f"--- portal calls\n{stack.calls()}")
+        if os.path.exists(os.path.join(folder, "program.log")):
+            with open(os.path.join(folder, "program.log")) as output:
+                print(f"--- program.log\n{output.read()[-6000:]}")
+        raise
+    finally:
+        if program:
+            program.stop()
+        if service:
+            service.stop()
+        stack.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
