@@ -46,6 +46,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qt6-qpa-plugins, libqt6svg6")
+# On Wayland the screen comes through the desktop's screen-cast portal (the desktop brings its own
+# backend; PipeWire's library is a linked one) and the window through Qt's Wayland plugin; without the
+# plugin the window runs under Xwayland and the capture still uses the portal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal, qt6-wayland")
 # The sign-in token goes to the Secret Service where one runs; without it the program still works.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")
 

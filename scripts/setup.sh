@@ -19,11 +19,17 @@ packages=(
   # libraries
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libpng-dev zlib1g-dev
   libxcb1-dev libxcb-shm0-dev libx11-xcb-dev
+  # the screen on Wayland: PipeWire's library, and Qt's Wayland plugin
+  libpipewire-0.3-dev qt6-wayland
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11 imagemagick
   # the end-to-end tests: the accessibility bus, its Python bindings and X input; the desktop file check
   at-spi2-core python3 python3-pyatspi xdotool desktop-file-utils
+  # the Wayland tests: a headless compositor, PipeWire with its session manager, a pattern source, the test
+  # portal's D-Bus bindings, a virtual keyboard and ImageMagick's pixel reading (above)
+  sway pipewire pipewire-bin wireplumber gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-pipewire
+  python3-dbus python3-gi wtype
   # the package check on a fresh Debian root
   debootstrap
   # compile check of the Windows-only sources
