@@ -20,20 +20,12 @@ import sys
 import tempfile
 import time
 
+from brevalo_e2e import wait_for
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
 PATTERN_SIZE = (1920, 1080)
 NEEDED = ("dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0", "pw-dump", "sway", "swaymsg")
-
-
-def wait_for(what, condition, timeout=20.0, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(interval)
-    raise AssertionError(f"timed out after {timeout:.0f}s waiting for {what}")
 
 
 def missing_parts():
@@ -69,7 +61,7 @@ class WaylandStack:
         base["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
 
         self._spawn("pipewire", ["pipewire"], base)
-        wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")))
+        wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 20, 0.05)
         self._spawn("wireplumber", ["wireplumber"], base)
         width, height = PATTERN_SIZE
         self._spawn("pattern", [

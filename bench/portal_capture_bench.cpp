@@ -1,0 +1,107 @@
+// One capture on the Wayland path (the screen-cast portal's session, the PipeWire connection, the wait for
+// the frame and its conversion) against the X shared-memory grab of a screen of the same size, in the
+// same run. Runs inside tests/e2e/wayland_stack.py (the test portal and a 1920x1080 PipeWire stream):
+//   python3 tests/e2e/wayland_stack.py -- build/test/bench/portal_capture_bench
+
+#include "platform/linux/pipewire_frame.h"
+#include "platform/linux/screencast_portal.h"
+#include "platform/linux/xcb_shm_screen_capture_service.h"
+#include "support/await.h"
+#include "support/private_xvfb.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace brevalo;
+
+namespace {
+
+constexpr int runs = 9;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double elapsedMs(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("BREVALO_TEST_PORTAL_CONTROL")) {
+        std::fprintf(stderr, "run it inside tests/e2e/wayland_stack.py\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    // The portal path, step by step; the first session is the user's answer and is not timed.
+    ScreenCastPortal portal;
+    auto granted = test::await(portal.start(std::nullopt, std::chrono::seconds(10)), 15000);
+    portal.close(granted.handle);
+    QString token = granted.restoreToken;
+    std::vector<double> sessions, frames, totals;
+    int missed = 0;
+    for (int i = 0; i < runs; ++i) {
+        QThread::msleep(300);
+        QElapsedTimer clock;
+        clock.start();
+        auto session = test::await(portal.start(token, std::chrono::seconds(10)), 15000);
+        if (session.outcome != ScreenCastPortal::Session::Outcome::Started) {
+            std::fprintf(stderr, "the portal refused: %s\n", qPrintable(session.failure));
+            return 1;
+        }
+        token = session.restoreToken;
+        const auto remote = test::await(portal.openPipeWireRemote(session.handle), 5000);
+        const double sessionMs = elapsedMs(clock);
+        QElapsedTimer frameClock;
+        frameClock.start();
+        const PipeWireGrab grab = grabPipeWireFrame(remote->fileDescriptor(), session.nodeId, std::chrono::seconds(5));
+        const double frameMs = elapsedMs(frameClock);
+        portal.close(session.handle);
+        if (grab.image.isNull()) {
+            ++missed;
+            continue;
+        }
+        sessions.push_back(sessionMs);
+        frames.push_back(frameMs);
+        totals.push_back(elapsedMs(clock));
+    }
+
+    // The X path: the same size of screen.
+    test::PrivateXvfb xvfb(QSize(1920, 1080));
+    if (!xvfb.started()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    XcbShmScreenCaptureService shm(xvfb.display());
+    std::vector<double> grabs;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const QImage image = shm.grab(QRect(0, 0, 1920, 1080));
+        grabs.push_back(elapsedMs(clock));
+        if (image.isNull())
+            return 1;
+    }
+
+    const double portalMs = median(totals), xMs = median(grabs);
+    std::printf("portal capture 1920x1080: %.1f ms median of %zu (%d without a frame within 5 s)\n", portalMs,
+                totals.size(), missed);
+    std::printf("  session and PipeWire connection: %.1f ms; waiting for the frame and converting it: %.1f ms "
+                "(%.0f%% of the capture)\n",
+                median(sessions), median(frames), portalMs > 0 ? 100.0 * median(frames) / portalMs : 0.0);
+    std::printf("X shared-memory grab 1920x1080: %.1f ms median of %d\n", xMs, runs);
+    std::printf("ratio portal / X: %.1f\n", xMs > 0 ? portalMs / xMs : 0.0);
+    return 0;
+}
