@@ -9,7 +9,7 @@ The user is played from a control file (JSON), read at every question:
   {"answer": "grant" | "refuse" | "ignore", "revoked": false}
 "ignore" never answers; "revoked": true makes every token given so far invalid (the user withdrew the
 permission in the desktop's settings). Each call is written to the log file as one JSON line, with the
-windows the compositor shows at the moment of Start when it is a sway (SWAYSOCK).
+titles of the windows the compositor shows at the moment of Start when it is a sway (SWAYSOCK).
 
 Usage: test_screencast_portal.py <control file> <log file> <PipeWire node name>
 """
@@ -25,6 +25,8 @@ import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
 
+from wayland_stack import visible_windows
+
 PORTAL = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
 SCREEN_CAST = "org.freedesktop.portal.ScreenCast"
@@ -35,23 +37,6 @@ PROPERTIES = "org.freedesktop.DBus.Properties"
 
 def escaped(sender):
     return sender[1:].replace(".", "_")
-
-
-def visible_windows():
-    if not os.environ.get("SWAYSOCK"):
-        return None
-    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True, text=True,
-                                     timeout=10).stdout)
-    shown = []
-
-    def walk(node):
-        if node.get("pid") and node.get("visible"):
-            shown.append(node.get("app_id") or node.get("name"))
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            walk(child)
-
-    walk(tree)
-    return shown
 
 
 def pipewire_node(name):

@@ -24,7 +24,7 @@ import time
 import urllib.request
 
 from brevalo_e2e import Program, Screen, Service, log, program_environment, run_verb, wait_for
-from wayland_stack import WaylandStack, missing_parts
+from wayland_stack import WaylandStack, missing_parts, visible_windows
 
 TITLE = "Brevalo Screen Capture"
 # SMPTE 100% bars, left to right, at a quarter of the height.
@@ -49,9 +49,7 @@ def pixels(png, points):
 
 
 def program_window_shown(stack):
-    tree = subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True, text=True,
-                          env=stack.environment).stdout
-    return '"visible": true' in tree and ('"name": "' + TITLE) in tree
+    return TITLE in (visible_windows(stack.environment) or [])
 
 
 def main():
@@ -105,9 +103,11 @@ def main():
             file.write(answer.read())
         points = [(1280 * (2 * i + 1) // 14, 720 // 4) for i in range(len(BARS))]
         assert pixels(png, points) == BARS, pixels(png, points)
+        question = [c for c in stack.calls("Start") if c.get("asked")][-1]
+        assert TITLE in question["windows"], f"the window is seen while the user is asked: {question}"
         capture_start = [c for c in stack.calls("Start") if not c.get("asked")][-1]
         assert capture_start["restored"], capture_start
-        assert capture_start["windows"] is not None and TITLE not in capture_start["windows"], capture_start
+        assert TITLE not in capture_start["windows"], capture_start
         wait_for("the window back on the compositor", lambda: program_window_shown(stack), 20)
         log(f"granted: uploaded {upload['width']}x{upload['height']} with the bars; the window was hidden "
             f"while the screen was taken ({capture_start['windows']} shown)")

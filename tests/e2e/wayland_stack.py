@@ -18,7 +18,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from brevalo_e2e import wait_for
 
@@ -26,6 +25,22 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
 PATTERN_SIZE = (1920, 1080)
 NEEDED = ("dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0", "pw-dump", "sway", "swaymsg")
+
+
+def visible_windows(environment=None):
+    """The titles of the windows the sway compositor named by SWAYSOCK shows, or None without one."""
+    environment = environment or os.environ
+    if not environment.get("SWAYSOCK"):
+        return None
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree", "-r"], capture_output=True, text=True,
+                                     env=environment, timeout=10).stdout)
+    shown, nodes = [], [tree]
+    while nodes:
+        node = nodes.pop()
+        if node.get("pid") and node.get("visible"):
+            shown.append(node.get("name"))
+        nodes.extend(node.get("nodes", []) + node.get("floating_nodes", []))
+    return shown
 
 
 def missing_parts():

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <mutex>
 
 namespace brevalo {
@@ -272,10 +271,10 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
     // The core owns the descriptor from here on, also when connecting fails.
     pw_core* core = context ? pw_context_connect_fd(context, fd, nullptr, 0) : nullptr;
     if (!core) {
-        if (!context)
-            close(fd);
         if (context)
             pw_context_destroy(context);
+        else
+            close(fd);
         if (loop)
             pw_loop_destroy(loop);
         grab.result.failure = QStringLiteral("cannot connect to PipeWire");

@@ -38,33 +38,35 @@ void PortalScreenCaptureService::remember(const ScreenCastPortal::Session& sessi
 
 QCoro::Task<> PortalScreenCaptureService::requestAccess()
 {
+    using Outcome = ScreenCastPortal::Session::Outcome;
     qCDebug(lcCapture) << "asking the desktop for the screen";
-    auto session = co_await portal_.start(std::nullopt, timeouts_.question);
-    if (session.outcome == ScreenCastPortal::Session::Outcome::Failed)
+    const auto session = co_await portal_.start(std::nullopt, timeouts_.question);
+    if (session.outcome == Outcome::Failed)
         qCWarning(lcCapture).noquote() << "the screen-cast portal:" << session.failure;
-    else if (session.outcome == ScreenCastPortal::Session::Outcome::Started && session.restoreToken.isEmpty())
+    else if (session.outcome == Outcome::Started && session.restoreToken.isEmpty())
         qCWarning(lcCapture) << "the screen-cast portal keeps no permission: every capture will ask";
     remember(session);
-    portal_.close(session.handle);
+    // Only the permission was wanted; a session that did not start is closed already.
+    if (session.outcome == Outcome::Started)
+        portal_.close(session.handle);
 }
 
 QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
 {
+    using Outcome = ScreenCastPortal::Session::Outcome;
     const auto token = grants_->load();
     QElapsedTimer elapsed;
     elapsed.start();
     auto session = co_await portal_.start(token, timeouts_.step);
-    if (session.outcome != ScreenCastPortal::Session::Outcome::Started) {
-        // A question that a restored session would not have asked, left unanswered, counts as a refusal:
-        // the program then shows that it needs the permission instead of asking again at every capture.
-        if (session.outcome == ScreenCastPortal::Session::Outcome::Unanswered)
-            session.outcome = ScreenCastPortal::Session::Outcome::Refused;
-        else if (session.outcome == ScreenCastPortal::Session::Outcome::Failed)
-            qCWarning(lcCapture).noquote() << "the screen-cast portal:" << session.failure;
-        remember(session);
-        co_return QImage();
-    }
+    // A question that a restored session would not have asked, left unanswered, counts as a refusal: the
+    // program then shows that it needs the permission instead of asking again at every capture.
+    if (session.outcome == Outcome::Unanswered)
+        session.outcome = Outcome::Refused;
+    else if (session.outcome == Outcome::Failed)
+        qCWarning(lcCapture).noquote() << "the screen-cast portal:" << session.failure;
     remember(session);
+    if (session.outcome != Outcome::Started)
+        co_return QImage();
     const qint64 sessionMs = elapsed.elapsed();
 
     QImage image;

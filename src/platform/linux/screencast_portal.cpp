@@ -161,7 +161,12 @@ ScreenCastPortal::Answer ScreenCastPortal::failure(const QString& why)
 ScreenCastPortal::Session ScreenCastPortal::ended(Session session, const QString& method, const Answer& answer)
 {
     using Outcome = Session::Outcome;
-    session.outcome = answer.timedOut ? Outcome::Unanswered : answer.code == 1u ? Outcome::Refused : Outcome::Failed;
+    close(session.handle);
+    // Only Start puts a question to the user; a step before it that hangs is the portal's failure.
+    if (answer.timedOut)
+        session.outcome = method == startMethod ? Outcome::Unanswered : Outcome::Failed;
+    else
+        session.outcome = answer.code == 1u ? Outcome::Refused : Outcome::Failed;
     if (!answer.failure.isEmpty())
         session.failure = method + QStringLiteral(": ") + answer.failure;
     else if (answer.code == 1u)
@@ -188,23 +193,17 @@ QCoro::Task<ScreenCastPortal::Session> ScreenCastPortal::start(std::optional<QSt
     const QDBusObjectPath sessionPath(session.handle);
     const QVariantList selectArguments{QVariant::fromValue(sessionPath), QVariant(selectOptions(restoreToken))};
     const Answer selected = co_await request(selectSourcesMethod, selectArguments, timeout);
-    if (selected.code != 0u) {
-        close(session.handle);
+    if (selected.code != 0u)
         co_return ended(session, selectSourcesMethod, selected);
-    }
 
     // The desktop asks the user here, unless the token restored an earlier choice.
     const QVariantList startArguments{QVariant::fromValue(sessionPath), QString(), QVariantMap()};
     const Answer started = co_await request(startMethod, startArguments, timeout);
-    if (started.code != 0u) {
-        close(session.handle);
+    if (started.code != 0u)
         co_return ended(session, startMethod, started);
-    }
     const auto node = firstNode(started.results.value(streamsKey));
-    if (!node) {
-        close(session.handle);
+    if (!node)
         co_return ended(session, startMethod, failure(noStream));
-    }
     session.nodeId = *node;
     session.restoreToken = textOf(started.results.value(restoreTokenKey));
     session.outcome = Outcome::Started;

@@ -23,7 +23,8 @@ public:
             Refused,
             // The desktop asked the user, who did not answer in time.
             Unanswered,
-            // The portal is missing, broke the protocol or did not answer in time.
+            // The portal is missing, broke the protocol or did not answer a step before the question in
+            // time.
             Failed,
         };
         Outcome outcome = Outcome::Failed;
@@ -60,8 +61,8 @@ private:
         bool timedOut = false;
     };
     static Answer failure(const QString& why);
-    // The session that ends at a step whose answer was not a success.
-    static Session ended(Session session, const QString& method, const Answer& answer);
+    // The session that ends at a step whose answer was not a success; closed if the portal made one.
+    Session ended(Session session, const QString& method, const Answer& answer);
     QCoro::Task<Answer> request(const QString& method, QVariantList arguments, std::chrono::milliseconds timeout);
     QString newToken();
 
