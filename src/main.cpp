@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "di/command_verbs.h"
 #include "di/di.h"
+#include "l10n/l10n.h"
 #include "platform/common/exit_guard.h"
 #include "platform/common/guarded_application.h"
 #include "platform/common/single_instance_guard.h"
@@ -13,7 +14,6 @@
 #include "ui/root/main_window.h"
 #include "utils/log_categories.h"
 #include "utils/log_file.h"
-#include "utils/texts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -64,7 +64,7 @@ Options parseCommandLine(QApplication& app)
         QStringLiteral("Started at log-in: with a sign-in and an asset stored, stay in the tray and capture "
                        "without showing the window."));
     QCommandLineParser parser;
-    parser.setApplicationDescription(Texts::windowTitle() +
+    parser.setApplicationDescription(S::current().appName() +
                                      QStringLiteral(": captures the main display on a schedule and uploads it to the "
                                                     "chosen screen-capture asset. A second launch shows the running "
                                                     "instance's window."));

@@ -4,36 +4,6 @@
 <context>
     <name>S</name>
     <message>
-        <source>a day ago</source>
-        <comment>a_day_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a minute ago</source>
-        <comment>a_minute_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a month ago</source>
-        <comment>a_month_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a year ago</source>
-        <comment>a_year_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <comment>admin</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>an hour ago</source>
-        <comment>an_hour_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Brevalo Screen Capture</source>
         <comment>app_name</comment>
         <translation type="unfinished"></translation>
@@ -46,16 +16,6 @@
     <message>
         <source>Screen capture is being uploaded to: %1</source>
         <comment>asset_capturing_desc</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Added: %1</source>
-        <comment>asset_created_at</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Taking screen capture every %1 minutes. Upload resolution: %2.</source>
-        <comment>asset_info</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -85,28 +45,8 @@ Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 days ago</source>
-        <comment>days_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Email or Username</source>
         <comment>email_or_username</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Would you like to exit the app?</source>
-        <comment>exit_confirm_content</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 hours ago</source>
-        <comment>hours_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>just now</source>
-        <comment>just_now</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -140,21 +80,6 @@ Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 minutes ago</source>
-        <comment>minutes_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 months ago</source>
-        <comment>months_ago</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No</source>
-        <comment>no</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>No items found</source>
         <comment>no_items</comment>
         <translation type="unfinished"></translation>
@@ -165,11 +90,6 @@ Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No items found</source>
-        <comment>no_items_found</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not a valid email or username</source>
         <comment>not_a_valid_email_username</comment>
         <translation type="unfinished"></translation>
@@ -177,11 +97,6 @@ Please try again later.</source>
     <message>
         <source>Brevalo</source>
         <comment>brevalo</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Owner</source>
-        <comment>owner</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -212,11 +127,6 @@ Please try again later.</source>
     <message>
         <source>Search</source>
         <comment>search</comment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 seconds ago</source>
-        <comment>seconds_ago</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -285,13 +195,126 @@ Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 years ago</source>
-        <comment>years_ago</comment>
+        <source>Upload resolution: %1.</source>
+        <comment>asset_resolution</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Taking screen capture every %n minute(s). Upload resolution: %1.</source>
+        <comment>asset_info</comment>
+        <translation>
+            <numerusform>Taking screen capture every minute. Upload resolution: %1.</numerusform>
+            <numerusform>Taking screen capture every %n minutes. Upload resolution: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open App</source>
+        <comment>open_app</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes</source>
-        <comment>yes</comment>
+        <source>Quit App</source>
+        <comment>quit_app</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name@example.com</source>
+        <comment>email_hint</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <comment>show_password</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <comment>hide_password</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This account belongs to no team. Ask your administrator to add it to one.</source>
+        <comment>no_team</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <comment>menu</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry failed uploads</source>
+        <comment>retry_uploads</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display mode</source>
+        <comment>display_mode</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <comment>back</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait</source>
+        <comment>busy</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed out</source>
+        <comment>signed_out</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No asset selected</source>
+        <comment>no_asset_selected</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <comment>paused</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploading…</source>
+        <comment>uploading_now</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No route defined for %1</source>
+        <comment>no_route_defined_for</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture failed at %1</source>
+        <comment>capture_failed_at</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last upload %1</source>
+        <comment>last_upload</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload failed at %1</source>
+        <comment>upload_failed_at</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploads are failing (since %1). The captures go on and are retried.</source>
+        <comment>uploads_failing</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uploads work again (%1).</source>
+        <comment>uploads_recovered</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen captures are failing (since %1). The program keeps trying.</source>
+        <comment>captures_failing</comment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,9 +1,9 @@
 #include "app/app_view_state.h"
 
+#include "l10n/l10n.h"
 #include "platform/tray_service.h"
 #include "platform/window_service.h"
 #include "utils/log_categories.h"
-#include "utils/texts.h"
 
 namespace brevalo {
 namespace {
@@ -28,7 +28,7 @@ AppViewState::~AppViewState()
 
 void AppViewState::initState()
 {
-    qCDebug(lcApp) << "App::initState";
+    qCDebug(lcApp) << "AppViewState::initState";
     tray_->addListener(this);
     window_->addListener(this);
     listening_ = true;
@@ -39,7 +39,7 @@ void AppViewState::dispose()
 {
     if (!listening_)
         return;
-    qCDebug(lcApp) << "App::dispose";
+    qCDebug(lcApp) << "AppViewState::dispose";
     tray_->removeListener(this);
     window_->removeListener(this);
     listening_ = false;
@@ -50,9 +50,9 @@ QCoro::Task<> AppViewState::initTray()
     co_await tray_->setIcon(trayIconAsset_);
     // Built outside the co_await: g++ 12 cannot hold a braced list across a suspension point.
     const QList<TrayMenuItem> menu = {
-        TrayMenuItem::item(QString::fromLatin1(showWindowKey), Texts::openApp()),
+        TrayMenuItem::item(QString::fromLatin1(showWindowKey), S::current().openApp()),
         TrayMenuItem::divider(),
-        TrayMenuItem::item(QString::fromLatin1(exitAppKey), Texts::quitApp()),
+        TrayMenuItem::item(QString::fromLatin1(exitAppKey), S::current().quitApp()),
     };
     co_await tray_->setMenu(menu);
 }
@@ -77,13 +77,13 @@ void AppViewState::onTrayMenuItemClick(const QString& key)
 
 void AppViewState::onWindowClose()
 {
-    qCDebug(lcApp) << "App::onWindowClose";
+    qCDebug(lcApp) << "AppViewState::onWindowClose";
     detach(window_->hide(), "hiding the window");
 }
 
 void AppViewState::onWindowFocus()
 {
-    qCDebug(lcApp) << "App::onWindowFocus";
+    qCDebug(lcApp) << "AppViewState::onWindowFocus";
 }
 
 } // namespace brevalo

@@ -40,8 +40,8 @@ QString fileNameStem(const QString& assetId)
 
 void logImage(const QImage& image)
 {
-    qCDebug(lcCapture).noquote() << "ScreenCaptureRepository::_resizeImage" << qint64(image.width()) * image.height()
-                                 << image.width() << image.height();
+    qCDebug(lcCapture).noquote() << "ScreenCapturerRepositoryImpl::keepCapture: pixels, width, height"
+                                 << qint64(image.width()) * image.height() << image.width() << image.height();
 }
 
 } // namespace
@@ -112,7 +112,7 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
 {
     auto checking = service_->isAccessAllowed();
     const bool allowed = co_await checking;
-    qCDebug(lcCapture) << "ScreenCapturerRepository::captureScreen" << allowed;
+    qCDebug(lcCapture) << "ScreenCapturerRepositoryImpl::captureScreen" << allowed;
     if (!allowed)
         throw CaptureScreenPermissionException();
 
@@ -146,7 +146,7 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     const std::exception_ptr failure = co_await keeping;
     if (failure)
         std::rethrow_exception(failure);
-    qCDebug(lcCapture) << "ScreenCapturerRepository::captureScreen" << path;
+    qCDebug(lcCapture) << "ScreenCapturerRepositoryImpl::captureScreen" << path;
 
     // The clean-up goes its own way; it cannot fail the capture, and it spares the file just kept,
     // which is about to be uploaded.

@@ -4,9 +4,9 @@
 #include "app/prod_config.h"
 #include "data/models/record/json_text.h"
 #include "di/di.h"
+#include "l10n/l10n.h"
 #include "platform/common/single_instance_guard.h"
 #include "utils/secret_masker.h"
-#include "utils/texts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ enum ExitCode { Done = 0, Refused = 1, BadConfiguration = 2, Unreachable = 4 };
 
 void fail(const QString& message)
 {
-    writeMaskedLine(stderr, Texts::windowTitle() + QStringLiteral(": ") + message);
+    writeMaskedLine(stderr, S::current().appName() + QStringLiteral(": ") + message);
 }
 
 // One line from standard input, never echoed on a terminal.
@@ -99,7 +99,7 @@ bool CommandVerbs::requested(int argc, char* argv[])
 int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceName)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(Texts::windowTitle() +
+    parser.setApplicationDescription(S::current().appName() +
                                      QStringLiteral(": the verbs act on the running instance, or on the stored "
                                                     "state when none runs."));
     parser.addHelpOption();

@@ -4,6 +4,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
+
 namespace brevalo {
 
 QString S::canonicalizedLocale(const QString& name)
@@ -27,53 +30,20 @@ QCoro::Task<S> S::load(Locale locale)
     co_return S();
 }
 
-QString S::fill(const QString& pattern, std::initializer_list<QString> values)
+QString S::passwordHint() const
 {
-    QString text;
-    text.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == u'%' && i + 1 < pattern.size() && pattern.at(i + 1).isDigit()) {
-            const auto index = std::size_t(pattern.at(i + 1).digitValue() - 1);
-            if (index < values.size()) {
-                text += *(values.begin() + index);
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
+    return QString(12, QChar(0x2022));
 }
 
-QString S::aDayAgo() const
+QString S::assetInfo(std::optional<qint64> snapshotDuration, const QString& snapshotResolution) const
 {
-    return tr("a day ago", "a_day_ago");
-}
-
-QString S::aMinuteAgo() const
-{
-    return tr("a minute ago", "a_minute_ago");
-}
-
-QString S::aMonthAgo() const
-{
-    return tr("a month ago", "a_month_ago");
-}
-
-QString S::aYearAgo() const
-{
-    return tr("a year ago", "a_year_ago");
-}
-
-QString S::admin() const
-{
-    return tr("Admin", "admin");
-}
-
-QString S::anHourAgo() const
-{
-    return tr("an hour ago", "an_hour_ago");
+    if (!snapshotDuration)
+        return tr("Upload resolution: %1.", "asset_resolution").arg(snapshotResolution);
+    // A period beyond an int's range (no service sends one) is shown as the largest the plural rules take.
+    const int minutes =
+        int(std::clamp<qint64>(*snapshotDuration, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return tr("Taking screen capture every %n minute(s). Upload resolution: %1.", "asset_info", minutes)
+        .arg(snapshotResolution);
 }
 
 QString S::appName() const
@@ -81,60 +51,19 @@ QString S::appName() const
     return tr("Brevalo Screen Capture", "app_name");
 }
 
-QString S::applicationPreferences() const
+QString S::brevalo() const
 {
-    return tr("Application Preferences", "application_preferences");
+    return tr("Brevalo", "brevalo");
 }
 
-QString S::assetCapturingDesc(const QString& name) const
+QString S::openApp() const
 {
-    return fill(tr("Screen capture is being uploaded to: %1", "asset_capturing_desc"), {name});
+    return tr("Open App", "open_app");
 }
 
-QString S::assetCreatedAt(const QString& date) const
+QString S::quitApp() const
 {
-    return fill(tr("Added: %1", "asset_created_at"), {date});
-}
-
-QString S::assetInfo(int snapshotDuration, const QString& snapshotResolution) const
-{
-    return assetInfo(QString::number(snapshotDuration), snapshotResolution);
-}
-
-QString S::assetInfo(const QString& snapshotDuration, const QString& snapshotResolution) const
-{
-    return fill(tr("Taking screen capture every %1 minutes. Upload resolution: %2.", "asset_info"),
-                {snapshotDuration, snapshotResolution});
-}
-
-QString S::autostart() const
-{
-    return tr("Autostart", "autostart");
-}
-
-QString S::commonError() const
-{
-    return tr("Sorry! Something went wrong", "common_error");
-}
-
-QString S::commonErrorDesc() const
-{
-    return tr("The application has encountered an unknown error.\nPlease try again later.", "common_error_desc");
-}
-
-QString S::commonErrorRetry() const
-{
-    return tr("Something went wrong. Tap to try again.", "common_error_retry");
-}
-
-QString S::darkMode() const
-{
-    return tr("Dark Mode", "dark_mode");
-}
-
-QString S::daysAgo(int count) const
-{
-    return fill(tr("%1 days ago", "days_ago"), {QString::number(count)});
+    return tr("Quit App", "quit_app");
 }
 
 QString S::emailOrUsername() const
@@ -142,34 +71,9 @@ QString S::emailOrUsername() const
     return tr("Email or Username", "email_or_username");
 }
 
-QString S::exitConfirmContent() const
+QString S::password() const
 {
-    return tr("Would you like to exit the app?", "exit_confirm_content");
-}
-
-QString S::hoursAgo(int count) const
-{
-    return fill(tr("%1 hours ago", "hours_ago"), {QString::number(count)});
-}
-
-QString S::justNow() const
-{
-    return tr("just now", "just_now");
-}
-
-QString S::lastCaptured(const QString& time) const
-{
-    return fill(tr("Last captured: %1", "last_captured"), {time});
-}
-
-QString S::lightMode() const
-{
-    return tr("Light Mode", "light_mode");
-}
-
-QString S::logOut() const
-{
-    return tr("Log out", "log_out");
+    return tr("Password", "password");
 }
 
 QString S::login() const
@@ -177,69 +81,69 @@ QString S::login() const
     return tr("Login", "login");
 }
 
-QString S::loginFailedCommon() const
-{
-    return tr("Login failed", "login_failed_common");
-}
-
-QString S::logout() const
-{
-    return tr("Logout", "logout");
-}
-
-QString S::minutesAgo(int count) const
-{
-    return fill(tr("%1 minutes ago", "minutes_ago"), {QString::number(count)});
-}
-
-QString S::monthsAgo(int count) const
-{
-    return fill(tr("%1 months ago", "months_ago"), {QString::number(count)});
-}
-
-QString S::no() const
-{
-    return tr("No", "no");
-}
-
-QString S::noItems() const
-{
-    return tr("No items found", "no_items");
-}
-
-QString S::noItemsDesc() const
-{
-    return tr("The list is currently empty.", "no_items_desc");
-}
-
-QString S::noItemsFound() const
-{
-    return tr("No items found", "no_items_found");
-}
-
 QString S::notAValidEmailUsername() const
 {
     return tr("Not a valid email or username", "not_a_valid_email_username");
 }
 
-QString S::brevalo() const
+QString S::shouldBeMoreThan6Letters() const
 {
-    return tr("Brevalo", "brevalo");
+    return tr("Should be more than 6 letters", "should_be_more_than_6_letters");
 }
 
-QString S::owner() const
+QString S::wrongEmailOrPassword() const
 {
-    return tr("Owner", "owner");
+    return tr("Wrong email or password", "wrong_email_or_password");
 }
 
-QString S::password() const
+QString S::loginFailedCommon() const
 {
-    return tr("Password", "password");
+    return tr("Login failed", "login_failed_common");
+}
+
+QString S::emailHint() const
+{
+    return tr("name@example.com", "email_hint");
+}
+
+QString S::showPassword() const
+{
+    return tr("Show password", "show_password");
+}
+
+QString S::hidePassword() const
+{
+    return tr("Hide password", "hide_password");
+}
+
+QString S::takeScreenshot() const
+{
+    return tr("Take Screenshot Now", "take_screenshot");
+}
+
+QString S::selectAsset() const
+{
+    return tr("Select Asset", "select_asset");
+}
+
+QString S::selectAssetDesc() const
+{
+    return tr("Select the Panomira app to map to", "select_asset_desc");
 }
 
 QString S::pause() const
 {
     return tr("Pause", "pause");
+}
+
+QString S::resume() const
+{
+    return tr("Resume", "resume");
+}
+
+QString S::stop() const
+{
+    return tr("Stop", "stop");
 }
 
 QString S::requestAccess() const
@@ -254,64 +158,9 @@ QString S::requestPermissionDesc() const
               "request_permission_desc");
 }
 
-QString S::resume() const
+QString S::uploading() const
 {
-    return tr("Resume", "resume");
-}
-
-QString S::search() const
-{
-    return tr("Search", "search");
-}
-
-QString S::secondsAgo(int count) const
-{
-    return fill(tr("%1 seconds ago", "seconds_ago"), {QString::number(count)});
-}
-
-QString S::selectAsset() const
-{
-    return tr("Select Asset", "select_asset");
-}
-
-QString S::selectAssetDesc() const
-{
-    return tr("Select the Panomira app to map to", "select_asset_desc");
-}
-
-QString S::shouldBeMoreThan6Letters() const
-{
-    return tr("Should be more than 6 letters", "should_be_more_than_6_letters");
-}
-
-QString S::stop() const
-{
-    return tr("Stop", "stop");
-}
-
-QString S::systemMode() const
-{
-    return tr("System Mode", "system_mode");
-}
-
-QString S::takeScreenshot() const
-{
-    return tr("Take Screenshot Now", "take_screenshot");
-}
-
-QString S::team() const
-{
-    return tr("Team:", "team");
-}
-
-QString S::tryAgain() const
-{
-    return tr("Try Again", "try_again");
-}
-
-QString S::uploadFailed() const
-{
-    return tr("Upload failed", "upload_failed");
+    return tr("Uploading...", "uploading");
 }
 
 QString S::uploadSuccess() const
@@ -319,28 +168,184 @@ QString S::uploadSuccess() const
     return tr("Uploaded Successfully", "upload_success");
 }
 
-QString S::uploading() const
+QString S::uploadFailed() const
 {
-    return tr("Uploading...", "uploading");
+    return tr("Upload failed", "upload_failed");
+}
+
+QString S::commonError() const
+{
+    return tr("Sorry! Something went wrong", "common_error");
+}
+
+QString S::noTeam() const
+{
+    return tr("This account belongs to no team. Ask your administrator to add it to one.", "no_team");
+}
+
+QString S::tryAgain() const
+{
+    return tr("Try Again", "try_again");
+}
+
+QString S::logout() const
+{
+    return tr("Logout", "logout");
+}
+
+QString S::menu() const
+{
+    return tr("Menu", "menu");
+}
+
+QString S::team() const
+{
+    return tr("Team:", "team");
+}
+
+QString S::applicationPreferences() const
+{
+    return tr("Application Preferences", "application_preferences");
+}
+
+QString S::autostart() const
+{
+    return tr("Autostart", "autostart");
+}
+
+QString S::retryUploads() const
+{
+    return tr("Retry failed uploads", "retry_uploads");
+}
+
+QString S::displayMode() const
+{
+    return tr("Display mode", "display_mode");
+}
+
+QString S::systemMode() const
+{
+    return tr("System Mode", "system_mode");
+}
+
+QString S::lightMode() const
+{
+    return tr("Light Mode", "light_mode");
+}
+
+QString S::darkMode() const
+{
+    return tr("Dark Mode", "dark_mode");
+}
+
+QString S::logOut() const
+{
+    return tr("Log out", "log_out");
+}
+
+QString S::search() const
+{
+    return tr("Search", "search");
+}
+
+QString S::back() const
+{
+    return tr("Back", "back");
+}
+
+QString S::busy() const
+{
+    return tr("Please wait", "busy");
+}
+
+QString S::noItems() const
+{
+    return tr("No items found", "no_items");
+}
+
+QString S::noItemsDesc() const
+{
+    return tr("The list is currently empty.", "no_items_desc");
+}
+
+QString S::commonErrorDesc() const
+{
+    return tr("The application has encountered an unknown error.\nPlease try again later.", "common_error_desc");
+}
+
+QString S::commonErrorRetry() const
+{
+    return tr("Something went wrong. Tap to try again.", "common_error_retry");
+}
+
+QString S::signedOut() const
+{
+    return tr("Signed out", "signed_out");
+}
+
+QString S::noAssetSelected() const
+{
+    return tr("No asset selected", "no_asset_selected");
+}
+
+QString S::paused() const
+{
+    return tr("Paused", "paused");
+}
+
+QString S::uploadingNow() const
+{
+    return tr("Uploading\u2026", "uploading_now");
 }
 
 QString S::version(const QString& version) const
 {
-    return fill(tr("Version %1", "version"), {version});
+    return tr("Version %1", "version").arg(version);
 }
 
-QString S::wrongEmailOrPassword() const
+QString S::noRouteDefinedFor(const QString& name) const
 {
-    return tr("Wrong email or password", "wrong_email_or_password");
+    return tr("No route defined for %1", "no_route_defined_for").arg(name);
 }
 
-QString S::yearsAgo(int count) const
+QString S::assetCapturingDesc(const QString& name) const
 {
-    return fill(tr("%1 years ago", "years_ago"), {QString::number(count)});
+    return tr("Screen capture is being uploaded to: %1", "asset_capturing_desc").arg(name);
 }
 
-QString S::yes() const
+QString S::lastCaptured(const QString& time) const
 {
-    return tr("Yes", "yes");
+    return tr("Last captured: %1", "last_captured").arg(time);
 }
+
+QString S::captureFailedAt(const QString& time) const
+{
+    return tr("Capture failed at %1", "capture_failed_at").arg(time);
+}
+
+QString S::lastUpload(const QString& time) const
+{
+    return tr("Last upload %1", "last_upload").arg(time);
+}
+
+QString S::uploadFailedAt(const QString& time) const
+{
+    return tr("Upload failed at %1", "upload_failed_at").arg(time);
+}
+
+QString S::uploadsFailing(const QString& since) const
+{
+    return tr("Uploads are failing (since %1). The captures go on and are retried.", "uploads_failing").arg(since);
+}
+
+QString S::uploadsRecovered(const QString& time) const
+{
+    return tr("Uploads work again (%1).", "uploads_recovered").arg(time);
+}
+
+QString S::capturesFailing(const QString& since) const
+{
+    return tr("Screen captures are failing (since %1). The program keeps trying.", "captures_failing").arg(since);
+}
+
 } // namespace brevalo

@@ -7,14 +7,17 @@
 
 #include <QCoro/QCoroTask>
 
-#include <initializer_list>
+#include <optional>
 
 namespace brevalo {
 
-// The texts the screens show, one accessor per message. Each goes through Qt's translation system under
-// the context "S" with the message name as disambiguation, so a translation file adds a language; the
-// English text compiled in here is used wherever no translation is installed. A text with values is its
-// fixed pieces with the values' text forms put in their places (no plural rules: "1 days ago").
+// Every text the program shows, one accessor per message: the pages, the tray, the window. Each goes
+// through Qt's translation system under the context "S" with the message name as disambiguation, so a
+// translation file (translations/brevalo_<locale>.ts, refreshed by the update_translations target) adds a
+// language. The English catalogue is installed for every locale without one of its own: it holds the
+// English plural forms of the counted texts; every other English text is the source text compiled in here.
+// Values go in with QString::arg, all of a text's values in one pass, so a value that itself holds "%2"
+// stays as it is.
 class S {
     Q_DECLARE_TR_FUNCTIONS(S)
 
@@ -28,70 +31,81 @@ public:
     // upper-cased.
     static QString canonicalizedLocale(const QString& name);
 
-    QString aDayAgo() const;
-    QString aMinuteAgo() const;
-    QString aMonthAgo() const;
-    QString aYearAgo() const;
-    QString admin() const;
-    QString anHourAgo() const;
+    // The program and its shell.
     QString appName() const;
-    QString applicationPreferences() const;
-    QString assetCapturingDesc(const QString& name) const;
-    QString assetCreatedAt(const QString& date) const;
-    QString assetInfo(int snapshotDuration, const QString& snapshotResolution) const;
-    // The values as texts, for a period that may be absent ("null") or beyond an int.
-    QString assetInfo(const QString& snapshotDuration, const QString& snapshotResolution) const;
-    QString autostart() const;
-    QString commonError() const;
-    QString commonErrorDesc() const;
-    QString commonErrorRetry() const;
-    QString darkMode() const;
-    QString daysAgo(int count) const;
-    QString emailOrUsername() const;
-    QString exitConfirmContent() const;
-    QString hoursAgo(int count) const;
-    QString justNow() const;
-    QString lastCaptured(const QString& time) const;
-    QString lightMode() const;
-    QString logOut() const;
-    QString login() const;
-    QString loginFailedCommon() const;
-    QString logout() const;
-    QString minutesAgo(int count) const;
-    QString monthsAgo(int count) const;
-    QString no() const;
-    QString noItems() const;
-    QString noItemsDesc() const;
-    QString noItemsFound() const;
-    QString notAValidEmailUsername() const;
     QString brevalo() const;
-    QString owner() const;
+    QString openApp() const;
+    QString quitApp() const;
+    QString version(const QString& version) const;
+    QString noRouteDefinedFor(const QString& name) const;
+
+    // Sign-in.
+    QString emailOrUsername() const;
     QString password() const;
-    QString pause() const;
-    QString requestAccess() const;
-    QString requestPermissionDesc() const;
-    QString resume() const;
-    QString search() const;
-    QString secondsAgo(int count) const;
+    QString login() const;
+    QString notAValidEmailUsername() const;
+    QString shouldBeMoreThan6Letters() const;
+    QString wrongEmailOrPassword() const;
+    QString loginFailedCommon() const;
+    // The fields' hints: a sample address, and twelve bullets (no words, nothing to translate).
+    QString emailHint() const;
+    QString passwordHint() const;
+    QString showPassword() const;
+    QString hidePassword() const;
+
+    // Home.
+    QString takeScreenshot() const;
     QString selectAsset() const;
     QString selectAssetDesc() const;
-    QString shouldBeMoreThan6Letters() const;
+    QString pause() const;
+    QString resume() const;
     QString stop() const;
-    QString systemMode() const;
-    QString takeScreenshot() const;
-    QString team() const;
-    QString tryAgain() const;
-    QString uploadFailed() const;
-    QString uploadSuccess() const;
+    QString requestAccess() const;
+    QString requestPermissionDesc() const;
+    QString assetCapturingDesc(const QString& name) const;
+    // "every minute", "every 5 minutes"; the resolution alone where the asset has no period.
+    QString assetInfo(std::optional<qint64> snapshotDuration, const QString& snapshotResolution) const;
+    QString lastCaptured(const QString& time) const;
     QString uploading() const;
-    QString version(const QString& version) const;
-    QString wrongEmailOrPassword() const;
-    QString yearsAgo(int count) const;
-    QString yes() const;
+    QString uploadSuccess() const;
+    QString uploadFailed() const;
+    QString captureFailedAt(const QString& time) const;
+    QString commonError() const;
+    QString noTeam() const;
+    QString tryAgain() const;
+    QString logout() const;
+    QString menu() const;
 
-private:
-    // Puts each value in the place of its %n in one pass, so a value that itself holds "%2" stays as is.
-    static QString fill(const QString& pattern, std::initializer_list<QString> values);
+    // The drawer.
+    QString team() const;
+    QString applicationPreferences() const;
+    QString autostart() const;
+    QString retryUploads() const;
+    QString displayMode() const;
+    QString systemMode() const;
+    QString lightMode() const;
+    QString darkMode() const;
+    QString logOut() const;
+
+    // The asset picker and its paged list.
+    QString search() const;
+    QString back() const;
+    QString busy() const;
+    QString noItems() const;
+    QString noItemsDesc() const;
+    QString commonErrorDesc() const;
+    QString commonErrorRetry() const;
+
+    // The tray icon's tooltip and notifications.
+    QString signedOut() const;
+    QString noAssetSelected() const;
+    QString paused() const;
+    QString uploadingNow() const;
+    QString lastUpload(const QString& time) const;
+    QString uploadFailedAt(const QString& time) const;
+    QString uploadsFailing(const QString& since) const;
+    QString uploadsRecovered(const QString& time) const;
+    QString capturesFailing(const QString& since) const;
 };
 
 } // namespace brevalo

@@ -51,18 +51,26 @@ TEST(MessageCatalogueTest, LoadingAnyLocaleSetsItAsDefaultAndGivesTheEnglishText
         const S s = await(S::load(l));
         EXPECT_EQ(QLocale().name().left(2), l.languageCode);
         EXPECT_EQ(s.login(), QStringLiteral("Login"));
-        EXPECT_EQ(S::current().noItemsFound(), QStringLiteral("No items found"));
+        EXPECT_EQ(S::current().noItems(), QStringLiteral("No items found"));
+        EXPECT_EQ(s.assetInfo(1, QStringLiteral("720p")),
+                  QStringLiteral("Taking screen capture every minute. Upload resolution: 720p."))
+            << "the English plural forms serve every locale without a catalogue";
     }
     QLocale::setDefault(before);
 }
 
-TEST(MessageCatalogueTest, TextsWithValuesAreTheirPiecesJoined)
+TEST(MessageCatalogueTest, TextsWithValuesAndCounts)
 {
-    const S s = S::current();
-    EXPECT_EQ(s.assetInfo(5, QStringLiteral("4K")),
-              QStringLiteral("Taking screen capture every 5 minutes. Upload resolution: 4K."));
+    const S s = await(S::load(*locale("en")));
+    const std::tuple<std::optional<qint64>, const char*> periods[] = {
+        {1, "Taking screen capture every minute. Upload resolution: 4K."},
+        {5, "Taking screen capture every 5 minutes. Upload resolution: 4K."},
+        {0, "Taking screen capture every 0 minutes. Upload resolution: 4K."},
+        {std::nullopt, "Upload resolution: 4K."},
+    };
+    for (const auto& [period, text] : periods)
+        EXPECT_EQ(s.assetInfo(period, QStringLiteral("4K")), QString::fromUtf8(text));
     EXPECT_EQ(s.version(QStringLiteral("1.0.0")), QStringLiteral("Version 1.0.0"));
-    EXPECT_EQ(s.daysAgo(1), QStringLiteral("1 days ago"));
     EXPECT_EQ(s.lastCaptured(QString()), QStringLiteral("Last captured: "));
     // A value is put in as it is, even when it looks like a placeholder itself.
     EXPECT_EQ(s.assetCapturingDesc(QStringLiteral("Lobby %1 %2")),
@@ -70,7 +78,8 @@ TEST(MessageCatalogueTest, TextsWithValuesAreTheirPiecesJoined)
     EXPECT_EQ(s.commonErrorDesc(),
               QStringLiteral("The application has encountered an unknown error.\nPlease try again later."));
     EXPECT_EQ(s.requestAccess(), QStringLiteral("Grant Access"));
-    EXPECT_EQ(s.no(), QStringLiteral("No"));
+    EXPECT_EQ(s.uploadsFailing(QStringLiteral("10:02")),
+              QStringLiteral("Uploads are failing (since 10:02). The captures go on and are retried."));
 }
 
 } // namespace

@@ -87,6 +87,41 @@ public:
             QTest::keyClick(view_.get(), c.toLatin1());
     }
 
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(view_.get(), key, modifiers); }
+
+    static QStringList names(std::initializer_list<const char*> names)
+    {
+        QStringList list;
+        for (const char* name : names)
+            list << QString::fromLatin1(name);
+        return list;
+    }
+
+    // The control that has the keyboard, by its objectName or that of the nearest named item around it
+    // (a field's inner editor); empty when nothing has it.
+    QString focused() const
+    {
+        for (const QQuickItem* item = view_->activeFocusItem(); item; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                return item->objectName();
+        return {};
+    }
+
+    // The controls that Tab visits from the one focused now, in order, until the chain comes round to the
+    // first again (at most `limit` presses).
+    QStringList tabChain(int limit = 40)
+    {
+        QStringList chain;
+        for (int i = 0; i < limit; ++i) {
+            key(Qt::Key_Tab);
+            const QString name = focused();
+            if (!chain.isEmpty() && name == chain.first())
+                break;
+            chain << name;
+        }
+        return chain;
+    }
+
     QImage grab()
     {
         processEventsUntil([] { return false; }, 50);

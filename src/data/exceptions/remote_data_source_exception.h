@@ -21,6 +21,15 @@ public:
     }
 };
 
+// The profile lists no team: nothing can be chosen or captured for this account until an administrator
+// adds it to one, so trying again does not help. Prints as its family does.
+class NoTeamException : public RemoteDataSourceException {
+    BREVALO_EXCEPTION_TYPE(NoTeamException)
+
+public:
+    using RemoteDataSourceException::RemoteDataSourceException;
+};
+
 // A GraphQL operation failed; error() holds the GraphqlErrorExtensions of the server's error.
 class GraphqlException : public RemoteDataSourceException {
     BREVALO_EXCEPTION_TYPE(GraphqlException)

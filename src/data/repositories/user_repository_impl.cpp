@@ -53,7 +53,7 @@ QCoro::Task<UserInfo> UserRepositoryImpl::loadAndSaveUserInfo()
     const UserInfo userInfo = Mappers::profilerAndTeamsToUserInfo(profile, {});
     const QList<Team> teams = userInfo.teams();
     if (teams.isEmpty())
-        throw RemoteDataSourceException(QStringLiteral("Teams is empty!!"));
+        throw NoTeamException(QStringLiteral("Teams is empty!!"));
     const std::optional<Team> stored = co_await local_->team();
     // Named, not temporaries: g++ 12 mishandles temporary arguments inside a co_await expression.
     const Team chosen = chooseTeam(teams, stored);

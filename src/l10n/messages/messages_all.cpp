@@ -20,7 +20,7 @@ QString findCatalogue(const QString& localeName)
 {
     const QString language = localeName.section(u'_', 0, 0);
     for (const QString& candidate : {localeName, language}) {
-        if (candidate == english || QFile::exists(cataloguePath(candidate)))
+        if (QFile::exists(cataloguePath(candidate)))
             return candidate;
     }
     return {};
@@ -36,8 +36,6 @@ void installCatalogue(const QString& localeName)
         QCoreApplication::removeTranslator(previous);
         delete previous;
     }
-    if (localeName.isEmpty() || localeName == english)
-        return;
     auto* translator = new QTranslator(application);
     translator->setObjectName(translatorName);
     if (translator->load(cataloguePath(localeName)))
@@ -49,8 +47,9 @@ void installCatalogue(const QString& localeName)
 QCoro::Task<bool> initializeMessages(QString localeName)
 {
     const QString found = findCatalogue(localeName);
-    // A locale without a catalogue gets the English texts, so whatever was installed before goes.
-    installCatalogue(found);
+    // A locale without a catalogue gets the English one (its plural forms), so whatever was installed
+    // before goes.
+    installCatalogue(found.isEmpty() ? english : found);
     co_return !found.isEmpty();
 }
 

@@ -7,8 +7,8 @@
 namespace brevalo {
 
 // Installs the translation of the message catalogue for a canonical locale name ("en_US"): the name's
-// own, else its language's. Completes with false when there is none; the accessors then give their
-// English texts. English is compiled in and always found.
+// own, else its language's. Completes with false when there is none; the English catalogue is installed
+// then. English is always found.
 QCoro::Task<bool> initializeMessages(QString localeName);
 
 } // namespace brevalo

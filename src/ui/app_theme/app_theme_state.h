@@ -29,7 +29,13 @@ class AppThemeState : public QObject {
     Q_PROPERTY(QColor dividerColor READ dividerColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor focusColor READ focusColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor hintColor READ hintColor NOTIFY changed FINAL)
+    Q_PROPERTY(QColor scrimColor READ scrimColor NOTIFY changed FINAL)
+    Q_PROPERTY(QColor stateLayerColor READ stateLayerColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor errorColor READ errorColor CONSTANT FINAL)
+    Q_PROPERTY(QColor successColor READ successColor CONSTANT FINAL)
+    Q_PROPERTY(QColor warningColor READ warningColor CONSTANT FINAL)
+    Q_PROPERTY(QColor dangerColor READ dangerColor CONSTANT FINAL)
+    Q_PROPERTY(QColor onFillColor READ onFillColor CONSTANT FINAL)
     Q_PROPERTY(QVariant toggleActiveColor READ toggleActiveColor NOTIFY changed FINAL)
     Q_PROPERTY(QVariant floatingButtonForeground READ floatingButtonForeground NOTIFY changed FINAL)
     Q_PROPERTY(QVariant floatingButtonElevation READ floatingButtonElevation NOTIFY changed FINAL)
@@ -61,7 +67,13 @@ public:
     QColor dividerColor() const { return current().dividerColor; }
     QColor focusColor() const { return current().focusColor; }
     QColor hintColor() const { return current().hintColor; }
+    QColor scrimColor() const { return current().scrimColor; }
+    QColor stateLayerColor() const { return current().stateLayerColor; }
     QColor errorColor() const { return QColor::fromRgba(Colors::errorColor); }
+    QColor successColor() const { return QColor::fromRgba(Colors::successColor); }
+    QColor warningColor() const { return QColor::fromRgba(Colors::warningColor); }
+    QColor dangerColor() const { return QColor::fromRgba(Colors::dangerColor); }
+    QColor onFillColor() const { return QColor::fromRgba(Colors::onFillColor); }
     QVariant toggleActiveColor() const { return optional(current().toggleActiveColor); }
     QVariant floatingButtonForeground() const { return optional(current().floatingButtonForeground); }
     QVariant floatingButtonElevation() const { return optional(current().floatingButtonElevation); }

@@ -17,6 +17,10 @@ struct ThemeData {
     QColor dividerColor;
     QColor focusColor;
     QColor hintColor;
+    // The dim over the page behind an open drawer.
+    QColor scrimColor;
+    // Drawn faintly over a button for its pressed, focused and hovered states.
+    QColor stateLayerColor;
     std::optional<QColor> toggleActiveColor;
     // The floating action button: white on its own, without elevation, in the light theme.
     std::optional<QColor> floatingButtonForeground;

@@ -42,6 +42,8 @@ ThemeData ThemeSetting::lightTheme()
     theme.dividerColor = Colors::withOpacity(Colors::accentColor, 0.1);
     theme.focusColor = Colors::withOpacity(Colors::accentColor);
     theme.hintColor = Colors::withOpacity(Colors::secondColor);
+    theme.scrimColor = QColor::fromRgba(0x99303030);
+    theme.stateLayerColor = QColor::fromRgba(0xFF000000);
     theme.floatingButtonForeground = QColor::fromRgba(0xFFFFFFFF);
     theme.floatingButtonElevation = 0;
     setTextStyles(theme, Colors::withOpacity(Colors::mainColor), Colors::withOpacity(Colors::secondColor),
@@ -59,6 +61,9 @@ ThemeData ThemeSetting::darkTheme()
     theme.dividerColor = Colors::withOpacity(Colors::accentColor, 0.1);
     theme.focusColor = Colors::withOpacity(Colors::accentDarkColor);
     theme.hintColor = Colors::withOpacity(Colors::secondDarkColor);
+    // Darker than the page: the toolkit's light grey would wash the dark page out.
+    theme.scrimColor = QColor::fromRgba(0xB3000000);
+    theme.stateLayerColor = QColor::fromRgba(0xFFFFFFFF);
     theme.toggleActiveColor = Colors::withOpacity(Colors::mainDarkColor);
     setTextStyles(theme, Colors::withOpacity(Colors::mainDarkColor), Colors::withOpacity(Colors::secondDarkColor),
                   Colors::withOpacity(Colors::secondDarkColor, 0.6));

@@ -3,7 +3,6 @@
 #include "domain/capture_session.h"
 #include "l10n/l10n.h"
 #include "platform/tray_service.h"
-#include "ui/ui_texts.h"
 #include "utils/date_time_helper.h"
 
 namespace brevalo {
@@ -55,29 +54,30 @@ void TrayStatus::signedOut()
     // A new sign-in starts a new story: no recovery is owed.
     lastOutcome_ = Outcome::None;
     failureNotified_ = false;
-    showText(UiTexts::signedOut());
+    showText(S::current().signedOut());
 }
 
 void TrayStatus::noAssetSelected()
 {
-    showText(UiTexts::noAssetSelected());
+    showText(S::current().noAssetSelected());
 }
 
 void TrayStatus::paused()
 {
-    showText(UiTexts::paused());
+    showText(S::current().paused());
 }
 
 void TrayStatus::uploading()
 {
-    showText(UiTexts::uploadingNow());
+    showText(S::current().uploadingNow());
 }
 
 void TrayStatus::uploaded(qint64 capturedAt)
 {
-    showText(UiTexts::lastUpload(DateTimeHelper::clockTime(capturedAt)));
+    showText(S::current().lastUpload(DateTimeHelper::clockTime(capturedAt)));
     if (failureNotified_) {
-        tray_->showMessage(S::current().appName(), UiTexts::uploadsRecovered(DateTimeHelper::clockTime(capturedAt)));
+        tray_->showMessage(S::current().appName(),
+                           S::current().uploadsRecovered(DateTimeHelper::clockTime(capturedAt)));
         failureNotified_ = false;
     }
     lastOutcome_ = Outcome::Succeeded;
@@ -86,13 +86,13 @@ void TrayStatus::uploaded(qint64 capturedAt)
 void TrayStatus::uploadFailed(qint64 capturedAt)
 {
     const QString time = DateTimeHelper::clockTime(capturedAt);
-    failed(UiTexts::uploadFailedAt(time), UiTexts::uploadsFailing(time));
+    failed(S::current().uploadFailedAt(time), S::current().uploadsFailing(time));
 }
 
 void TrayStatus::captureFailed(qint64 failedAt)
 {
     const QString time = DateTimeHelper::clockTime(failedAt);
-    failed(UiTexts::captureFailedAt(time), UiTexts::capturesFailing(time));
+    failed(S::current().captureFailedAt(time), S::current().capturesFailing(time));
 }
 
 void TrayStatus::failed(const QString& toolTip, const QString& notification)

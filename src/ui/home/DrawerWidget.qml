@@ -19,6 +19,10 @@ Drawer {
     Material.accent: Theme.accentColor
     Material.foreground: Theme.body1.color
     Material.elevation: 0
+    // The toolkit's dim is light grey in the dark theme, which washes the page out.
+    Overlay.modal: Rectangle {
+        color: Theme.scrimColor
+    }
     background: Rectangle {
         color: Theme.primaryColor
 
@@ -156,7 +160,7 @@ Drawer {
                 currentIndex: drawer.model.themeModeIndex
                 font.family: Theme.fontFamily
                 Material.elevation: 0
-                Accessible.name: Texts.displayModeLabel
+                Accessible.name: Texts.displayMode
                 onActivated: (index) => drawer.model.chooseThemeMode(index)
             }
         }
@@ -168,8 +172,14 @@ Drawer {
             icon.source: "qrc:/assets/graphics/icons/logout.svg"
             icon.color: Theme.hintColor
             font.family: Theme.fontFamily
+            // A delegate takes no focus by default: without this a keyboard cannot sign out.
+            focusPolicy: Qt.StrongFocus
             Accessible.name: Texts.logOut
-            onClicked: drawer.model.logout()
+            // The drawer goes first, so that the error bar of a failed sign-out is not drawn under it.
+            onClicked: {
+                drawer.close()
+                drawer.model.logout()
+            }
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
         }

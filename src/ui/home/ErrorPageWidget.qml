@@ -62,10 +62,11 @@ Item {
 
             BlockButtonWidget {
                 objectName: "tryAgainButton"
+                visible: widget.model.tryAgainVisible
                 text: Texts.tryAgain
                 iconSource: "qrc:/assets/graphics/icons/refresh.svg"
                 fillColor: Theme.accentColor
-                textColor: "#ffffff"
+                textColor: Theme.onFillColor
                 onClicked: widget.model.retryLoadUser()
             }
 

@@ -15,9 +15,12 @@ Page {
     // its transition) waits until the page is active.
     property bool pickerWanted: false
 
+    // Once: a second request (a double click, or a click as the picker opens by itself) finds the page
+    // no longer active and is dropped.
     function openPicker() {
         page.pickerWanted = false
-        page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"), {"home": model})
+        if (page.StackView.status === StackView.Active)
+            page.StackView.view.push(AppRouter.pageUrl(AppRouter.SelectAsset), {"home": model})
     }
 
     StackView.onActivated: if (page.pickerWanted) page.openPicker()
@@ -25,12 +28,13 @@ Page {
     HomeViewModel {
         id: model
 
+        windowActive: page.Window.active
         onErrorMessage: (text) => errorBar.showError(text)
         onSelectAssetRequested: {
-            if (page.StackView.status === StackView.Active)
-                page.openPicker()
-            else
+            if (page.StackView.status === StackView.Activating)
                 page.pickerWanted = true
+            else
+                page.openPicker()
         }
     }
 
@@ -80,7 +84,7 @@ Page {
                     icon.source: "qrc:/assets/graphics/icons/sort.svg"
                     icon.color: Theme.hintColor
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: Texts.menuLabel
+                    Accessible.name: Texts.menu
                     onClicked: drawer.open()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
@@ -108,9 +112,9 @@ Page {
                 ActionButton {
                     objectName: "pauseButton"
                     visible: model.actionsVisible
-                    text: model.paused ? Texts.resume : Texts.pause
-                    labelColor: "#ffffff"
-                    backgroundColor: model.paused ? "#4CAF50" : "#FFC107"
+                    text: model.pauseText
+                    labelColor: Theme.onFillColor
+                    backgroundColor: model.pauseColor
                     onTapped: model.togglePause()
                 }
 
@@ -119,8 +123,8 @@ Page {
                     visible: model.actionsVisible
                     enabled: !model.assetLocked
                     text: Texts.stop
-                    labelColor: "#ffffff"
-                    backgroundColor: "#F44336"
+                    labelColor: Theme.onFillColor
+                    backgroundColor: Theme.dangerColor
                     onTapped: model.stop()
                 }
             }
@@ -143,7 +147,7 @@ Page {
                 visible: model.body === HomeViewModel.SelectAsset || model.body === HomeViewModel.PermissionDenied
                 allowed: model.body === HomeViewModel.SelectAsset
                 model: model
-                onSelectAsset: page.StackView.view.push(AppRouter.pageUrl("/select_asset_page"), {"home": model})
+                onSelectAsset: page.openPicker()
             }
         }
 

@@ -22,7 +22,7 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: widget.allowed ? Texts.selectAssetDesc : Texts.requestPermissionDesc
+            text: widget.model.bodyText
             color: Theme.subtitle1.color
             font.family: Theme.fontFamily
             font.pixelSize: Theme.subtitle1.size
@@ -32,9 +32,9 @@ Item {
             objectName: widget.allowed ? "selectAssetButton" : "requestAccessButton"
             Layout.alignment: Qt.AlignHCenter
             enabled: !(widget.allowed && widget.model.assetLocked)
-            text: widget.allowed ? Texts.selectAsset : Texts.requestAccess
+            text: widget.model.bodyActionText
             fillColor: Theme.accentColor
-            textColor: "#ffffff"
+            textColor: Theme.onFillColor
             fontSize: 16
             onClicked: widget.allowed ? widget.selectAsset() : widget.model.requestAccess()
         }

@@ -128,6 +128,11 @@ void HomeBloc::changeThemeMode(ThemeMode mode)
     themeMode_.add(mode);
 }
 
+void HomeBloc::windowFocused()
+{
+    session_->recheckAccess();
+}
+
 void HomeBloc::changeTeam(const Team& team)
 {
     teamChange_.add(team);

@@ -51,6 +51,9 @@ public:
     void pauseCapture(bool pause);
     void stopCapture();
     void setUploadRetry(bool on);
+    // The window came to the front: the permission may have been given meanwhile (in the system's
+    // settings, after "Grant Access"), so it is checked again.
+    void windowFocused();
 
     // One outcome per sign-out. Hot: a press made while nobody listens signs nobody out.
     rx::Stream<LogoutResult> messageStream() const { return message_; }

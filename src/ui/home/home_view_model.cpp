@@ -5,10 +5,10 @@
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/models/graphql_error_extensions.h"
 #include "l10n/l10n.h"
+#include "l10n/message_catalogue.h"
 #include "ui/app_theme/app_theme_state.h"
-#include "ui/common/message_catalogue.h"
+#include "ui/app_theme/colors.h"
 #include "ui/home/home_bloc.h"
-#include "ui/ui_texts.h"
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
@@ -41,8 +41,10 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     bloc_ = std::move(bloc);
     launchAtStartup_ = std::move(launchAtStartup);
     theme_ = std::move(theme);
-    if (theme_)
+    if (theme_) {
         connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::previewChanged);
+        connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::selectionChanged);
+    }
 
     user_.follow(bloc_->userStateStream(), this, &HomeViewModel::userChanged);
     access_.follow(
@@ -87,8 +89,16 @@ const UserInfo* HomeViewModel::userInfo() const
     return loaded ? &loaded->userInfo : nullptr;
 }
 
+bool HomeViewModel::noTeam() const
+{
+    const auto* failed = std::get_if<UserError>(&user_.value());
+    return failed && failed->error.is<NoTeamException>();
+}
+
 QString HomeViewModel::errorPageText() const
 {
+    if (noTeam())
+        return S::current().noTeam();
     // The service's own words where it gave some.
     if (const auto* failed = std::get_if<UserError>(&user_.value()))
         if (const auto* graphql = failed->error.as<GraphqlException>())
@@ -96,6 +106,11 @@ QString HomeViewModel::errorPageText() const
                 if (const auto message = extensions->message(); message && !message->isEmpty())
                     return *message;
     return S::current().commonError();
+}
+
+bool HomeViewModel::tryAgainVisible() const
+{
+    return !noTeam();
 }
 
 QString HomeViewModel::userName() const
@@ -132,6 +147,26 @@ bool HomeViewModel::paused() const
     return capture && capture->pause();
 }
 
+QString HomeViewModel::pauseText() const
+{
+    return paused() ? S::current().resume() : S::current().pause();
+}
+
+QColor HomeViewModel::pauseColor() const
+{
+    return QColor::fromRgba(paused() ? Colors::successColor : Colors::warningColor);
+}
+
+QString HomeViewModel::bodyText() const
+{
+    return body() == Body::PermissionDenied ? S::current().requestPermissionDesc() : S::current().selectAssetDesc();
+}
+
+QString HomeViewModel::bodyActionText() const
+{
+    return body() == Body::PermissionDenied ? S::current().requestAccess() : S::current().selectAsset();
+}
+
 QString HomeViewModel::capturingText() const
 {
     const auto& asset = selected_.value();
@@ -146,12 +181,8 @@ QString HomeViewModel::assetInfoText() const
 
 QString HomeViewModel::assetInfo(const Asset& asset)
 {
-    // The catalogue's accessor takes an int, which can express neither an absent period nor a 64-bit one:
-    // the sentence is filled with the texts instead.
-    const QString minutes =
-        asset.snapshotDuration() ? QString::number(*asset.snapshotDuration()) : QStringLiteral("null");
-    const QString resolution = asset.snapshotResolution().value_or(QStringLiteral("null"));
-    return S::current().assetInfo(minutes, resolution);
+    return S::current().assetInfo(asset.snapshotDuration(),
+                                  asset.snapshotResolution().value_or(QStringLiteral("null")));
 }
 
 QUrl HomeViewModel::previewSource() const
@@ -183,7 +214,7 @@ QString HomeViewModel::statusText() const
     case CaptureReport::Status::UploadFailed:
         return S::current().uploadFailed();
     case CaptureReport::Status::CaptureFailed:
-        return UiTexts::captureFailedAt(DateTimeHelper::clockTime(report->at));
+        return S::current().captureFailedAt(DateTimeHelper::clockTime(report->at));
     }
     return {};
 }
@@ -192,9 +223,9 @@ QColor HomeViewModel::statusColor() const
 {
     const auto& report = report_.value();
     if (report && report->status == CaptureReport::Status::Uploaded)
-        return QColor::fromRgba(successColor);
+        return QColor::fromRgba(Colors::successColor);
     if (report && report->failed())
-        return QColor::fromRgba(failureColor);
+        return QColor::fromRgba(Colors::dangerColor);
     return theme_ ? theme_->body1().color : QColor(Qt::black);
 }
 
@@ -236,6 +267,16 @@ int HomeViewModel::themeModeIndex() const
 QString HomeViewModel::versionText() const
 {
     return S::current().version(QString::fromLatin1(build::version));
+}
+
+void HomeViewModel::setWindowActive(bool active)
+{
+    if (active == windowActive_)
+        return;
+    windowActive_ = active;
+    Q_EMIT windowActiveChanged();
+    if (active && bloc_)
+        bloc_->windowFocused();
 }
 
 void HomeViewModel::takeScreenshot()

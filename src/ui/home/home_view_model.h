@@ -33,12 +33,19 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool userLoading READ userLoading NOTIFY userChanged FINAL)
     Q_PROPERTY(bool userFailed READ userFailed NOTIFY userChanged FINAL)
     Q_PROPERTY(QString errorPageText READ errorPageText NOTIFY userChanged FINAL)
+    // Trying again cannot help an account that belongs to no team.
+    Q_PROPERTY(bool tryAgainVisible READ tryAgainVisible NOTIFY userChanged FINAL)
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged FINAL)
     Q_PROPERTY(QString userEmail READ userEmail NOTIFY userChanged FINAL)
     // The body and the title bar's actions.
     Q_PROPERTY(Body body READ body NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool actionsVisible READ actionsVisible NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool paused READ paused NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString pauseText READ pauseText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QColor pauseColor READ pauseColor NOTIFY selectionChanged FINAL)
+    // The body without an asset to show: what is missing, and the one way forward.
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString bodyActionText READ bodyActionText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString capturingText READ capturingText NOTIFY selectionChanged FINAL)
     Q_PROPERTY(QString assetInfoText READ assetInfoText NOTIFY selectionChanged FINAL)
     // The latest capture.
@@ -59,13 +66,13 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool teamLocked READ teamLocked CONSTANT FINAL)
     Q_PROPERTY(bool assetLocked READ assetLocked CONSTANT FINAL)
     Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
+    // Bound to the window's active state: each time it comes to the front the permission is checked
+    // again.
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged FINAL)
 
 public:
     enum class Body { Empty, AssetDetail, SelectAsset, PermissionDenied };
     Q_ENUM(Body)
-
-    static constexpr QRgb successColor = 0xFF4CAF50;
-    static constexpr QRgb failureColor = 0xFFF44336;
 
     explicit HomeViewModel(QObject* parent = nullptr);
     ~HomeViewModel() override;
@@ -77,12 +84,17 @@ public:
     bool userLoading() const { return std::holds_alternative<UserLoading>(user_.value()); }
     bool userFailed() const { return std::holds_alternative<UserError>(user_.value()); }
     QString errorPageText() const;
+    bool tryAgainVisible() const;
     QString userName() const;
     QString userEmail() const;
 
     Body body() const;
     bool actionsVisible() const;
     bool paused() const;
+    QString pauseText() const;
+    QColor pauseColor() const;
+    QString bodyText() const;
+    QString bodyActionText() const;
     QString capturingText() const;
     QString assetInfoText() const;
 
@@ -107,9 +119,10 @@ public:
         assetLocked_ = asset;
     }
     QString versionText() const;
+    bool windowActive() const { return windowActive_; }
+    void setWindowActive(bool active);
 
-    // "Taking screen capture every <minutes> minutes. Upload resolution: <resolution>.", with "null" for
-    // a value the asset does not have.
+    // "Taking screen capture every 5 minutes. Upload resolution: 720p."
     static QString assetInfo(const Asset& asset);
 
     Q_INVOKABLE void takeScreenshot();
@@ -136,6 +149,7 @@ Q_SIGNALS:
     void autostartChanged();
     void uploadRetryChanged();
     void textsChanged();
+    void windowActiveChanged();
     // Open the asset picker.
     void selectAssetRequested();
     void errorMessage(const QString& text);
@@ -145,6 +159,7 @@ private:
     QCoro::Task<> readAutostart();
     // The loaded user's information; null while loading or after a failure.
     const UserInfo* userInfo() const;
+    bool noTeam() const;
 
     std::unique_ptr<HomeBloc> bloc_;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
@@ -162,6 +177,7 @@ private:
     std::optional<bool> autostart_;
     bool teamLocked_ = false;
     bool assetLocked_ = false;
+    bool windowActive_ = false;
     StreamSignals signals_;
 };
 

@@ -58,7 +58,7 @@ ColumnLayout {
         objectName: "emailError"
         Layout.fillWidth: true
         Layout.preferredHeight: 18
-        text: form.model.emailError ? Texts.notAValidEmailUsername : ""
+        text: form.model.emailErrorText
         color: Theme.errorColor
         font.family: Theme.fontFamily
         font.pixelSize: Theme.caption.size
@@ -130,7 +130,7 @@ ColumnLayout {
             icon.color: Theme.hintColor
             icon.width: 22
             icon.height: 22
-            Accessible.name: form.model.showPassword ? Texts.hidePasswordLabel : Texts.showPasswordLabel
+            Accessible.name: form.model.passwordToggleText
             onClicked: form.model.togglePasswordVisibility()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -141,7 +141,7 @@ ColumnLayout {
         objectName: "passwordError"
         Layout.fillWidth: true
         Layout.preferredHeight: 18
-        text: form.model.passwordError ? Texts.shouldBeMoreThan6Letters : ""
+        text: form.model.passwordErrorText
         color: Theme.errorColor
         font.family: Theme.fontFamily
         font.pixelSize: Theme.caption.size

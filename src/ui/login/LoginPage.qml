@@ -46,7 +46,7 @@ Page {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Texts.appName
-                color: "#ffffff"
+                color: Theme.onFillColor
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.headline4.size
                 font.weight: Font.Bold

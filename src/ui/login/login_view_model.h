@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/l10n.h"
 #include "ui/common/stream_property.h"
 #include "ui/common/view_model.h"
 
@@ -20,6 +21,11 @@ class LoginViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool emailError READ emailError NOTIFY emailErrorChanged FINAL)
     Q_PROPERTY(bool passwordError READ passwordError NOTIFY passwordErrorChanged FINAL)
     Q_PROPERTY(bool showPassword READ showPassword NOTIFY showPasswordChanged FINAL)
+    // The texts under the fields (empty without an error) and the eye button's name, which says what a
+    // press does.
+    Q_PROPERTY(QString emailErrorText READ emailErrorText NOTIFY emailErrorChanged FINAL)
+    Q_PROPERTY(QString passwordErrorText READ passwordErrorText NOTIFY passwordErrorChanged FINAL)
+    Q_PROPERTY(QString passwordToggleText READ passwordToggleText NOTIFY showPasswordChanged FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
 
 public:
@@ -33,6 +39,12 @@ public:
     bool passwordError() const { return passwordError_.value(); }
     bool showPassword() const { return showPassword_.value(); }
     bool loading() const { return loading_.value(); }
+    QString emailErrorText() const { return emailError() ? S::current().notAValidEmailUsername() : QString(); }
+    QString passwordErrorText() const { return passwordError() ? S::current().shouldBeMoreThan6Letters() : QString(); }
+    QString passwordToggleText() const
+    {
+        return showPassword() ? S::current().hidePassword() : S::current().showPassword();
+    }
 
     Q_INVOKABLE void editEmail(const QString& text);
     Q_INVOKABLE void editPassword(const QString& text);

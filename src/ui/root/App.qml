@@ -35,8 +35,7 @@ Item {
     AppViewModel {
         id: app
 
-        onPageRequested: (route) => stack.replace(null, AppRouter.pageUrl(route), AppRouter.pageProperties(route),
-                                                 StackView.Immediate)
+        onPageRequested: (route) => stack.replace(null, AppRouter.pageUrl(route), {}, StackView.Immediate)
     }
 
     StackView {
@@ -45,6 +44,6 @@ Item {
         objectName: "pageStack"
         anchors.fill: parent
         font.family: Theme.fontFamily
-        initialItem: AppRouter.pageUrl("/")
+        initialItem: AppRouter.pageUrl(AppRouter.Loading)
     }
 }

@@ -1,7 +1,6 @@
 #include "ui/root/app_view_model.h"
 
 #include "app/app_bloc.h"
-#include "app/app_router.h"
 #include "utils/log_categories.h"
 
 namespace brevalo {
@@ -37,9 +36,9 @@ void AppViewModel::start(std::unique_ptr<AppBloc> bloc)
         [](const rx::Error&) {});
 }
 
-QString AppViewModel::routeFor(const AuthenticationState& state)
+AppRouter::Route AppViewModel::routeFor(const AuthenticationState& state)
 {
-    return QLatin1String(state.isAuthenticated() ? AppRouter::homeRoute : AppRouter::loginRoute);
+    return state.isAuthenticated() ? AppRouter::Route::Home : AppRouter::Route::Login;
 }
 
 } // namespace brevalo

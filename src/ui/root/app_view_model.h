@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/view_model.h"
+#include "ui/root/app_router.h"
 #include "utils/streams/subscription.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -27,11 +28,11 @@ public:
     void start(const ViewServices& services) override;
     void start(std::unique_ptr<AppBloc> bloc);
 
-    static QString routeFor(const AuthenticationState& state);
+    static AppRouter::Route routeFor(const AuthenticationState& state);
 
 Q_SIGNALS:
     // Replace the whole page stack by this route: there is no way back.
-    void pageRequested(const QString& route);
+    void pageRequested(brevalo::AppRouter::Route route);
 
 private:
     std::unique_ptr<AppBloc> bloc_;

@@ -62,8 +62,10 @@ Page {
                 icon.source: "qrc:/assets/graphics/icons/arrow_back.svg"
                 icon.color: Theme.hintColor
                 focusPolicy: Qt.StrongFocus
-                Accessible.name: Texts.backLabel
+                Accessible.name: Texts.back
                 onClicked: page.close()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
 
             Label {

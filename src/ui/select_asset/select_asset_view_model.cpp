@@ -50,7 +50,7 @@ void SelectAssetViewModel::start(std::unique_ptr<SelectAssetBloc> bloc, std::sha
             bloc_->nextPage(key);
     });
     subscriptions_ += bloc_->listingStateStream().listen([this](const SelectAssetListingState& state) {
-        qCDebug(lcUi) << "SelectAssetPage::handlePlaylistList" << state.toText();
+        qCDebug(lcUi) << "SelectAssetViewModel: listing" << state.toText();
         controller_.setValue(Controller::State(
             state.items, state.error.isNull() ? std::nullopt : std::optional(state.error), state.nextPageKey));
     });

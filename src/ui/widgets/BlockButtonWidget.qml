@@ -52,7 +52,7 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: Theme.dark ? "#ffffff" : "#000000"
+            color: Theme.stateLayerColor
             opacity: button.down ? 0.16 : button.visualFocus ? 0.12 : button.hovered ? 0.06 : 0
         }
         Rectangle {

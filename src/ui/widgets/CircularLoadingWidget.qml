@@ -19,6 +19,6 @@ Item {
         running: widget.visible && widget.Window.visibility !== Window.Hidden
                  && widget.Window.visibility !== Window.Minimized
         Material.accent: Theme.accentColor
-        Accessible.name: Texts.busyLabel
+        Accessible.name: Texts.busy
     }
 }

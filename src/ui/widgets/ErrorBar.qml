@@ -41,14 +41,14 @@ Rectangle {
             source: "qrc:/assets/graphics/icons/error.svg"
             sourceSize.width: 28
             sourceSize.height: 28
-            color: "#ffffff"
+            color: Theme.onFillColor
         }
 
         Text {
             objectName: "errorBarText"
             Layout.fillWidth: true
             text: barState.message
-            color: "#ffffff"
+            color: Theme.onFillColor
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: Theme.body1.size

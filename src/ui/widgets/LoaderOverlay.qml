@@ -27,7 +27,7 @@ Popup {
 
     contentItem: Item {
         Accessible.role: Accessible.ProgressBar
-        Accessible.name: Texts.busyLabel
+        Accessible.name: Texts.busy
 
         CircularLoadingWidget {
             anchors.centerIn: parent

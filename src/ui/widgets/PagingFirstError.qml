@@ -45,7 +45,7 @@ Item {
             text: Texts.tryAgain
             iconSource: "qrc:/assets/graphics/icons/refresh.svg"
             fillColor: Theme.accentColor
-            textColor: "#ffffff"
+            textColor: Theme.onFillColor
             fontSize: 16
             onClicked: indicator.retry()
         }

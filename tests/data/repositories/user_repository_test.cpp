@@ -93,6 +93,7 @@ TEST_F(UserRepositoryTest, LoadingFailsWithoutTeamsOrWithoutAToken)
     ASSERT_TRUE(test::processEventsUntil([&] { return !results.empty(); }));
     ASSERT_FALSE(results.front().isSuccess());
     EXPECT_EQ(results.front().failure()->message(), QStringLiteral("Teams is empty!!"));
+    EXPECT_TRUE(results.front().failure()->error().is<NoTeamException>()) << "told apart from the other failures";
     EXPECT_EQ(await(local->team())->id(), QStringLiteral("kept")) << "nothing is stored";
     std::vector<std::optional<UserInfo>> users;
     listening += local->userInfoStream().listen([&](const auto& user) { users.push_back(user); });

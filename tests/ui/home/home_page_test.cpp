@@ -1,8 +1,13 @@
+#include "support/in_memory_secret_store.h"
+#include "support/unwritable_folder.h"
 #include "ui/app_theme/app_theme_state.h"
+#include "ui/home/home_view_model.h"
 #include "ui/page_window.h"
 #include "ui/view_fixture.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
@@ -56,11 +61,13 @@ protected:
 
     void openDrawer()
     {
+        test::processEventsUntil([] { return false; }, 300);
         window->click(item("menuButton"));
+        auto* drawer = window->find<QObject>("drawer");
         ASSERT_TRUE(test::processEventsUntil([&] {
-            auto* drawer = window->find<QObject>("drawer");
             return drawer->property("opened").toBool() && drawer->property("position").toDouble() == 1.0;
-        }));
+        })) << drawer->property("visible").toBool()
+            << drawer->property("opened").toBool() << " " << drawer->property("position").toDouble();
     }
 
     void save(const QString& name)
@@ -87,7 +94,7 @@ TEST_F(HomePageTest, APersonWatchesACapturePausesStopsAndSignsOut)
     EXPECT_TRUE(shown("preview"));
     EXPECT_EQ(item("statusText")->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
     EXPECT_THAT(text("capturedText").toStdString(), testing::StartsWith("Last captured: "));
-    EXPECT_EQ(text("assetInfoText"), QStringLiteral("Taking screen capture every 1 minutes. Upload resolution: 720p."));
+    EXPECT_EQ(text("assetInfoText"), QStringLiteral("Taking screen capture every minute. Upload resolution: 720p."));
     EXPECT_TRUE(windowService->calls.contains(QStringLiteral("hide")));
     EXPECT_TRUE(windowService->calls.contains(QStringLiteral("show")));
 
@@ -147,6 +154,182 @@ TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
     window->click(item("uploadRetryBox"));
     ASSERT_TRUE(test::processEventsUntil([&] { return !item("uploadRetryBox")->property("checked").toBool(); }));
     EXPECT_FALSE(test::firstValue(local->uploadRetryStream()));
+}
+
+// What a failed profile load says: the account without a team (with sign-out only, as trying again cannot
+// help), the service's own words, and the general text for anything else.
+TEST_F(HomePageTest, TheErrorPageSaysWhatWentWrong)
+{
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray answer;
+        const char* text;
+        bool tryAgain;
+    };
+    const Case cases[] = {
+        {"no team", 200, R"({"data":{"me":{"_id":"p1","name":"Ada Lovelace","teams":[]}}})",
+         "This account belongs to no team. Ask your administrator to add it to one.", false},
+        {"the service's words", 200,
+         R"({"errors":[{"message":"denied","extensions":{"code":"FORBIDDEN","response":)"
+         R"({"statusCode":403,"message":"This account is suspended."}}}]})",
+         "This account is suspended.", true},
+        {"a broken answer", 502, "<html>bad gateway</html>", "Sorry! Something went wrong", true},
+    };
+    const auto answer = graphql;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphql = [&](const FakeHttpServer::Request& request) {
+            if (request.body.contains("ReadProfile"))
+                return FakeHttpServer::Reply::json(c.status, c.answer);
+            return answer(request);
+        };
+        openWindow();
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("errorLogoutButton"); }));
+        EXPECT_EQ(text("errorPageText"), QString::fromUtf8(c.text));
+        EXPECT_EQ(shown("tryAgainButton"), c.tryAgain);
+        EXPECT_EQ(text("errorLogoutButton"), QStringLiteral("Logout"));
+        if (c.tryAgain) {
+            EXPECT_EQ(text("tryAgainButton"), QStringLiteral("Try Again"));
+        }
+        window.reset();
+    }
+    // Signing out is the way out for the account without a team.
+    graphql = [&](const FakeHttpServer::Request& request) {
+        if (request.body.contains("ReadProfile"))
+            return FakeHttpServer::Reply::json(200, cases[0].answer);
+        return answer(request);
+    };
+    openWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("errorLogoutButton"); }));
+    window->click(item("errorLogoutButton"));
+    ASSERT_TRUE(window->waitForPage("loginPage"));
+}
+
+// A sign-out that fails from the drawer (the settings folder unwritable for a moment): the drawer goes, and
+// the error bar shows uncovered, its own red drawn on the window.
+TEST_F(HomePageTest, AFailedSignOutFromTheDrawerShowsItsErrorUncovered)
+{
+    select();
+    openWindow();
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("menuButton"); }));
+    openDrawer();
+    // The credential store keeps the token and the settings file cannot take the mark that replaces it.
+    auto& store = static_cast<test::InMemorySecretStore&>(*secrets);
+    store.mode = test::InMemorySecretStore::Mode::ReadOnly;
+    test::UnwritableFolder unwritable(temporary.folder);
+    QPointer<QObject> drawer = window->find<QObject>("drawer");
+    window->click(item("logoutButton"));
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return drawer && shown("errorBar") && !drawer->property("visible").toBool(); }));
+    EXPECT_EQ(text("errorBarText"), QStringLiteral("Sorry! Something went wrong"));
+    EXPECT_EQ(window->currentPage(), QStringLiteral("homePage"));
+    QQuickItem* bar = item("errorBar");
+    const QImage picture = window->grab();
+    for (const QPointF& spot : {QPointF(4, 4), QPointF(bar->width() - 4, bar->height() - 4)}) {
+        const QPoint pixel = bar->mapToScene(spot).toPoint();
+        EXPECT_EQ(QColor(picture.pixel(pixel)), services.theme->errorColor()) << pixel.x() << "," << pixel.y();
+    }
+    save(QStringLiteral("sign_out_failed"));
+    unwritable.restore();
+    store.mode = test::InMemorySecretStore::Mode::Working;
+}
+
+// However it is asked for (a double click on "Select Asset", a click as the picker opens by itself), the
+// picker is pushed once, and closing it leaves home.
+TEST_F(HomePageTest, ThePickerOpensOnce)
+{
+    select();
+    openWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("selectAssetActionButton"); }));
+    // The button's action twice before the first is handled, as a double click gives it (the end-to-end
+    // test double-clicks with the real pointer).
+    auto* home = window->root()->findChild<HomeViewModel*>();
+    ASSERT_NE(home, nullptr);
+    home->selectAsset();
+    home->selectAsset();
+    ASSERT_TRUE(window->waitForPage("selectAssetPage"));
+    test::processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(window->depth(), 2);
+
+    // A request that arrives while the picker is on top is dropped.
+    home->selectAsset();
+    test::processEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(window->depth(), 2);
+    window->click(item("backButton"));
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    test::processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(window->currentPage(), QStringLiteral("homePage"));
+    EXPECT_EQ(window->depth(), 1);
+}
+
+// The permission given elsewhere (the system's settings, after "Grant Access") shows as soon as the window
+// comes back to the front.
+TEST_F(HomePageTest, ThePermissionIsCheckedAgainWhenTheWindowComesBack)
+{
+    select();
+    screen->allowed = false;
+    openWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("requestAccessButton"); }));
+    EXPECT_EQ(text("permissionText").left(40), QStringLiteral("To use Brevalo Screen Capture, you need "));
+    EXPECT_EQ(text("requestAccessButton"), QStringLiteral("Grant Access"));
+
+    QWindow settings;
+    settings.resize(200, 200);
+    settings.show();
+    settings.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !window->view().isActive(); }));
+    screen->allowed = true;
+    test::processEventsUntil([] { return false; }, 200);
+    EXPECT_TRUE(shown("requestAccessButton")) << "nothing changes while the window is behind";
+
+    window->view().requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("capturingText"); }));
+    EXPECT_FALSE(shown("requestAccessButton"));
+}
+
+// Every control of the page, its title bar and its drawer is reached with Tab and works with Space, Enter
+// and Return; the drawer's team choice with the arrow keys.
+TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
+{
+    profile = R"({"data":{"me":{"_id":"p1","name":"Ada Lovelace","teams":[{"_id":"t1","name":"One"},)"
+              R"({"_id":"t2","name":"Two"}]}}})";
+    select();
+    openWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
+    item("menuButton")->forceActiveFocus();
+    EXPECT_EQ(window->tabChain(), test::PageWindow::names({"takeScreenshotButton", "selectAssetActionButton",
+                                                           "pauseButton", "stopButton", "menuButton"}));
+
+    // Return pauses, Enter resumes.
+    item("pauseButton")->forceActiveFocus();
+    window->key(Qt::Key_Return);
+    ASSERT_TRUE(test::processEventsUntil([&] { return text("pauseButton") == QStringLiteral("Resume"); }));
+    EXPECT_EQ(item("pauseButton")->property("backgroundColor").value<QColor>(), services.theme->successColor());
+    window->key(Qt::Key_Enter);
+    ASSERT_TRUE(test::processEventsUntil([&] { return text("pauseButton") == QStringLiteral("Pause"); }));
+    EXPECT_EQ(item("pauseButton")->property("backgroundColor").value<QColor>(), services.theme->warningColor());
+
+    // Space opens the drawer, whose controls all take the keyboard, sign-out included.
+    item("menuButton")->forceActiveFocus();
+    window->key(Qt::Key_Space);
+    auto* drawer = window->find<QObject>("drawer");
+    ASSERT_TRUE(test::processEventsUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    EXPECT_EQ(window->tabChain(),
+              test::PageWindow::names({"teamBox", "uploadRetryBox", "themeModeBox", "logoutButton"}));
+    item("teamBox")->forceActiveFocus();
+    window->key(Qt::Key_Down);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !drawer->property("visible").toBool(); }))
+        << "choosing a team closes the drawer";
+    EXPECT_EQ(test::await(local->team())->id(), QStringLiteral("t2"));
+
+    window->click(item("menuButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 1);
+    item("logoutButton")->forceActiveFocus();
+    window->key(Qt::Key_Return);
+    ASSERT_TRUE(window->waitForPage("loginPage"));
 }
 
 // Writes each state of the home page, light and dark, for a look: <build>/tests/screenshots/home_*.png.

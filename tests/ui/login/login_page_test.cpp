@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <gmock/gmock.h>
@@ -120,7 +121,9 @@ TEST_F(LoginPageTest, TheKeyboardAloneSignsIn)
 {
     openWindow();
     ASSERT_TRUE(window->waitForPage("loginPage"));
-    // Tab order: user name, password, the eye, the button.
+    window->click(item("emailField"));
+    EXPECT_EQ(window->tabChain(),
+              test::PageWindow::names({"passwordField", "showPasswordButton", "loginButton", "emailField"}));
     window->click(item("emailField"));
     window->keys(QStringLiteral("ada"));
     QTest::keyClick(&window->view(), Qt::Key_Tab);
@@ -133,8 +136,16 @@ TEST_F(LoginPageTest, TheKeyboardAloneSignsIn)
 
     QTest::keyClick(&window->view(), Qt::Key_Tab);
     EXPECT_TRUE(item("showPasswordButton")->hasActiveFocus());
+    const auto eyeName = [&] {
+        return QAccessible::queryAccessibleInterface(item("showPasswordButton"))->text(QAccessible::Name);
+    };
+    EXPECT_EQ(eyeName(), QStringLiteral("Show password"));
     QTest::keyClick(&window->view(), Qt::Key_Space);
     EXPECT_EQ(item("passwordField")->property("echoMode").toInt(), 0) << "shown";
+    EXPECT_EQ(eyeName(), QStringLiteral("Hide password")) << "the eye says what the next press does";
+    QTest::keyClick(&window->view(), Qt::Key_Enter);
+    EXPECT_EQ(item("passwordField")->property("echoMode").toInt(), 2) << "hidden again";
+    EXPECT_EQ(eyeName(), QStringLiteral("Show password"));
     QTest::keyClick(&window->view(), Qt::Key_Tab);
     EXPECT_TRUE(item("loginButton")->hasActiveFocus());
     QTest::keyClick(&window->view(), Qt::Key_Return);
@@ -245,7 +256,7 @@ TEST_F(LoginPageTest, CommonControls)
                 Helper.hideLoader(loader)
                 return shown && !loader.opened
             }
-            ActionButton { id: button; text: "Take" }
+            ActionButton { id: button; text: "Take"; anchors.centerIn: parent }
             LoaderOverlay { id: loader }
         })",
                       // Beside the module's own files, as a page of the program would be.
@@ -254,6 +265,8 @@ TEST_F(LoginPageTest, CommonControls)
     ASSERT_TRUE(object) << component.errorString().toStdString();
     auto* item = qobject_cast<QQuickItem*>(object.get());
     item->setParentItem(window->root());
+    item->setSize(window->root()->size());
+    item->setZ(100);
 
     QVariant outcome;
     ASSERT_TRUE(QMetaObject::invokeMethod(object.get(), "hideTwiceAndShowTwice", Q_RETURN_ARG(QVariant, outcome)));
@@ -265,8 +278,14 @@ TEST_F(LoginPageTest, CommonControls)
     const QColor background = button->property("backgroundColor").value<QColor>();
     EXPECT_EQ(background.rgb(), theme.focusColor().rgb());
     EXPECT_NEAR(background.alphaF(), 0.1, 0.01);
+    // The click reaches the button (it is pressed and clicked) and, with nothing connected, changes
+    // nothing: the page stays and nothing is sent.
+    QSignalSpy clicked(button, SIGNAL(clicked()));
     window->click(button);
-    EXPECT_EQ(window->currentPage(), QStringLiteral("loginPage")) << "a tap without an action does nothing";
+    EXPECT_EQ(clicked.size(), 1);
+    EXPECT_EQ(window->currentPage(), QStringLiteral("loginPage"));
+    EXPECT_EQ(window->depth(), 1);
+    EXPECT_EQ(tokenRequestsWith("grant_type"), 0);
 }
 
 } // namespace

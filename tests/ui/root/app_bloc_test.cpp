@@ -79,7 +79,8 @@ TEST_F(AppBlocTest, EachAuthenticationKindAsksForItsPageOnceAndARenewalForNone)
     QSignalSpy pages(&model, &AppViewModel::pageRequested);
     model.start(appBloc());
     ASSERT_TRUE(test::processEventsUntil([&] { return pages.size() == 1; }));
-    EXPECT_EQ(pages.at(0).at(0).toString(), QStringLiteral("/home_page")) << "a stored sign-in opens home at once";
+    EXPECT_EQ(pages.at(0).at(0).value<AppRouter::Route>(), AppRouter::Route::Home)
+        << "a stored sign-in opens home at once";
 
     // A renewed token while signed in.
     await(local->saveToken(test::storedToken("renewed-access")));
@@ -88,7 +89,7 @@ TEST_F(AppBlocTest, EachAuthenticationKindAsksForItsPageOnceAndARenewalForNone)
 
     await(local->logout());
     ASSERT_TRUE(test::processEventsUntil([&] { return pages.size() == 2; }));
-    EXPECT_EQ(pages.at(1).at(0).toString(), QStringLiteral("/login_page"));
+    EXPECT_EQ(pages.at(1).at(0).value<AppRouter::Route>(), AppRouter::Route::Login);
     await(local->logout());
     settle();
     EXPECT_EQ(pages.size(), 2);

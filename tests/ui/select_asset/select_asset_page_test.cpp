@@ -1,5 +1,6 @@
 #include "paging/ui/paged_list_model.h"
 #include "ui/app_theme/app_theme_state.h"
+#include "ui/home/home_view_model.h"
 #include "ui/page_window.h"
 #include "ui/view_fixture.h"
 
@@ -219,12 +220,25 @@ TEST_F(SelectAssetPageTest, TheKeyboardMovesThroughTheRowsChoosesAndTypesIntoThe
     EXPECT_EQ(storedSelection()->name(), QStringLiteral("Asset 0002"));
 }
 
+// Tab goes round the search, the back button and the list; Escape, and Return, Enter or Space on the back
+// button, close the picker without a choice.
 TEST_F(SelectAssetPageTest, EscapeAndBackCloseWithoutAChoice)
 {
     openPicker();
+    EXPECT_EQ(window->tabChain(), test::PageWindow::names({"assetList", "backButton", "searchField"}));
     QTest::keyClick(&window->view(), Qt::Key_Escape);
     ASSERT_TRUE(window->waitForPage("homePage"));
     EXPECT_EQ(window->depth(), 1);
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        QMetaObject::invokeMethod(window->root()->findChild<HomeViewModel*>(), "selectAsset");
+        ASSERT_TRUE(window->waitForPage("selectAssetPage"));
+        window->find("backButton")->forceActiveFocus();
+        QTest::keyClick(&window->view(), key);
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        EXPECT_EQ(window->depth(), 1);
+    }
     EXPECT_EQ(storedSelection(), std::nullopt);
 }
 

@@ -34,7 +34,7 @@ GraphqlApiService::GraphqlApiService(std::shared_ptr<GraphqlClient> client, std:
 std::shared_ptr<const RemoteDataSourceException> GraphqlApiService::mappingError(const std::exception_ptr& failure)
 {
     const ErrorValue cause = ErrorValue::fromException(failure);
-    qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::_mappingError ") + cause.toText();
+    qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::mappingError ") + cause.toText();
     try {
         std::rethrow_exception(failure);
     } catch (const GraphqlOperationException& operation) {
@@ -63,8 +63,8 @@ QCoro::Task<Json> GraphqlApiService::run(Kind kind, const char* document, Json v
 {
     std::exception_ptr failure;
     try {
-        qCDebug(lcGraphql).noquote() << (kind == Kind::Query ? QStringLiteral("GraphqlApiService::_query ")
-                                                             : QStringLiteral("GraphqlApiService::_mutate ")) +
+        qCDebug(lcGraphql).noquote() << (kind == Kind::Query ? QStringLiteral("GraphqlApiService::run query ")
+                                                             : QStringLiteral("GraphqlApiService::run mutation ")) +
                                             name + u' ' + text(variables);
         const GraphqlDocument parsed{QString::fromUtf8(document)};
         auto pending = kind == Kind::Query ? client_->query(parsed, std::move(variables))
@@ -166,7 +166,7 @@ rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
                 variables["nId"] = id.toStdString();
                 variables["nType"] = "ASSET";
                 variables["nTeamId"] = team->id().toStdString();
-                qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::_subscribe ") + text(variables);
+                qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::subscribeAsset ") + text(variables);
                 *connection =
                     client
                         ->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)),
@@ -174,10 +174,10 @@ rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
                         .listen(
                             [sink](const GraphqlResult& result) {
                                 qCDebug(lcGraphql).noquote()
-                                    << QStringLiteral("GraphqlApiService::_subscribe ") + result.toText();
+                                    << QStringLiteral("GraphqlApiService::subscribeAsset ") + result.toText();
                                 if (result.failure) {
                                     qCDebug(lcGraphql).noquote()
-                                        << QStringLiteral("GraphqlApiService::_subscribe error1 ") +
+                                        << QStringLiteral("GraphqlApiService::subscribeAsset error ") +
                                                result.failure->toText();
                                     sink.error(std::make_exception_ptr(GraphqlOperationException(*result.failure)));
                                     return;

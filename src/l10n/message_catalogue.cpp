@@ -1,8 +1,7 @@
-#include "ui/common/message_catalogue.h"
+#include "l10n/message_catalogue.h"
 
 #include "app/app_setting.h"
 #include "ui/common/view_context.h"
-#include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
 #include <QPointer>
@@ -32,11 +31,6 @@ MessageCatalogue::~MessageCatalogue()
 MessageCatalogue* MessageCatalogue::create(QQmlEngine* engine, QJSEngine*)
 {
     return ViewContext::singleton(*engine, &ViewServices::texts);
-}
-
-QString MessageCatalogue::dateTime(qint64 milliseconds) const
-{
-    return DateTimeHelper::getDateTimeFormatFromMilliseconds(milliseconds).value_or(QString());
 }
 
 } // namespace brevalo
