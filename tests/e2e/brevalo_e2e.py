@@ -180,21 +180,31 @@ class Screen:
         states = node.getState()
         return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
 
-    def find(self, name, contains=False, roles=None):
-        """The first showing control whose accessible name is (or contains) the text, of one of the roles when
-        given ("push button", "text", "password text", ...), or None. A name of None matches any name."""
+    def _nodes(self):
+        """The program's accessible nodes, breadth first (the application itself left out); a node that goes
+        away while it is read is skipped."""
         queue = [self.app]
         while queue:
             node = queue.pop(0)
             if node is None:
                 continue
             try:
+                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            except Exception:
+                continue
+            if node is not self.app:
+                yield node
+            queue.extend(children)
+
+    def find(self, name, contains=False, roles=None):
+        """The first showing control whose accessible name is (or contains) the text, of one of the roles when
+        given ("push button", "text", "password text", ...), or None. A name of None matches any name."""
+        for node in self._nodes():
+            try:
                 label = node.name or ""
                 named = name is None or label == name or (contains and name in label)
-                if named and node is not self.app and (roles is None or node.getRoleName() in roles) \
-                        and self._visible(node):
+                if named and (roles is None or node.getRoleName() in roles) and self._visible(node):
                     return node
-                queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
             except Exception:
                 continue
         return None
@@ -220,6 +230,35 @@ class Screen:
         x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
         subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True)
         time.sleep(0.2)
+
+    @staticmethod
+    def keys(*names):
+        """Presses keys on the real keyboard, one after the other ("Tab", "Return", "space")."""
+        subprocess.run(["xdotool", "key", "--delay", "120", *names], check=True)
+        time.sleep(0.2)
+
+    def focused(self):
+        """The accessible name of the control that has the keyboard, or None. Focus scopes around it (the
+        page stack, a drawer) say they are focused too: the deepest focused node is the control."""
+        focused = None
+        for node in self._nodes():
+            try:
+                if node.getState().contains(pyatspi.STATE_FOCUSED) and self._visible(node):
+                    focused = node.name
+            except Exception:
+                continue
+        return focused
+
+    def tab_to(self, name, limit=15):
+        """Presses Tab until the control of that name has the keyboard."""
+        seen = []
+        for _ in range(limit):
+            now = self.focused()
+            if now == name:
+                return
+            seen.append(now)
+            self.keys("Tab")
+        raise AssertionError(f'Tab never reached "{name}"; it went through {seen}')
 
     def wheel(self, node, steps, below=0):
         """Turns the mouse wheel down (negative steps: up) over the node, or `below` pixels under it."""

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The whole loop as a person goes through it: the demo service and the real program on an X display of
 its own, driven through the accessibility bus (controls found by their accessible names) and X input
-(clicks and typing). Sign in with a wrong password, then the right one; pick an asset; see its captures
-arrive; change it on the service; pause and resume; see it deleted; sign out.
+(clicks, the wheel, the keyboard). Sign in with a wrong password, then the right one; scroll the picker
+with the wheel and pick an asset; see its captures arrive; change it on the service; pause and resume; see
+it deleted; leave the picker and sign out with the keyboard.
 
 Usage: full_loop_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
@@ -71,10 +72,22 @@ def main():
         assert screen.find("Pause", roles=("push button",)) is None
         log("the deleted asset left home for the select-asset body")
 
-        screen.click(screen.button("Menu"))
-        screen.click(screen.wait("Log out", roles=("push button", "list item", "menu item", "check box")))
+        # The picker left with the keyboard: Tab to its back button, Return.
+        screen.click(screen.button("Select Asset"))
+        screen.field("Search")
+        screen.tab_to("Back")
+        screen.keys("Return")
+        screen.gone("Search", timeout=10)
+        log("Return on the picker's back button left it")
+
+        # Signing out with the keyboard alone: Space on the menu button, Tab to "Log out", Return.
+        screen.tab_to("Menu")
+        screen.keys("space")
+        screen.wait("Log out", roles=("push button", "list item", "menu item", "check box"))
+        screen.tab_to("Log out")
+        screen.keys("Return")
         screen.field("Email or Username", timeout=30)
-        log("signed out")
+        log("signed out from the drawer with the keyboard")
     log(f"done in {time.monotonic() - STARTED:.0f}s (program exit code {run.exit_code})")
 
 

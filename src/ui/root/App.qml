@@ -14,8 +14,9 @@ import Brevalo
 // - StreamProperty and StreamSignals carry a stream's latest value into a property and a stream of
 //   events into a signal; an adapter is a list of such bindings.
 // - QML holds layout and bindings only: no decision on business state, no timer, no text built
-//   beyond the catalogue's. Texts come from the Texts singleton, colours and text styles from Theme;
-//   both follow the stored app options live.
+//   beyond the catalogue's, no colour literal. Fixed texts come from the Texts singleton, a text chosen
+//   by state from the view model; colours and text styles from Theme; both follow the stored app
+//   options live. Pages are opened by AppRouter's routes.
 // - Every control a person can use has an Accessible.name and a place in the Tab order; focused
 //   buttons take Space, Enter and Return.
 // - Indicators run only while they can be seen.

@@ -5,58 +5,61 @@
 namespace brevalo {
 namespace {
 
-constexpr AppRouter::Route routes[] = {AppRouter::Route::Loading, AppRouter::Route::Login, AppRouter::Route::Home,
-                                       AppRouter::Route::SelectAsset};
+struct Page {
+    AppRouter::Route route;
+    const char* name;
+    const char* file;
+};
 
-QUrl page(const char* file)
+constexpr Page pages[] = {
+    {AppRouter::Route::Loading, "/", "LoadingPage.qml"},
+    {AppRouter::Route::Login, "/login_page", "LoginPage.qml"},
+    {AppRouter::Route::Home, "/home_page", "HomePage.qml"},
+    {AppRouter::Route::SelectAsset, "/select_asset_page", "SelectAssetPage.qml"},
+};
+
+QUrl fileUrl(const char* file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Brevalo/") + QLatin1String(file));
+}
+
+const Page* find(AppRouter::Route route)
+{
+    for (const Page& page : pages)
+        if (page.route == route)
+            return &page;
+    return nullptr;
+}
+
+const Page* find(const QString& name)
+{
+    for (const Page& page : pages)
+        if (name == QLatin1String(page.name))
+            return &page;
+    return nullptr;
+}
+
+QUrl urlOf(const Page* page)
+{
+    return fileUrl(page ? page->file : "UnknownRoutePage.qml");
 }
 
 } // namespace
 
 QString AppRouter::name(Route route)
 {
-    switch (route) {
-    case Route::Loading:
-        return QStringLiteral("/");
-    case Route::Login:
-        return QStringLiteral("/login_page");
-    case Route::Home:
-        return QStringLiteral("/home_page");
-    case Route::SelectAsset:
-        return QStringLiteral("/select_asset_page");
-    }
-    return {};
-}
-
-std::optional<AppRouter::Route> AppRouter::find(const QString& name)
-{
-    for (const Route route : routes)
-        if (AppRouter::name(route) == name)
-            return route;
-    return std::nullopt;
+    const Page* page = find(route);
+    return page ? QLatin1String(page->name) : QString();
 }
 
 QUrl AppRouter::pageUrl(Route route) const
 {
-    switch (route) {
-    case Route::Loading:
-        return page("LoadingPage.qml");
-    case Route::Login:
-        return page("LoginPage.qml");
-    case Route::Home:
-        return page("HomePage.qml");
-    case Route::SelectAsset:
-        return page("SelectAssetPage.qml");
-    }
-    return page("UnknownRoutePage.qml");
+    return urlOf(find(route));
 }
 
 QUrl AppRouter::pageUrlByName(const QString& name) const
 {
-    const auto route = find(name);
-    return route ? pageUrl(*route) : page("UnknownRoutePage.qml");
+    return urlOf(find(name));
 }
 
 QVariantMap AppRouter::pageProperties(const QString& name) const

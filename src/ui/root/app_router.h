@@ -27,9 +27,6 @@ public:
     Q_INVOKABLE QUrl pageUrlByName(const QString& name) const;
     // The initial properties of the page of a route name.
     Q_INVOKABLE QVariantMap pageProperties(const QString& name) const;
-
-private:
-    static std::optional<Route> find(const QString& name);
 };
 
 } // namespace brevalo

@@ -192,6 +192,7 @@ TEST_F(HomePageTest, TheErrorPageSaysWhatWentWrong)
         if (c.tryAgain) {
             EXPECT_EQ(text("tryAgainButton"), QStringLiteral("Try Again"));
         }
+        save(QStringLiteral("error_") + QString::fromLatin1(c.name).replace(u' ', u'_').remove(u'\''));
         window.reset();
     }
     // Signing out is the way out for the account without a team.
