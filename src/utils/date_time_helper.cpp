@@ -6,11 +6,14 @@
 namespace brevalo {
 namespace {
 
+// The screens' clock: 12 hours with the English AM and PM markers, whatever the locale.
+const QLocale clockLocale(QLocale::English, QLocale::UnitedStates);
+
 std::optional<QString> format(const QDateTime& time)
 {
     if (!time.isValid())
         return std::nullopt;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(time, QStringLiteral("yyyy/MM/dd hh:mm:ss AP"));
+    return clockLocale.toString(time, QStringLiteral("yyyy/MM/dd hh:mm:ss AP"));
 }
 
 } // namespace
@@ -22,7 +25,7 @@ std::optional<QString> DateTimeHelper::getDateTimeFormatFromMilliseconds(qint64 
 
 QString DateTimeHelper::clockTime(qint64 milliseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("HH:mm"));
+    return clockLocale.toString(QDateTime::fromMSecsSinceEpoch(milliseconds), QStringLiteral("hh:mm AP"));
 }
 
 std::optional<QString> DateTimeHelper::getDateTimeFormatFromMilliseconds(qint64 milliseconds, const QTimeZone& zone)

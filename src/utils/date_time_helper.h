@@ -13,7 +13,7 @@ public:
     // locale; nothing for a time outside the calendar's range.
     static std::optional<QString> getDateTimeFormatFromMilliseconds(qint64 milliseconds);
     static std::optional<QString> getDateTimeFormatFromMilliseconds(qint64 milliseconds, const QTimeZone& zone);
-    // "14:02" in local time, for a status line.
+    // "02:02 PM" in local time, for a status line: the clock of the full date beside it.
     static QString clockTime(qint64 milliseconds);
 };
 

@@ -9,7 +9,7 @@
 namespace brevalo {
 namespace {
 
-// 14:02 and 14:05 local time today.
+// 14:02 and 14:05 local time today, which the tooltip says as 02:02 PM and 02:05 PM.
 qint64 at(int hour, int minute)
 {
     return QDateTime(QDate::currentDate(), QTime(hour, minute)).toMSecsSinceEpoch();
@@ -24,14 +24,14 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
         int messages;
     };
     const Case cases[] = {
-        {"an upload", [](TrayStatus& s) { s.uploaded(at(14, 2)); }, "Last upload 14:02", 0},
+        {"an upload", [](TrayStatus& s) { s.uploaded(at(14, 2)); }, "Last upload 02:02 PM", 0},
         {"uploading", [](TrayStatus& s) { s.uploading(); }, "Uploading\u2026", 0},
         {"failing from the start: nothing worked, nothing to tell",
          [](TrayStatus& s) {
              s.uploadFailed(at(14, 2));
              s.uploadFailed(at(14, 3));
          },
-         "Upload failed at 14:03", 0},
+         "Upload failed at 02:03 PM", 0},
         {"failing after a success, cycle after cycle: one notification",
          [](TrayStatus& s) {
              s.uploaded(at(14, 1));
@@ -40,7 +40,7 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
                  s.uploadFailed(at(14, minute));
              }
          },
-         "Upload failed at 14:05", 1},
+         "Upload failed at 02:05 PM", 1},
         {"and back: one more",
          [](TrayStatus& s) {
              s.uploaded(at(14, 1));
@@ -49,7 +49,7 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
              s.uploaded(at(14, 4));
              s.uploaded(at(14, 5));
          },
-         "Last upload 14:05", 2},
+         "Last upload 02:05 PM", 2},
         {"a sign-out forgets the failure",
          [](TrayStatus& s) {
              s.uploaded(at(14, 1));
@@ -57,14 +57,14 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
              s.signedOut();
              s.uploaded(at(14, 3));
          },
-         "Last upload 14:03", 1},
+         "Last upload 02:03 PM", 1},
         {"a capture fails after uploads worked: told once, as a failed upload is",
          [](TrayStatus& s) {
              s.uploaded(at(14, 1));
              s.captureFailed(at(14, 2));
              s.captureFailed(at(14, 3));
          },
-         "Capture failed at 14:03", 1},
+         "Capture failed at 02:03 PM", 1},
         {"the session's state: signed in, running, the last cycle failed to capture",
          [](TrayStatus& s) {
              CaptureSessionState state;
@@ -77,7 +77,7 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
              state.lastCycle = CaptureReport{CaptureReport::Status::CaptureFailed, at(14, 4), QStringLiteral("disk")};
              s.show(state);
          },
-         "Capture failed at 14:04", 0},
+         "Capture failed at 02:04 PM", 0},
         {"paused", [](TrayStatus& s) { s.paused(); }, "Paused", 0},
         {"nothing selected", [](TrayStatus& s) { s.noAssetSelected(); }, "No asset selected", 0},
         {"signed out", [](TrayStatus& s) { s.signedOut(); }, "Signed out", 0},

@@ -35,5 +35,16 @@ TEST(DateTimeHelperTest, TheDefaultZoneIsLocalTime)
               DateTimeHelper::getDateTimeFormatFromMilliseconds(noon, QTimeZone(offset)));
 }
 
+// The status line's time reads on the same clock as the full date beside it ("... 02:04:05 PM - Capture
+// failed at 02:04 PM").
+TEST(DateTimeHelperTest, TheClockTimeIsTheFullDatesClock)
+{
+    const qint64 afternoon = 1797422400000 + (2 * 3600 + 4 * 60 + 5) * 1000;
+    const QString full = *DateTimeHelper::getDateTimeFormatFromMilliseconds(afternoon);
+    const QString clock = DateTimeHelper::clockTime(afternoon);
+    EXPECT_EQ(clock.size(), 8) << clock.toStdString();
+    EXPECT_EQ(full.mid(11, 5) + full.right(3), clock);
+}
+
 } // namespace
 } // namespace brevalo

@@ -28,6 +28,7 @@ class AppThemeState : public QObject {
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor dividerColor READ dividerColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor focusColor READ focusColor NOTIFY changed FINAL)
+    Q_PROPERTY(QColor onFocusColor READ onFocusColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor hintColor READ hintColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor scrimColor READ scrimColor NOTIFY changed FINAL)
     Q_PROPERTY(QColor stateLayerColor READ stateLayerColor NOTIFY changed FINAL)
@@ -66,6 +67,7 @@ public:
     QColor accentColor() const { return current().accentColor; }
     QColor dividerColor() const { return current().dividerColor; }
     QColor focusColor() const { return current().focusColor; }
+    QColor onFocusColor() const { return current().onFocusColor; }
     QColor hintColor() const { return current().hintColor; }
     QColor scrimColor() const { return current().scrimColor; }
     QColor stateLayerColor() const { return current().stateLayerColor; }

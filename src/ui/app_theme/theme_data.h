@@ -16,6 +16,8 @@ struct ThemeData {
     QColor accentColor;
     QColor dividerColor;
     QColor focusColor;
+    // A label on the focus colour: white reads poorly on its grey in both themes.
+    QColor onFocusColor;
     QColor hintColor;
     // The dim over the page behind an open drawer.
     QColor scrimColor;

@@ -41,6 +41,7 @@ ThemeData ThemeSetting::lightTheme()
     theme.accentColor = Colors::withOpacity(Colors::mainColor);
     theme.dividerColor = Colors::withOpacity(Colors::accentColor, 0.1);
     theme.focusColor = Colors::withOpacity(Colors::accentColor);
+    theme.onFocusColor = Colors::withOpacity(Colors::secondColor);
     theme.hintColor = Colors::withOpacity(Colors::secondColor);
     theme.scrimColor = QColor::fromRgba(0x99303030);
     theme.stateLayerColor = QColor::fromRgba(0xFF000000);
@@ -60,6 +61,7 @@ ThemeData ThemeSetting::darkTheme()
     theme.accentColor = Colors::withOpacity(Colors::mainDarkColor);
     theme.dividerColor = Colors::withOpacity(Colors::accentColor, 0.1);
     theme.focusColor = Colors::withOpacity(Colors::accentDarkColor);
+    theme.onFocusColor = theme.primaryColor;
     theme.hintColor = Colors::withOpacity(Colors::secondDarkColor);
     // Darker than the page: the toolkit's light grey would wash the dark page out.
     theme.scrimColor = QColor::fromRgba(0xB3000000);

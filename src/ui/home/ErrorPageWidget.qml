@@ -75,8 +75,7 @@ Item {
                 text: Texts.logout
                 iconSource: "qrc:/assets/graphics/icons/logout.svg"
                 fillColor: Theme.focusColor
-                // White on the grey focus colour reads poorly in both themes.
-                textColor: Theme.dark ? Theme.primaryColor : Theme.body1.color
+                textColor: Theme.onFocusColor
                 onClicked: widget.model.logout()
             }
         }

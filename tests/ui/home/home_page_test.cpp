@@ -192,10 +192,13 @@ TEST_F(HomePageTest, TheErrorPageSaysWhatWentWrong)
         if (c.tryAgain) {
             EXPECT_EQ(text("tryAgainButton"), QStringLiteral("Try Again"));
         }
+        item("errorLogoutButton")->forceActiveFocus();
+        EXPECT_EQ(window->tabChain(), c.tryAgain ? test::PageWindow::names({"tryAgainButton", "errorLogoutButton"})
+                                                 : test::PageWindow::names({"errorLogoutButton"}));
         save(QStringLiteral("error_") + QString::fromLatin1(c.name).replace(u' ', u'_').remove(u'\''));
         window.reset();
     }
-    // Signing out is the way out for the account without a team.
+    // Signing out (Enter on the button) is the way out for the account without a team.
     graphql = [&](const FakeHttpServer::Request& request) {
         if (request.body.contains("ReadProfile"))
             return FakeHttpServer::Reply::json(200, cases[0].answer);
@@ -203,7 +206,8 @@ TEST_F(HomePageTest, TheErrorPageSaysWhatWentWrong)
     };
     openWindow();
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("errorLogoutButton"); }));
-    window->click(item("errorLogoutButton"));
+    item("errorLogoutButton")->forceActiveFocus();
+    window->key(Qt::Key_Enter);
     ASSERT_TRUE(window->waitForPage("loginPage"));
 }
 
@@ -275,6 +279,13 @@ TEST_F(HomePageTest, ThePermissionIsCheckedAgainWhenTheWindowComesBack)
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("requestAccessButton"); }));
     EXPECT_EQ(text("permissionText").left(40), QStringLiteral("To use Brevalo Screen Capture, you need "));
     EXPECT_EQ(text("requestAccessButton"), QStringLiteral("Grant Access"));
+    // The keyboard reaches the button (the title bar has no actions without the permission) and Space
+    // asks.
+    item("menuButton")->forceActiveFocus();
+    EXPECT_EQ(window->tabChain(), test::PageWindow::names({"requestAccessButton", "menuButton"}));
+    item("requestAccessButton")->forceActiveFocus();
+    window->key(Qt::Key_Space);
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen->requests == 1; }));
 
     QWindow settings;
     settings.resize(200, 200);
