@@ -61,6 +61,8 @@ protected:
 
     void openDrawer()
     {
+        // The page settles first (its first permission check and profile load), as a person's first click
+        // comes later than a test's.
         test::processEventsUntil([] { return false; }, 300);
         window->click(item("menuButton"));
         auto* drawer = window->find<QObject>("drawer");
@@ -342,6 +344,28 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     item("logoutButton")->forceActiveFocus();
     window->key(Qt::Key_Return);
     ASSERT_TRUE(window->waitForPage("loginPage"));
+}
+
+// The page behind an open drawer is dimmed darker in both themes (the toolkit's dim is light grey in the
+// dark one, which washed the page out).
+TEST_F(HomePageTest, TheDrawerDimsThePageDarker)
+{
+    select();
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(int(mode));
+        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        openWindow();
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
+        // A corner of the page's background, beside the drawer.
+        const QPoint spot(window->view().width() - 8, window->view().height() - 8);
+        const QColor page = window->grab().pixelColor(spot);
+        openDrawer();
+        const QColor dimmed = window->grab().pixelColor(spot);
+        EXPECT_LT(dimmed.lightness(), page.lightness() * 0.75)
+            << page.name().toStdString() << " " << dimmed.name().toStdString();
+        window.reset();
+    }
 }
 
 // Writes each state of the home page, light and dark, for a look: <build>/tests/screenshots/home_*.png.
