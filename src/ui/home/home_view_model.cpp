@@ -41,10 +41,8 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     bloc_ = std::move(bloc);
     launchAtStartup_ = std::move(launchAtStartup);
     theme_ = std::move(theme);
-    if (theme_) {
+    if (theme_)
         connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::previewChanged);
-        connect(theme_.get(), &AppThemeState::changed, this, &HomeViewModel::selectionChanged);
-    }
 
     user_.follow(bloc_->userStateStream(), this, &HomeViewModel::userChanged);
     access_.follow(

@@ -65,11 +65,14 @@ protected:
         // comes later than a test's.
         test::processEventsUntil([] { return false; }, 300);
         window->click(item("menuButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return drawerOpen(); }));
+    }
+
+    // Opened all the way, its transition over.
+    bool drawerOpen() const
+    {
         auto* drawer = window->find<QObject>("drawer");
-        ASSERT_TRUE(test::processEventsUntil([&] {
-            return drawer->property("opened").toBool() && drawer->property("position").toDouble() == 1.0;
-        })) << drawer->property("visible").toBool()
-            << drawer->property("opened").toBool() << " " << drawer->property("position").toDouble();
+        return drawer->property("opened").toBool() && drawer->property("position").toDouble() == 1.0;
     }
 
     void save(const QString& name)
@@ -198,19 +201,15 @@ TEST_F(HomePageTest, TheErrorPageSaysWhatWentWrong)
         EXPECT_EQ(window->tabChain(), c.tryAgain ? test::PageWindow::names({"tryAgainButton", "errorLogoutButton"})
                                                  : test::PageWindow::names({"errorLogoutButton"}));
         save(QStringLiteral("error_") + QString::fromLatin1(c.name).replace(u' ', u'_').remove(u'\''));
+        if (!c.tryAgain) {
+            // Signing out (Enter on the button) is the way out for the account without a team.
+            item("errorLogoutButton")->forceActiveFocus();
+            window->key(Qt::Key_Enter);
+            ASSERT_TRUE(window->waitForPage("loginPage"));
+            signIn();
+        }
         window.reset();
     }
-    // Signing out (Enter on the button) is the way out for the account without a team.
-    graphql = [&](const FakeHttpServer::Request& request) {
-        if (request.body.contains("ReadProfile"))
-            return FakeHttpServer::Reply::json(200, cases[0].answer);
-        return answer(request);
-    };
-    openWindow();
-    ASSERT_TRUE(test::processEventsUntil([&] { return shown("errorLogoutButton"); }));
-    item("errorLogoutButton")->forceActiveFocus();
-    window->key(Qt::Key_Enter);
-    ASSERT_TRUE(window->waitForPage("loginPage"));
 }
 
 // A sign-out that fails from the drawer (the settings folder unwritable for a moment): the drawer goes, and
@@ -250,8 +249,8 @@ TEST_F(HomePageTest, ThePickerOpensOnce)
     select();
     openWindow();
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("selectAssetActionButton"); }));
-    // The button's action twice before the first is handled, as a double click gives it (the end-to-end
-    // test double-clicks with the real pointer).
+    // The button's action twice before the first is handled: two clicks slower than a double click (which
+    // the toolkit folds into one) but quicker than the stack's transition.
     auto* home = window->root()->findChild<HomeViewModel*>();
     ASSERT_NE(home, nullptr);
     home->selectAsset();
@@ -328,18 +327,17 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     // Space opens the drawer, whose controls all take the keyboard, sign-out included.
     item("menuButton")->forceActiveFocus();
     window->key(Qt::Key_Space);
-    auto* drawer = window->find<QObject>("drawer");
-    ASSERT_TRUE(test::processEventsUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return drawerOpen(); }));
     EXPECT_EQ(window->tabChain(),
               test::PageWindow::names({"teamBox", "uploadRetryBox", "themeModeBox", "logoutButton"}));
     item("teamBox")->forceActiveFocus();
     window->key(Qt::Key_Down);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !drawer->property("visible").toBool(); }))
-        << "choosing a team closes the drawer";
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        return !window->find<QObject>("drawer")->property("visible").toBool();
+    })) << "choosing a team closes the drawer";
     EXPECT_EQ(test::await(local->team())->id(), QStringLiteral("t2"));
 
-    window->click(item("menuButton"));
-    ASSERT_TRUE(test::processEventsUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    openDrawer();
     EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 1);
     item("logoutButton")->forceActiveFocus();
     window->key(Qt::Key_Return);

@@ -232,7 +232,7 @@ TEST_F(SelectAssetPageTest, EscapeAndBackCloseWithoutAChoice)
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(key);
-        QMetaObject::invokeMethod(window->root()->findChild<HomeViewModel*>(), "selectAsset");
+        window->root()->findChild<HomeViewModel*>()->selectAsset();
         ASSERT_TRUE(window->waitForPage("selectAssetPage"));
         window->find("backButton")->forceActiveFocus();
         QTest::keyClick(&window->view(), key);
