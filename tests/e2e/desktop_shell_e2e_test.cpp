@@ -19,6 +19,12 @@ using test::X11WindowProbe;
 
 const QString title = QStringLiteral("Brevalo Screen Capture");
 
+// The program under test; ctest names it in the environment.
+QString executable()
+{
+    return qEnvironmentVariable("BREVALO_EXECUTABLE");
+}
+
 class DesktopShellE2eTest : public testing::Test {
 protected:
     void SetUp() override
@@ -26,6 +32,7 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs an X display (the test script starts Xvfb)";
         ASSERT_TRUE(probe_.connected());
+        ASSERT_FALSE(executable().isEmpty()) << "ctest names the program in BREVALO_EXECUTABLE";
         environment_ = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             environment_.insert(QString::fromLatin1(variable), home_.path() + u'/' + QString::fromLatin1(variable));
@@ -47,7 +54,7 @@ protected:
     {
         process.setProcessEnvironment(environment_);
         process.setProcessChannelMode(channels);
-        process.start(QStringLiteral(BREVALO_EXECUTABLE), arguments);
+        process.start(executable(), arguments);
         ASSERT_TRUE(process.waitForStarted(5000));
     }
 
@@ -138,14 +145,14 @@ TEST_F(DesktopShellE2eTest, HelpAndVersionAnswerWithoutStarting)
 {
     QProcess version;
     version.setProcessEnvironment(environment_);
-    version.start(QStringLiteral(BREVALO_EXECUTABLE), {QStringLiteral("--version")});
+    version.start(executable(), {QStringLiteral("--version")});
     ASSERT_TRUE(version.waitForFinished(15000));
     EXPECT_EQ(version.exitCode(), 0);
     EXPECT_THAT(version.readAllStandardOutput().toStdString(), testing::HasSubstr("1.0.0"));
 
     QProcess help;
     help.setProcessEnvironment(environment_);
-    help.start(QStringLiteral(BREVALO_EXECUTABLE), {QStringLiteral("--help")});
+    help.start(executable(), {QStringLiteral("--help")});
     ASSERT_TRUE(help.waitForFinished(15000));
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_THAT(help.readAllStandardOutput().toStdString(), testing::HasSubstr("--version"));
@@ -156,7 +163,7 @@ TEST_F(DesktopShellE2eTest, AnUnusableEndpointOverrideStopsStartUpNamingTheVaria
     QProcess process;
     environment_.insert(QStringLiteral("BREVALO_UPLOAD_URL"), QStringLiteral("ftp://nowhere"));
     process.setProcessEnvironment(environment_);
-    process.start(QStringLiteral(BREVALO_EXECUTABLE));
+    process.start(executable());
     ASSERT_TRUE(process.waitForFinished(15000));
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_THAT(process.readAllStandardError().toStdString(), testing::HasSubstr("BREVALO_UPLOAD_URL"));

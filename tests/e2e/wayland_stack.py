@@ -7,8 +7,9 @@ socket's full path.
 
 Run as a command, it starts the stack, runs the given command inside it (the environment says where
 everything is: DBUS_SESSION_BUS_ADDRESS, WAYLAND_DISPLAY, SWAYSOCK, BREVALO_TEST_PORTAL_CONTROL,
-BREVALO_TEST_PORTAL_LOG, BREVALO_TEST_PATTERN_SIZE, BREVALO_TEST_PIPEWIRE_SOCKET) and exits with the command's code; 77 (skipped) when a
-part of the stack is not installed.
+BREVALO_TEST_PORTAL_LOG, BREVALO_TEST_PATTERN_SIZE, BREVALO_TEST_PIPEWIRE_SOCKET, and BREVALO_TEST_SILENT_NODE, the
+PipeWire node of a source that sends no frames) and exits with the command's code; 77 (skipped) when a part of
+the stack is not installed.
 
 Usage: wayland_stack.py -- <command> [arguments]
 """
@@ -23,6 +24,7 @@ from brevalo_e2e import wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
+SILENT_NODE = "brevalo-test-silent"
 PATTERN_SIZE = (1920, 1080)
 NEEDED = ("dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0", "pw-dump", "sway", "swaymsg")
 
@@ -84,7 +86,18 @@ class WaylandStack:
             f"video/x-raw,format=BGRx,width={width},height={height},framerate=10/1", "!",
             "pipewiresink", "mode=provide",
             f"stream-properties=props,node.name={PATTERN_NODE},media.class=Video/Source"], base)
-        wait_for("the pattern source on PipeWire", self._pattern_node)
+        # A source that agrees the pattern's format and then sends nothing: the valve drops every frame.
+        self._spawn("silent", [
+            "gst-launch-1.0", "-q", "videotestsrc", "is-live=true", "!",
+            f"video/x-raw,format=BGRx,width={width},height={height},framerate=10/1", "!",
+            "valve", "drop=true", "drop-mode=forward-sticky-events", "!", "pipewiresink", "mode=provide",
+            f"stream-properties=props,node.name={SILENT_NODE},media.class=Video/Source"], base)
+        wait_for("the pattern source on PipeWire", lambda: self._node_id(PATTERN_NODE))
+        # As a desktop with a camera has one: a default video source, which a stream that does not insist
+        # on its own node falls back to.
+        subprocess.run(["pw-metadata", "-n", "default", "0", "default.configured.video.source",
+                        json.dumps({"name": PATTERN_NODE})], env=base, capture_output=True, timeout=10, check=True)
+        silent = wait_for("the silent source on PipeWire", lambda: self._node_id(SILENT_NODE))
 
         # The compositor's own runtime folder, owned by whoever runs it.
         self.wayland_runtime = tempfile.mkdtemp(prefix="brevalo-sway-")
@@ -119,16 +132,17 @@ class WaylandStack:
         self.environment = dict(base, WAYLAND_DISPLAY=socket_path, SWAYSOCK=ipc,
                                 BREVALO_TEST_PORTAL_CONTROL=self.control, BREVALO_TEST_PORTAL_LOG=self.portal_log,
                                 BREVALO_TEST_PATTERN_SIZE=f"{width}x{height}",
+                                BREVALO_TEST_SILENT_NODE=str(silent),
                                 BREVALO_TEST_PIPEWIRE_SOCKET=os.path.join(self.runtime, "pipewire-0"))
 
-    def _pattern_node(self):
+    def _node_id(self, name):
         listed = subprocess.run(["pw-dump"], capture_output=True, text=True, timeout=10,
                                 env={**os.environ, "XDG_RUNTIME_DIR": self.runtime}).stdout
         try:
-            return any(item.get("type") == "PipeWire:Interface:Node"
-                       and item["info"]["props"].get("node.name") == PATTERN_NODE for item in json.loads(listed))
+            return next((item["id"] for item in json.loads(listed) if item.get("type") == "PipeWire:Interface:Node"
+                         and item["info"]["props"].get("node.name") == name), None)
         except (ValueError, KeyError, TypeError):
-            return False
+            return None
 
     def set_answer(self, answer, revoked=False):
         with open(self.control + ".new", "w") as control:
@@ -144,7 +158,7 @@ class WaylandStack:
 
     def logs(self):
         text = ""
-        for name in ("pipewire", "wireplumber", "pattern", "sway", "portal"):
+        for name in ("pipewire", "wireplumber", "pattern", "silent", "sway", "portal"):
             path = os.path.join(self.folder, name + ".log")
             if os.path.exists(path):
                 with open(path) as output:

@@ -6,7 +6,7 @@
 #include "platform/linux/portal_screen_capture_service.h"
 #include "support/await.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,18 +87,21 @@ protected:
         return found;
     }
 
-    // The PipeWire nodes of this process's streams that still exist.
-    static int ourStreams()
+    // Runs one of PipeWire's tools against the test's daemon; its standard output.
+    static QByteArray pipeWireTool(const QString& program, const QStringList& arguments = {})
     {
-        QProcess dump;
+        QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            QFileInfo(qEnvironmentVariable("BREVALO_TEST_PIPEWIRE_SOCKET")).path());
-        dump.setProcessEnvironment(environment);
-        dump.start(QStringLiteral("pw-dump"), {});
-        dump.waitForFinished(10000);
-        return int(dump.readAllStandardOutput().count("\"Brevalo Screen Capture\""));
+        tool.setProcessEnvironment(environment);
+        tool.start(program, arguments);
+        tool.waitForFinished(10000);
+        return tool.exitCode() == 0 ? tool.readAllStandardOutput() : QByteArray();
     }
+
+    // The PipeWire nodes of this process's streams that still exist.
+    static int ourStreams() { return int(pipeWireTool(QStringLiteral("pw-dump")).count("\"Brevalo Screen Capture\"")); }
 
     MemoryGrantStore* grants = nullptr;
 
@@ -178,25 +181,52 @@ TEST_F(PortalCaptureTest, ARefusalOrAnUnansweredQuestionForgetsThePermission)
     }
 }
 
-TEST_F(PortalCaptureTest, AStreamWithoutFramesFailsWithinItsTimeOut)
+// A connection of its own to the test's PipeWire daemon, as the portal hands one out.
+int connectToPipeWire()
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray path = qgetenv("BREVALO_TEST_PIPEWIRE_SOCKET");
     std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof(address.sun_path) - 1));
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    // No node has this id: the stream never gets a format, let alone a frame.
-    const PipeWireGrab grab = grabPipeWireFrame(fd, 999999, std::chrono::milliseconds(1500));
-    EXPECT_TRUE(grab.image.isNull());
-    EXPECT_FALSE(grab.failure.isEmpty());
-    EXPECT_GE(elapsed.elapsed(), 1400);
-    EXPECT_LT(elapsed.elapsed(), 4000);
-    close(fd);
-    EXPECT_EQ(ourStreams(), 0);
+// A frame is taken only from the node asked for. Without being told otherwise the session manager links a
+// stream whose node does not exist to another source (a frame of the pattern arrived for node 999999); a
+// source that sends nothing runs into the time-out.
+TEST_F(PortalCaptureTest, FramesComeOnlyFromTheNodeAskedFor)
+{
+    const std::uint32_t silent = qEnvironmentVariable("BREVALO_TEST_SILENT_NODE").toUInt();
+    ASSERT_NE(silent, 0u);
+    struct Case {
+        const char* what;
+        std::uint32_t node;
+        const char* failure;
+        qint64 atLeast;
+    };
+    const std::array<Case, 2> cases{{
+        {"a node that does not exist", 999999, "", 0},
+        {"a source without frames", silent, "no frame came within 1500 ms (format agreed", 1400},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = connectToPipeWire();
+        ASSERT_GE(fd, 0);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const PipeWireGrab grab = grabPipeWireFrame(fd, c.node, std::chrono::milliseconds(1500));
+        close(fd);
+        EXPECT_TRUE(grab.image.isNull()) << "a frame of another source was taken";
+        EXPECT_THAT(grab.failure.toStdString(), testing::HasSubstr(c.failure));
+        EXPECT_GE(elapsed.elapsed(), c.atLeast);
+        EXPECT_LT(elapsed.elapsed(), 4000);
+        EXPECT_EQ(ourStreams(), 0);
+    }
 }
 
 } // namespace

@@ -295,9 +295,10 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
     pw_core_add_listener(core, &coreListener, &coreEvents, &grab);
 #pragma GCC diagnostic pop
 
-    grab.stream = pw_stream_new(core, "Brevalo Screen Capture",
-                                pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY, "Capture",
-                                                  PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+    grab.stream =
+        pw_stream_new(core, "Brevalo Screen Capture",
+                      pw_properties_new(PW_KEY_NODE_NAME, "brevalo-screen-capture", PW_KEY_MEDIA_TYPE, "Video",
+                                        PW_KEY_MEDIA_CATEGORY, "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     spa_hook streamListener{};
     pw_stream_events streamEvents{};
     streamEvents.version = PW_VERSION_STREAM_EVENTS;
@@ -318,7 +319,12 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
     const spa_pod* format = formatParameter(&builder);
     if (grab.stream) {
         pw_stream_add_listener(grab.stream, &streamListener, &streamEvents, &grab);
-        const auto flags = pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS);
+        // Frames come only from the node asked for. Without DONT_RECONNECT the session manager links a stream
+        // whose node it cannot find (or that goes away, or that a patchbay unlinks) to whatever source it
+        // likes best, and the picture of another screen or a test pattern would go to the sign; with it, the
+        // stream is ended instead and the capture fails.
+        const auto flags =
+            pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_DONT_RECONNECT);
         if (pw_stream_connect(grab.stream, PW_DIRECTION_INPUT, nodeId, flags, &format, 1) < 0)
             grab.fail(QStringLiteral("cannot open the stream of node %1").arg(nodeId));
     } else {
