@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# shellcheck source=scripts/build-environment.sh
+. scripts/build-environment.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVALO_BUILD_TESTS=OFF -DBREVALO_BUILD_BENCH=OFF >/dev/null
 
 program=build/release/src/brevalo-screen-capture

@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  # toolchain: a compiler cache and a fast linker, which the build uses when present
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format ccache mold
   # Qt 6.4 and its QML modules used by the views
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-websockets-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
@@ -24,6 +24,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11 imagemagick
+  # load for the flake hunt (scripts/repeat-under-load.sh)
+  stress
   # the end-to-end tests: the accessibility bus, its Python bindings and X input; the desktop file check
   at-spi2-core python3 python3-pyatspi xdotool desktop-file-utils
   # the Wayland tests: a headless compositor, PipeWire with its session manager, a pattern source, the test

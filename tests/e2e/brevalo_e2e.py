@@ -1,6 +1,7 @@
 """Shared by the end-to-end scripts: the demo service and the real program as processes, the program's
 accessible tree, and a person's mouse and keyboard (xdotool)."""
 import ctypes
+import glob
 import json
 import os
 import shutil
@@ -320,6 +321,18 @@ class Screen:
 
 
 
+def print_logs(folder):
+    """The end of what the program and the service wrote, and of the program's own log file (what the
+    categories turned on and the HTTP exchanges), so that a failed run can be read after the fact."""
+    logs = [os.path.join(folder, name) for name in ("program.log", "service.log")]
+    logs += sorted(glob.glob(os.path.join(folder, "XDG_DATA_HOME", "Brevalo", "brevalo-screen-capture", "logs",
+                                          "*.log")))
+    for path in logs:
+        if os.path.exists(path):
+            with open(path, errors="replace") as output:
+                print(f"--- {os.path.relpath(path, folder)}\n{output.read()[-6000:]}")
+
+
 class Run:
     """A display of its own, a temporary home, the demo service and the program. On leaving, all of them are
     stopped and removed; when the body failed, the end of both logs is printed first."""
@@ -347,11 +360,7 @@ class Run:
         self.exit_code = self.program.stop() if self.program else None
         self.service.stop()
         if kind is not None:
-            for name in ("program.log", "service.log"):
-                if not os.path.exists(os.path.join(self.folder, name)):
-                    continue
-                with open(os.path.join(self.folder, name)) as output:
-                    print(f"--- {name}\n{output.read()[-6000:]}")
+            print_logs(self.folder)
         shutil.rmtree(self.folder, ignore_errors=True)
         self.display.stop()
         return False

@@ -23,7 +23,7 @@ import tempfile
 import time
 import urllib.request
 
-from brevalo_e2e import Program, Screen, Service, log, program_environment, run_verb, wait_for
+from brevalo_e2e import Program, Screen, Service, log, print_logs, program_environment, run_verb, wait_for
 from wayland_stack import WaylandStack, missing_parts, visible_windows
 
 TITLE = "Brevalo Screen Capture"
@@ -150,9 +150,7 @@ def main():
     except BaseException:
         print(stack.logs())
         print(f"--- portal calls\n{stack.calls()}")
-        if os.path.exists(os.path.join(folder, "program.log")):
-            with open(os.path.join(folder, "program.log")) as output:
-                print(f"--- program.log\n{output.read()[-6000:]}")
+        print_logs(folder)
         raise
     finally:
         if program:

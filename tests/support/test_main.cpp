@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 // Every test binary runs with a QApplication (widgets for the tray, a GUI platform for the window) and
 // drives its event loop through the helpers of await.h. The user's folders are replaced by a temporary
 // home, so no test ever reads or writes the real preferences.
 int main(int argc, char* argv[])
 {
+    // A test that ctest ends at its time-out still shows what it printed up to then.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home;
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit());
