@@ -9,11 +9,16 @@
 #include "platform/common/exit_guard.h"
 #include "platform/common/guarded_application.h"
 #include "platform/common/single_instance_guard.h"
+#include "platform/local_process.h"
 #include "platform/platform_factory.h"
+#include "platform/terminal_prompt.h"
 #include "platform/window_service.h"
 #include "ui/root/main_window.h"
+#include "utils/exit_codes.h"
 #include "utils/log_categories.h"
 #include "utils/log_file.h"
+#include "utils/secret_masker.h"
+#include "utils/standard_output.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -80,12 +85,26 @@ Options parseCommandLine(QApplication& app)
     return Options{.background = parser.isSet(background)};
 }
 
-QString runtimeDirectory()
+// Start-up messages go to standard error through the masker: a setting's text may hold a password.
+void complain(const QString& message)
 {
-    QString directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (directory.isEmpty())
-        directory = QDir::tempPath();
-    return directory;
+    writeMaskedLine(stderr, S::current().appName() + QStringLiteral(" cannot start: ") + message);
+}
+
+// Where the lock file and the command socket live: a folder that only this user can use. In one that
+// another user can write, that user could listen first and get what a command carries.
+std::optional<QString> privateRuntimeFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    std::optional<QString> problem = privateFolderProblem(folder);
+    if (!problem)
+        return folder;
+    complain(QStringLiteral("its private folder %1 %2. Set XDG_RUNTIME_DIR to a folder that only this user can "
+                            "use (mode 0700).")
+                 .arg(folder.isEmpty() ? QStringLiteral("(runtime-<user> in the temporary folder)")
+                                       : QDir::toNativeSeparators(folder),
+                      folder.isEmpty() ? QStringLiteral("cannot be made") : *problem));
+    return std::nullopt;
 }
 
 // A mostly hidden tray program should hold no GPU context; QT_QUICK_BACKEND still overrides this.
@@ -116,7 +135,10 @@ int main(int argc, char* argv[])
     if (CommandVerbs::requested(argc, argv)) {
         QCoreApplication app(argc, argv);
         nameApplication();
-        return CommandVerbs::run(runtimeDirectory(), instanceName);
+        const std::optional<QString> folder = privateRuntimeFolder();
+        if (!folder)
+            return ExitCode::UnsafeFolder;
+        return CommandVerbs::run(*folder, instanceName);
     }
     tuneProcessMemory();
     chooseRenderer();
@@ -125,14 +147,28 @@ int main(int argc, char* argv[])
     const Options options = parseCommandLine(app);
     LogFile log(LogFile::defaultPath());
     log.install();
+    // Started at log-in, standard output is the session's log, which nothing rotates: the lines written
+    // for a terminal go to the log file instead.
+    setStandardOutputQuiet(options.background && !standardOutputIsTerminal());
 
-    SingleInstanceGuard guard(runtimeDirectory(), instanceName);
+    const std::optional<QString> folder = privateRuntimeFolder();
+    if (!folder)
+        return ExitCode::UnsafeFolder;
+    SingleInstanceGuard guard(*folder, instanceName);
     if (!guard.tryToRun()) {
+        if (!guard.lockProblem().isEmpty()) {
+            complain(guard.lockProblem());
+            return ExitCode::Refused;
+        }
         if (guard.activateRunningInstance())
-            return 0;
-        std::fputs("Brevalo Screen Capture is already running but did not answer.\n", stderr);
-        return 1;
+            return ExitCode::Done;
+        complain(QStringLiteral("it is already running but did not answer."));
+        return ExitCode::Refused;
     }
+    if (!guard.listenProblem().isEmpty())
+        writeMaskedLine(stderr, S::current().appName() +
+                                    QStringLiteral(": the command line cannot reach this instance: ") +
+                                    guard.listenProblem());
 
     quitOnTerminationRequest();
 
@@ -140,10 +176,10 @@ int main(int argc, char* argv[])
     try {
         services = &configureDependencies();
     } catch (const ConfigError& error) {
-        std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
+        complain(QString::fromUtf8(error.what()));
         // What was built before the failure holds Qt objects: release it while the application exists.
         locator().reset();
-        return 2;
+        return ExitCode::BadConfiguration;
     }
 
     guard.setCommandHandler([services](QByteArray command) {
@@ -160,8 +196,8 @@ int main(int argc, char* argv[])
         start(*services, options)
             .then([] {},
                   [](const std::exception& error) {
-                      std::fprintf(stderr, "Brevalo Screen Capture cannot start: %s\n", error.what());
-                      QCoreApplication::exit(1);
+                      complain(QString::fromUtf8(error.what()));
+                      QCoreApplication::exit(ExitCode::Refused);
                   });
     });
     const ExitGuard exitGuard;

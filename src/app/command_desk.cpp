@@ -1,13 +1,14 @@
 #include "app/command_desk.h"
 
+#include "app/launch_at_startup_util.h"
 #include "build_settings.h"
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/local/local_data_source.h"
 #include "data/models/record/json_text.h"
+#include "data/remote/remote_data_source.h"
 #include "data/repositories/asset_repository.h"
 #include "data/repositories/user_repository.h"
 #include "domain/load_select_asset_list_use_case.h"
-#include "domain/login_use_case.h"
 #include "domain/logout_use_case.h"
 #include "domain/save_asset_capture_use_case.h"
 #include "domain/save_team_use_case.h"
@@ -131,6 +132,11 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
     return status;
 }
 
+Json CommandDesk::failure(const std::exception& error)
+{
+    return failed(error);
+}
+
 QCoro::Task<QByteArray> CommandDesk::handle(QByteArray command)
 {
     Json reply;
@@ -156,71 +162,155 @@ QCoro::Task<CaptureSessionState> CommandDesk::currentState()
     co_return state;
 }
 
+QCoro::Task<std::optional<Json>> CommandDesk::refusedWhenSignedOut()
+{
+    auto reading = currentState();
+    const CaptureSessionState state = co_await reading;
+    if (!state.signedIn)
+        co_return refused("not signed in");
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> CommandDesk::refusedWithoutAsset()
+{
+    auto reading = currentState();
+    const CaptureSessionState state = co_await reading;
+    if (!state.signedIn)
+        co_return refused("not signed in");
+    if (!state.selection || !state.selection->asset())
+        co_return refused("no asset is chosen");
+    co_return std::nullopt;
+}
+
 QCoro::Task<Json> CommandDesk::run(Json command)
 {
-    auto argument = [&command](const char* key) {
+    const auto argument = [&command](const char* key) {
         return command.is_object() && command.contains(key) && command[key].is_string()
                    ? QString::fromStdString(command[key].get<std::string>())
                    : QString();
     };
     const QString verb = argument("verb");
-    // Only the verb: an argument may be a password.
+    // Only the verb: an argument may be a token.
     qCDebug(lcApp) << "command:" << verb;
 
-    if (verb == QLatin1String("sign-in"))
-        co_return co_await signIn(argument("user"), argument("password"));
-    auto reading = currentState();
-    const CaptureSessionState state = co_await reading;
-    if (verb == QLatin1String("status")) {
-        auto readingTeam = services_.local->team();
-        const std::optional<Team> team = co_await readingTeam;
-        co_return status(bool(session_), state, team);
+    if (verb == QLatin1String("sign-in")) {
+        // The password stays with the process it was typed into.
+        if (!command.contains("token") || !command["token"].is_object())
+            co_return refused("a sign-in comes with a token");
+        co_return co_await adoptSignIn(argument("user"), command["token"]);
     }
-    if (!state.signedIn)
-        co_return refused("not signed in");
+    if (verb == QLatin1String("status"))
+        co_return co_await status();
     if (verb == QLatin1String("team"))
         co_return co_await chooseTeam(argument("team"));
     if (verb == QLatin1String("asset"))
         co_return co_await chooseAsset(argument("asset"));
-    if (verb == QLatin1String("sign-out")) {
-        auto signingOut = services_.logout->execute(voidParams);
-        co_await signingOut;
-        co_return done();
-    }
-    if (verb != QLatin1String("pause") && verb != QLatin1String("resume") && verb != QLatin1String("capture-now"))
-        co_return refused("unknown command");
-    if (!state.selection || !state.selection->asset())
-        co_return refused("no asset is chosen");
-    if (verb == QLatin1String("capture-now")) {
-        if (!session_)
-            co_return refused("not running");
-        session_->captureNow();
-    } else if (session_) {
-        session_->pause(verb == QLatin1String("pause"));
+    if (verb == QLatin1String("sign-out"))
+        co_return co_await signOut();
+    if (verb == QLatin1String("pause") || verb == QLatin1String("resume"))
+        co_return co_await pause(verb == QLatin1String("pause"));
+    if (verb == QLatin1String("capture-now"))
+        co_return co_await captureNow();
+    if (verb == QLatin1String("autostart") && command.contains("on") && command["on"].is_boolean())
+        co_return co_await launchAtLogin(command["on"].get<bool>());
+    co_return refused("unknown command");
+}
+
+QCoro::Task<Json> CommandDesk::status()
+{
+    auto reading = currentState();
+    const CaptureSessionState state = co_await reading;
+    auto readingTeam = services_.local->team();
+    const std::optional<Team> team = co_await readingTeam;
+    co_return status(bool(session_), state, team);
+}
+
+QCoro::Task<Json> CommandDesk::signOut()
+{
+    auto checking = refusedWhenSignedOut();
+    if (const std::optional<Json> refusal = co_await checking)
+        co_return *refusal;
+    auto signingOut = services_.logout->execute(voidParams);
+    co_await signingOut;
+    co_return done();
+}
+
+QCoro::Task<Json> CommandDesk::pause(bool paused)
+{
+    auto checking = refusedWithoutAsset();
+    if (const std::optional<Json> refusal = co_await checking)
+        co_return *refusal;
+    if (session_) {
+        session_->pause(paused);
     } else {
-        auto saving = services_.saveAssetCapture->execute(
-            AssetCaptureParam{AssetCaptureParam::pauseChanged, verb == QLatin1String("pause")});
+        auto saving = services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::pauseChanged, paused});
         co_await saving;
     }
     co_return done();
 }
 
-QCoro::Task<Json> CommandDesk::signIn(QString user, QString password)
+QCoro::Task<Json> CommandDesk::captureNow()
+{
+    auto checking = refusedWithoutAsset();
+    if (const std::optional<Json> refusal = co_await checking)
+        co_return *refusal;
+    if (!session_)
+        co_return refused("not running");
+    session_->captureNow();
+    co_return done();
+}
+
+QCoro::Task<Json> CommandDesk::requestSignIn(QString user, QString password)
 {
     if (user.isEmpty() || password.isEmpty())
         co_return refused("a user name and a password are needed");
     try {
-        auto signingIn = services_.login->execute(LoginParams{user, password});
-        co_await signingIn;
+        auto signingIn = services_.remote->loginUser(user, password);
+        const Token token = co_await signingIn;
+        co_return done({{"user", user.toStdString()}, {"token", token.toJson()}});
     } catch (const ResponseException&) {
         // Any error status of the token endpoint means the credentials were refused.
         co_return refused("wrong user name or password");
     }
+}
+
+QCoro::Task<Json> CommandDesk::adoptSignIn(QString user, Json tokenJson)
+{
+    Token token = Token::fromJson(tokenJson);
+    auto readingToken = services_.local->token();
+    // Another user's profile, team and schedule end with their sign-in: the new one starts afresh.
+    if ((co_await readingToken).has_value()) {
+        auto signingOut = services_.logout->execute(voidParams);
+        co_await signingOut;
+    }
+    auto saving = services_.local->saveToken(token);
+    co_await saving;
     co_return done({{"user", user.toStdString()}});
+}
+
+QCoro::Task<Json> CommandDesk::signIn(QString user, Json token)
+{
+    auto adopting = adoptSignIn(std::move(user), std::move(token));
+    const Json adopted = co_await adopting;
+    auto registering = services_.launchAtStartup->registerOnFirstStart(*services_.local);
+    co_await registering;
+    co_return adopted;
+}
+
+QCoro::Task<Json> CommandDesk::launchAtLogin(bool on)
+{
+    if (!services_.launchAtStartup->isSupport())
+        co_return refused("this system has no launch at login");
+    auto switching = services_.launchAtStartup->enable(on);
+    co_await switching;
+    co_return done({{"autostart", on}});
 }
 
 QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
 {
+    auto checking = refusedWhenSignedOut();
+    if (const std::optional<Json> refusal = co_await checking)
+        co_return *refusal;
     auto loading = services_.users->loadUserInfo();
     const UserInfo user = co_await loading;
     QStringList names;
@@ -237,6 +327,9 @@ QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
 
 QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
 {
+    auto checking = refusedWhenSignedOut();
+    if (const std::optional<Json> refusal = co_await checking)
+        co_return *refusal;
     // The profile settles the team (the stored one, or the first) that the assets are listed for.
     auto loading = services_.users->loadUserInfo();
     co_await loading;

@@ -8,24 +8,22 @@
 namespace brevalo {
 namespace {
 
-QCoro::Task<> apply(std::shared_ptr<CommandDesk> desk, std::shared_ptr<LocalDataSource> local,
-                    std::optional<QString> team, std::optional<QString> asset, std::optional<Asset> selected)
+QCoro::Task<> applyManaged(std::shared_ptr<CommandDesk> desk, std::shared_ptr<LocalDataSource> local,
+                           std::optional<QString> team, std::optional<QString> asset, std::optional<Asset> selected)
 {
     if (team) {
         auto reading = local->team();
         const std::optional<Team> stored = co_await reading;
         if (!stored || !CommandDesk::designates(stored->id(), stored->name(), *team)) {
-            auto choosing = desk->handle(
-                QByteArray::fromStdString(CommandDesk::Json{{"verb", "team"}, {"team", team->toStdString()}}.dump()));
-            const QByteArray reply = co_await choosing;
-            qCInfo(lcApp).noquote() << "the managed team:" << reply;
+            auto choosing = desk->chooseTeam(*team);
+            const CommandDesk::Json reply = co_await choosing;
+            qCInfo(lcApp).noquote() << "the managed team:" << QString::fromStdString(reply.dump());
         }
     }
     if (asset && !(selected && CommandDesk::designates(selected->id(), selected->name(), *asset))) {
-        auto choosing = desk->handle(
-            QByteArray::fromStdString(CommandDesk::Json{{"verb", "asset"}, {"asset", asset->toStdString()}}.dump()));
-        const QByteArray reply = co_await choosing;
-        qCInfo(lcApp).noquote() << "the managed asset:" << reply;
+        auto choosing = desk->chooseAsset(*asset);
+        const CommandDesk::Json reply = co_await choosing;
+        qCInfo(lcApp).noquote() << "the managed asset:" << QString::fromStdString(reply.dump());
     }
 }
 
@@ -60,7 +58,7 @@ void ManagedChoice::onState(const CaptureSessionState& state)
         return;
     applied_ = true;
     const std::optional<Asset> selected = state.selection ? state.selection->asset() : std::nullopt;
-    apply(desk_, local_, team_, asset_, selected)
+    applyManaged(desk_, local_, team_, asset_, selected)
         .then([] {},
               [](const std::exception& error) {
                   qCWarning(lcApp) << "the managed team or asset could not be applied:" << error.what();

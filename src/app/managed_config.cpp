@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <iterator>
+
+#if !defined(Q_OS_WIN)
+#include <unistd.h>
+#endif
 
 namespace brevalo {
 namespace {
@@ -50,6 +55,10 @@ QString ManagedConfig::systemPath()
     if (folders.isEmpty())
         folders = QStringLiteral("/etc/xdg");
     for (const QString& folder : folders.split(u':', Qt::SkipEmptyParts)) {
+        // The base directory rules ignore a relative entry: it would name a folder under wherever the
+        // program happened to be started.
+        if (QDir::isRelativePath(folder))
+            continue;
         const QString path = QDir(folder).filePath(relativePath);
         if (QFile::exists(path))
             return path;
@@ -65,6 +74,17 @@ ManagedConfig ManagedConfig::load(const QString& path)
     if (path.isEmpty())
         return config;
     const std::string where = QDir::toNativeSeparators(path).toStdString();
+#if !defined(Q_OS_WIN)
+    // The file sets where the password goes: only the administrator (or, for a test of one's own, the user
+    // running the program) may have written it.
+    const QFileInfo info(path);
+    if (info.ownerId() != 0 && info.ownerId() != uint(geteuid()))
+        throw ConfigError(where + " belongs to user " + std::to_string(info.ownerId()) +
+                          ", not to root: it is not used");
+    if (info.permissions().testFlag(QFileDevice::WriteOther) ||
+        (info.permissions().testFlag(QFileDevice::WriteGroup) && info.groupId() != 0))
+        throw ConfigError(where + " can be changed by other users: it is not used");
+#endif
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ConfigError(where + " cannot be read: " + file.errorString().toStdString());

@@ -14,14 +14,15 @@ namespace brevalo {
 // endpoints ("serverUrl", "graphqlUrl", "graphqlWebSocketUrl", "uploadUrl"), the OAuth client ("clientId",
 // "clientSecret") and, optionally, the "team" and "asset" to use. A value set there wins over the
 // environment's and the build's. A missing file is an empty configuration; a file that cannot be used
-// (not a JSON object, an unknown key, a value that is not a text) is refused with a message naming it.
+// (not a JSON object, an unknown key, a value that is not a text; on Linux and macOS one that another user
+// than root or the program's own may have written) is refused with a message naming it.
 class ManagedConfig {
 public:
     // Far beyond what the file holds.
     static constexpr qint64 kMaxFileBytes = 64 * 1024;
 
-    // On Linux Brevalo/brevalo_screen_capture.json in the first of $XDG_CONFIG_DIRS that has it
-    // (/etc/xdg by default); %ProgramData%\Brevalo\ on Windows; /Library/Application Support/Brevalo/ on
+    // On Linux Brevalo/brevalo_screen_capture.json in the first absolute folder of $XDG_CONFIG_DIRS that has
+    // it (/etc/xdg by default); %ProgramData%\Brevalo\ on Windows; /Library/Application Support/Brevalo/ on
     // macOS. Empty when there is none.
     static QString systemPath();
     // Throws ConfigError.

@@ -5,7 +5,7 @@
 #include "data/exceptions/exceptions.h"
 #include "platform/screen_capture_service.h"
 #include "utils/log_categories.h"
-#include "utils/secret_masker.h"
+#include "utils/standard_output.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -18,7 +18,6 @@
 #include <QCoro/QCoroFuture>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace brevalo {
@@ -95,7 +94,8 @@ void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& f
         return a.metadataChangeTime() > b.metadataChangeTime();
     });
     for (const QFileInfo& file : files)
-        writeMaskedLine(stdout, QStringLiteral("File: '") + QDir::toNativeSeparators(file.absoluteFilePath()) + u'\'');
+        printLine("brevalo.capture",
+                  QStringLiteral("File: '") + QDir::toNativeSeparators(file.absoluteFilePath()) + u'\'');
     const QString keep = QFileInfo(inUse).absoluteFilePath();
     for (qsizetype i = keptFiles; i < files.size(); ++i) {
         if (files.at(i).absoluteFilePath() != keep)

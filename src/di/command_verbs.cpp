@@ -6,21 +6,24 @@
 #include "di/di.h"
 #include "l10n/l10n.h"
 #include "platform/common/single_instance_guard.h"
+#include "platform/local_process.h"
+#include "platform/terminal_prompt.h"
+#include "utils/exit_codes.h"
+#include "utils/log_file.h"
 #include "utils/secret_masker.h"
+#include "utils/standard_output.h"
+#include "utils/terminal_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <string>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace brevalo {
 namespace {
@@ -28,61 +31,153 @@ namespace {
 using Json = CommandDesk::Json;
 
 // In the order they run when given together: set-up first, then the state, then the status.
-const char* const verbs[] = {"sign-in", "team", "asset", "pause", "resume", "capture-now", "sign-out", "status"};
+const char* const verbs[] = {"sign-in", "team",        "asset",    "autostart", "pause",
+                             "resume",  "capture-now", "sign-out", "status"};
 
-enum ExitCode { Done = 0, Refused = 1, BadConfiguration = 2, Unreachable = 4 };
+// A command that may go to the service (a listing of pages, a profile) waits for it: GraphQL calls end
+// within two minutes. The others answer at once from a running instance that is not hung.
+constexpr int kServiceCommandMs = 150 * 1000;
+constexpr int kLocalCommandMs = 30 * 1000;
+// How long a program started in the background has to start answering.
+constexpr int kStartMs = 30 * 1000;
+
+// Every line goes to a terminal: masked, and with the service's names unable to act on it. An answer printed
+// over several lines (the status) keeps its own line breaks; JSON writes those within its texts as \n.
+void writeLine(std::FILE* stream, const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = escapeControlCharacters(line);
+    writeMaskedLine(stream, lines.join(u'\n'));
+}
 
 void fail(const QString& message)
 {
-    writeMaskedLine(stderr, S::current().appName() + QStringLiteral(": ") + message);
+    writeMaskedLine(stderr, escapeControlCharacters(S::current().appName() + QStringLiteral(": ") + message));
 }
 
-// One line from standard input, never echoed on a terminal.
-QString readPassword()
+// A reply is decoded totally: a member of the wrong type counts as absent.
+bool flag(const Json& reply, const char* key)
 {
-#ifdef Q_OS_UNIX
-    termios saved{};
-    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (terminal) {
-        std::fputs("Password: ", stderr);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-#endif
-    std::string line;
-    std::getline(std::cin, line);
-#ifdef Q_OS_UNIX
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-#endif
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return QString::fromStdString(line);
+    return reply.is_object() && reply.contains(key) && reply[key].is_boolean() && reply[key].get<bool>();
 }
 
-// The program as its autostart entry starts it: to the tray when it has what it needs.
-bool startInBackground()
+QString text(const Json& reply, const char* key)
 {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--background")});
+    return reply.is_object() && reply.contains(key) && reply[key].is_string()
+               ? QString::fromStdString(reply[key].get<std::string>())
+               : QString();
 }
 
-// Runs one command on the stored state, in this process.
-Json runHere(ServiceLocator& services, const Json& command)
+// Runs the event loop until the verb has answered; what it threw is answered as a failure.
+Json awaitReply(QCoro::Task<Json> task)
 {
-    CommandDesk desk(commandServices(services), nullptr);
-    QByteArray reply;
-    bool finished = false;
-    desk.handle(QByteArray::fromStdString(command.dump())).then([&](const QByteArray& answer) {
-        reply = answer;
-        finished = true;
-        QCoreApplication::exit(0);
-    });
-    if (!finished)
+    std::optional<Json> reply;
+    task.then(
+        [&reply](const Json& answer) {
+            reply = answer;
+            QCoreApplication::exit(0);
+        },
+        [&reply](const std::exception& error) {
+            reply = CommandDesk::failure(error);
+            QCoreApplication::exit(0);
+        });
+    if (!reply)
         QCoreApplication::exec();
-    return parseJsonText(reply);
+    return *reply;
+}
+
+// The program's own run: the stored state, the service's clients and the credential store, built once.
+class LocalRun {
+public:
+    ~LocalRun()
+    {
+        desk_.reset();
+        if (services_)
+            services_->reset();
+    }
+
+    // Throws ConfigError.
+    CommandDesk& desk()
+    {
+        if (!desk_) {
+            services_ = &configureDependencies();
+            desk_ = std::make_unique<CommandDesk>(commandServices(*services_), nullptr);
+        }
+        return *desk_;
+    }
+
+private:
+    ServiceLocator* services_ = nullptr;
+    std::unique_ptr<CommandDesk> desk_;
+};
+
+// Starts the program as its autostart entry does and waits until it answers; a program that cannot start
+// (no display, say) is a failure with what it said.
+Json startInBackground(SingleInstanceGuard& guard, const QString& runtimeDirectory)
+{
+    const QString errors = QDir(runtimeDirectory).filePath(QStringLiteral("background-start.log"));
+    QFile::remove(errors);
+    QProcess program;
+    program.setProgram(QCoreApplication::applicationFilePath());
+    program.setArguments({QStringLiteral("--background")});
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setStandardErrorFile(errors);
+    qint64 processId = 0;
+    if (!program.startDetached(&processId))
+        return {{"ok", false}, {"error", "the program could not be started"}};
+    const QDeadlineTimer deadline(kStartMs);
+    while (!deadline.hasExpired()) {
+        if (guard.sendCommand(QByteArrayLiteral(R"({"verb":"status"})"), 2000).outcome ==
+            SingleInstanceGuard::Reply::Outcome::Answered) {
+            QFile::remove(errors);
+            return {{"ok", true}, {"started", true}};
+        }
+        if (!processIsRunning(processId))
+            break;
+        QThread::msleep(100);
+    }
+    // Its first words say why ("could not connect to display"); the rest is the toolkit's advice.
+    QFile said(errors);
+    QString why =
+        said.open(QIODevice::ReadOnly) ? QString::fromUtf8(said.read(4096)).trimmed().section(u'\n', 0, 0) : QString();
+    if (why.isEmpty())
+        why = deadline.hasExpired() ? QStringLiteral("it did not answer within %1 s").arg(kStartMs / 1000)
+                                    : QStringLiteral("it ended at once");
+    return {{"ok", false}, {"error", "the program could not start: " + why.toStdString()}};
+}
+
+// A verb on the stored state, no instance running.
+Json runHere(CommandDesk& desk, SingleInstanceGuard& guard, const QString& runtimeDirectory, const Json& command)
+{
+    const std::string verb = command["verb"].get<std::string>();
+    if (verb == "sign-in")
+        return awaitReply(desk.signIn(text(command, "user"), command["token"]));
+    if (verb == "team")
+        return awaitReply(desk.chooseTeam(text(command, "team")));
+    if (verb == "asset")
+        return awaitReply(desk.chooseAsset(text(command, "asset")));
+    if (verb == "autostart")
+        return awaitReply(desk.launchAtLogin(flag(command, "on")));
+    if (verb == "pause" || verb == "resume")
+        return awaitReply(desk.pause(verb == "pause"));
+    if (verb == "sign-out")
+        return awaitReply(desk.signOut());
+    if (verb == "capture-now") {
+        // Refused as a running instance would refuse it (not signed in, nothing chosen); otherwise the
+        // program starts, and its schedule begins with a capture.
+        const Json refusal = awaitReply(desk.captureNow());
+        if (text(refusal, "error") != QLatin1String("not running"))
+            return refusal;
+        return startInBackground(guard, runtimeDirectory);
+    }
+    return awaitReply(desk.status());
+}
+
+// How a verb's refusal ends the process.
+int failureCode(const Json& reply)
+{
+    return flag(reply, "unreachable") ? ExitCode::Unreachable : ExitCode::Refused;
 }
 
 } // namespace
@@ -105,13 +200,16 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption signIn(QStringLiteral("sign-in"),
-                                    QStringLiteral("Sign in as the user; the password is read from standard input."),
+                                    QStringLiteral("Sign in as the user; the password is read from standard input. "
+                                                   "The first sign-in turns launch at login on."),
                                     QStringLiteral("user"));
     const QCommandLineOption team(QStringLiteral("team"), QStringLiteral("Work in the team of this id or name."),
                                   QStringLiteral("team"));
     const QCommandLineOption asset(QStringLiteral("asset"),
                                    QStringLiteral("Capture to the screen-capture asset of this id or name."),
                                    QStringLiteral("asset"));
+    const QCommandLineOption autostart(QStringLiteral("autostart"), QStringLiteral("Turn launch at login on or off."),
+                                       QStringLiteral("on|off"));
     const QCommandLineOption background(
         QStringLiteral("background"),
         QStringLiteral("Afterwards, start the program in the tray if it is not running."));
@@ -123,73 +221,100 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
         {QStringLiteral("sign-out"), QStringLiteral("Sign out.")},
         {QStringLiteral("status"), QStringLiteral("Print the state as one JSON object.")},
     };
-    parser.addOptions({signIn, team, asset, background});
+    parser.addOptions({signIn, team, asset, autostart, background});
     parser.addOptions(plain);
     parser.process(*QCoreApplication::instance());
+    if (parser.isSet(autostart) && parser.value(autostart) != QLatin1String("on") &&
+        parser.value(autostart) != QLatin1String("off")) {
+        fail(QStringLiteral("--autostart takes on or off"));
+        return ExitCode::Refused;
+    }
 
+    // Standard output carries the verbs' answers alone; the HTTP exchanges and the like go to the log file.
+    LogFile log(LogFile::defaultPath());
+    log.install();
+    setStandardOutputQuiet(true);
+
+    // The commands for the running instance, in order; a password never goes into one.
     std::vector<Json> commands;
-    if (parser.isSet(signIn))
-        commands.push_back({{"verb", "sign-in"},
-                            {"user", parser.value(signIn).toStdString()},
-                            {"password", readPassword().toStdString()}});
+    QString password;
+    if (parser.isSet(signIn)) {
+        password = readSecretLine(QStringLiteral("Password: "));
+        commands.push_back({{"verb", "sign-in"}, {"user", parser.value(signIn).toStdString()}});
+    }
     if (parser.isSet(team))
         commands.push_back({{"verb", "team"}, {"team", parser.value(team).toStdString()}});
     if (parser.isSet(asset))
         commands.push_back({{"verb", "asset"}, {"asset", parser.value(asset).toStdString()}});
+    if (parser.isSet(autostart))
+        commands.push_back({{"verb", "autostart"}, {"on", parser.value(autostart) == QLatin1String("on")}});
     for (const QCommandLineOption& option : plain)
         if (parser.isSet(option))
             commands.push_back({{"verb", option.names().constFirst().toStdString()}});
-    const bool startAfterwards = parser.isSet(background);
 
     SingleInstanceGuard guard(runtimeDirectory, instanceName);
-    ServiceLocator* services = nullptr;
-    bool running = true;
-    for (const Json& command : commands) {
-        const std::string verb = command["verb"].get<std::string>();
-        Json reply;
-        const std::optional<QByteArray> answer =
-            running ? guard.sendCommand(QByteArray::fromStdString(command.dump())) : std::nullopt;
-        if (answer) {
-            reply = parseJsonText(*answer);
-        } else {
-            running = false;
-            if (verb == "capture-now") {
-                // Captures at once when it starts: the schedule begins with a capture.
-                const bool started = startInBackground();
-                reply = started ? Json{{"ok", true}, {"started", true}}
-                                : Json{{"ok", false}, {"error", "the program could not be started"}};
-            } else {
-                if (!services) {
-                    try {
-                        services = &configureDependencies();
-                    } catch (const ConfigError& error) {
-                        fail(QString::fromUtf8(error.what()));
-                        locator().reset();
-                        return BadConfiguration;
-                    }
+    LocalRun here;
+    try {
+        for (Json command : commands) {
+            const std::string verb = command["verb"].get<std::string>();
+            if (verb == "sign-in") {
+                // The password grant runs here, whether or not the program runs: the running instance gets
+                // the token, never the password.
+                const Json token = awaitReply(here.desk().requestSignIn(text(command, "user"), password));
+                if (!flag(token, "ok")) {
+                    fail(QStringLiteral("sign-in: ") + text(token, "error"));
+                    return failureCode(token);
                 }
-                reply = runHere(*services, command);
+                command["token"] = token["token"];
             }
+            const bool serviceCommand = verb == "team" || verb == "asset";
+            const SingleInstanceGuard::Reply answer = guard.sendCommand(
+                QByteArray::fromStdString(command.dump()), serviceCommand ? kServiceCommandMs : kLocalCommandMs);
+            Json reply;
+            switch (answer.outcome) {
+            case SingleInstanceGuard::Reply::Outcome::Answered:
+                reply = parseJsonText(answer.answer);
+                break;
+            case SingleInstanceGuard::Reply::Outcome::NoAnswer:
+                // Busy is not gone: nothing is written behind the running instance's back.
+                if (verb == "status") {
+                    reply = awaitReply(here.desk().status());
+                    reply["running"] = true;
+                    reply["answering"] = false;
+                    reply["problem"] = answer.problem.toStdString();
+                    writeLine(stdout, QString::fromStdString(reply.dump(2)));
+                }
+                fail(QStringLiteral("%1: the running program did not answer (%2); nothing was changed")
+                         .arg(QString::fromStdString(verb), answer.problem));
+                return ExitCode::NoAnswer;
+            case SingleInstanceGuard::Reply::Outcome::NotRunning:
+                reply = runHere(here.desk(), guard, runtimeDirectory, command);
+                break;
+            }
+            if (!reply.is_object()) {
+                fail(QStringLiteral("the running program gave no usable answer"));
+                return ExitCode::Refused;
+            }
+            if (verb != "status" && !flag(reply, "ok")) {
+                const QString error = text(reply, "error");
+                fail(QString::fromStdString(verb) + QStringLiteral(": ") +
+                     (error.isEmpty() ? QStringLiteral("failed") : error));
+                return failureCode(reply);
+            }
+            writeLine(stdout, QString::fromStdString(verb == "status" ? reply.dump(2) : reply.dump()));
         }
-        if (!reply.is_object()) {
-            fail(QStringLiteral("the running instance gave no usable answer"));
-            return Refused;
-        }
-        if (verb != "status" && !reply.value("ok", false)) {
-            fail(QString::fromStdString(verb + ": " + reply.value("error", std::string("failed"))));
-            if (services)
-                services->reset();
-            return reply.value("unreachable", false) ? Unreachable : Refused;
-        }
-        writeMaskedLine(stdout, QString::fromStdString(verb == "status" ? reply.dump(2) : reply.dump()));
+    } catch (const ConfigError& error) {
+        fail(QString::fromUtf8(error.what()));
+        return ExitCode::BadConfiguration;
     }
-    if (services)
-        services->reset();
-    if (startAfterwards && !guard.sendCommand(QByteArrayLiteral(R"({"verb":"status"})")) && !startInBackground()) {
-        fail(QStringLiteral("the program could not be started"));
-        return Refused;
+    if (parser.isSet(background) && !guard.isRunning()) {
+        const Json started = startInBackground(guard, runtimeDirectory);
+        if (!flag(started, "ok")) {
+            fail(text(started, "error"));
+            return ExitCode::Refused;
+        }
     }
-    return Done;
+    return ExitCode::Done;
 }
 
 } // namespace brevalo

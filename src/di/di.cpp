@@ -361,12 +361,13 @@ CommandDesk::Services commandServices(ServiceLocator& l)
 {
     return CommandDesk::Services{
         .local = l.get<LocalDataSource>(),
+        .remote = l.get<RemoteDataSource>(),
         .users = l.get<UserRepository>(),
         .assets = l.get<AssetRepository>(),
-        .login = l.get<LoginUseCase>(),
         .logout = l.get<LogoutUseCase>(),
         .saveTeam = l.get<SaveTeamUseCase>(),
         .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
+        .launchAtStartup = l.get<LaunchAtStartupUtil>(),
     };
 }
 

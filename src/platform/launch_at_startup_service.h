@@ -16,6 +16,9 @@ public:
     virtual QCoro::Task<> enable() = 0;
     virtual QCoro::Task<> disable() = 0;
     virtual QCoro::Task<bool> isEnabled() = 0;
+    // Whether an entry for this executable exists, on or switched off by the user: the first start leaves
+    // such an entry as it is.
+    virtual QCoro::Task<bool> isRegistered() { return isEnabled(); }
 };
 
 } // namespace brevalo

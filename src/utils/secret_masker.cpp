@@ -11,17 +11,20 @@ const QString mask = QStringLiteral("***");
 // string (\"password\"), a form field, a record's "name: value" or "name=value".
 const QString secretNames =
     QStringLiteral("access_?token|refresh_?token|id_?token|token|password|passwd|client_?secret|secret|signature|"
-                   "auth|api_?key|(?:proxy-)?authorization|set-cookie|cookie");
+                   "auth|api[_-]?key|authorization|set-cookie|cookie");
+// Words before a secret's name, joined by hyphens: X-Amz-Signature, X-Amz-Security-Token, x-api-key,
+// Proxy-Authorization.
+const QString hyphenatedPrefix = QStringLiteral("(?:[A-Za-z0-9]+-)*");
 
 QString replaceValues(const QString& line)
 {
     // Key, separator, then the value in one of its forms: JSON quoted inside a string, quoted, an object
     // (the upload's "auth"), or a bare word (which, after an authorization or cookie header, runs to the
-    // end of the header value).
+    // end of the header value). A quote or an object that the line's end cuts short runs to that end.
     static const QRegularExpression member(
-        QStringLiteral(R"re((?<![\w-])(\\?"?)(?:)re") + secretNames +
-            QStringLiteral(R"re()\1(\s*[:=]\s*)(?:(\\")(?:[^\\]|\\(?!"))*?\\"|(")(?:[^"\\]|\\.)*"|)re"
-                           R"re(\{[^{}]*\}|((?:[^\s&,;}"\]\\]|(?<=[a-z]) (?=[A-Za-z0-9*]))+)))re"),
+        QStringLiteral(R"re((?<![\w-])(\\?"?))re") + hyphenatedPrefix + QStringLiteral("(?:") + secretNames +
+            QStringLiteral(R"re()\1(\s*[:=]\s*)(?:(\\")(?:[^\\]|\\(?!"))*?(?:\\"|$)|(")(?:[^"\\]|\\.)*(?:"|$)|)re"
+                           R"re(\{[^{}]*(?:\}|$)|((?:[^\s&,;}"\]\\]|(?<=[a-z]) (?=[A-Za-z0-9*]))+)))re"),
         QRegularExpression::CaseInsensitiveOption);
     QString out;
     qsizetype from = 0;
@@ -78,9 +81,13 @@ QString maskSecrets(const QString& line)
     // A credential after its scheme, wherever it stands.
     static const QRegularExpression schemes(QStringLiteral(R"re(\b(Bearer|Basic)(\s+)[A-Za-z0-9._~+/=-]+)re"),
                                             QRegularExpression::CaseInsensitiveOption);
+    // A JSON Web Token on its own, whatever names it: a base64url header that starts with {" and two dots.
+    static const QRegularExpression webToken(
+        QStringLiteral(R"re(\beyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)re"));
     QString masked = wellFormed(line);
     masked.replace(userInfo, QStringLiteral("\\1***@"));
     masked.replace(schemes, QStringLiteral("\\1\\2***"));
+    masked.replace(webToken, mask);
     return replaceValues(masked);
 }
 

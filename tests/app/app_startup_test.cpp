@@ -61,12 +61,16 @@ TEST(AppStartupTest, FirstStartFlag)
     }
 }
 
-TEST(AppStartupTest, FlagIsNotWrittenWhenEnablingLaunchAtLoginFails)
+// Launch at login is a convenience: the program starts however its registration fails, and the first
+// start is over (the drawer's switch shows it off). It used to fail every start with exit code 1.
+TEST(AppStartupTest, AFailureToTurnLaunchAtLoginOnNeverStopsTheStart)
 {
     Fixture f(true);
     f.launch->failEnable = true;
-    EXPECT_THROW(await(f.startup.initFirstTime()), std::runtime_error);
-    EXPECT_EQ(await(f.store->isFirstTime()), std::nullopt);
+    await(f.startup.run());
+    EXPECT_EQ(await(f.store->isFirstTime()), false);
+    await(f.window->pendingContinuation());
+    EXPECT_TRUE(f.window->calls.contains(QStringLiteral("show")));
 }
 
 TEST(AppStartupTest, RunSetsUpLaunchAtLoginWakeLockAndWindowInOrder)

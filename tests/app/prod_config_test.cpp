@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <map>
 
 namespace brevalo {
@@ -89,8 +91,11 @@ protected:
     QString write(const QByteArray& text)
     {
         QFile file(folder.filePath(QStringLiteral("Brevalo/brevalo_screen_capture.json")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
+        // As an administrator leaves it, whatever the umask of the test.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
         return file.fileName();
     }
 
@@ -144,6 +149,43 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
         ADD_FAILURE() << "accepted";
     } catch (const ConfigError& error) {
         EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString() + ": \"graphqlWebSocketUrl\" must be a ws://"));
+    }
+}
+
+// A user who can write a folder early in XDG_CONFIG_DIRS could send the password grant anywhere: a
+// relative entry (resolved against wherever the program starts) is skipped, and a file that another user
+// owns, or that others may change, is refused.
+TEST_F(ManagedConfigTest, OnlyTheAdministratorsOwnFileIsTaken)
+{
+    const QString path = write(R"({"serverUrl":"https://signage.example.com"})");
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("planted/Brevalo"))));
+    QFile planted(elsewhere.filePath(QStringLiteral("planted/Brevalo/brevalo_screen_capture.json")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write(R"({"serverUrl":"https://attacker.example.com"})");
+    planted.close();
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    qputenv("XDG_CONFIG_DIRS", (QStringLiteral("planted:") + folder.path()).toUtf8());
+    EXPECT_EQ(ManagedConfig::systemPath(), path) << "the relative entry is not a folder of the system's";
+    QDir::setCurrent(current);
+
+    const auto refusal = [&path] {
+        try {
+            ManagedConfig::load(path);
+        } catch (const ConfigError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(refusal(), "");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                    QFileDevice::WriteOther);
+    EXPECT_THAT(refusal(), testing::HasSubstr(path.toStdString() + " can be changed by other users"));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        EXPECT_THAT(refusal(), testing::HasSubstr(path.toStdString() + " belongs to user 65534, not to root"));
     }
 }
 

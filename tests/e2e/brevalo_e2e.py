@@ -319,8 +319,6 @@ class Screen:
         wait_for("the window to close", lambda: not self.visible_windows(title), 10)
 
 
-
-
 def print_logs(folder):
     """The end of what the program and the service wrote, and of the program's own log file (what the
     categories turned on and the HTTP exchanges), so that a failed run can be read after the fact."""

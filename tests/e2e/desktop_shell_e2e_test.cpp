@@ -129,12 +129,15 @@ TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
 
     probe_.requestClose(*window);
     ASSERT_TRUE(waitForWindow(false));
-    ASSERT_TRUE(processEventsUntil([&] { return watcher.click(QStringLiteral("Open App")); }, 10000));
+    QString failure;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (failure = watcher.click(QStringLiteral("Open App"))).isEmpty(); }, 15000))
+        << failure.toStdString();
     EXPECT_TRUE(waitForWindow(true)) << "\"Open App\" shows the same window";
 
     probe_.requestClose(*window);
     ASSERT_TRUE(waitForWindow(false));
-    ASSERT_TRUE(watcher.click(QStringLiteral("Quit App")));
+    ASSERT_EQ(watcher.click(QStringLiteral("Quit App")).toStdString(), "");
     ASSERT_TRUE(first_.waitForFinished(15000)) << "\"Quit App\" ends the program while the window is hidden";
     EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first_.exitCode(), 0);
@@ -158,15 +161,26 @@ TEST_F(DesktopShellE2eTest, HelpAndVersionAnswerWithoutStarting)
     EXPECT_THAT(help.readAllStandardOutput().toStdString(), testing::HasSubstr("--version"));
 }
 
+// The message names the variable and never shows a password that the address carries.
 TEST_F(DesktopShellE2eTest, AnUnusableEndpointOverrideStopsStartUpNamingTheVariable)
 {
-    QProcess process;
-    environment_.insert(QStringLiteral("BREVALO_UPLOAD_URL"), QStringLiteral("ftp://nowhere"));
-    process.setProcessEnvironment(environment_);
-    process.start(executable());
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_NE(process.exitCode(), 0);
-    EXPECT_THAT(process.readAllStandardError().toStdString(), testing::HasSubstr("BREVALO_UPLOAD_URL"));
+    const std::pair<const char*, const char*> settings[] = {
+        {"BREVALO_UPLOAD_URL", "ftp://nowhere"},
+        {"BREVALO_SERVER_URL", "htp://admin:Hunter2@127.0.0.1/"},
+    };
+    for (const auto& [variable, value] : settings) {
+        SCOPED_TRACE(variable);
+        QProcess process;
+        QProcessEnvironment environment = environment_;
+        environment.insert(QString::fromLatin1(variable), QString::fromLatin1(value));
+        process.setProcessEnvironment(environment);
+        process.start(executable());
+        ASSERT_TRUE(process.waitForFinished(15000));
+        EXPECT_EQ(process.exitCode(), 2);
+        const std::string errors = process.readAllStandardError().toStdString();
+        EXPECT_THAT(errors, testing::HasSubstr(variable));
+        EXPECT_THAT(errors, testing::Not(testing::HasSubstr("Hunter2")));
+    }
 }
 
 } // namespace

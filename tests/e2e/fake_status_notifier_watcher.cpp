@@ -60,25 +60,29 @@ void FakeStatusNotifierWatcher::RegisterStatusNotifierItem(const QString& servic
 
 void FakeStatusNotifierWatcher::RegisterStatusNotifierHost(const QString&) {}
 
-bool FakeStatusNotifierWatcher::click(const QString& label)
+QString FakeStatusNotifierWatcher::click(const QString& label)
 {
     if (items_.isEmpty())
-        return false;
+        return QStringLiteral("no item is registered");
     const QString service = items_.front();
     QDBusMessage layout = QDBusMessage::createMethodCall(
         service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
     layout << 0 << -1 << QStringList{QStringLiteral("label")};
-    const QDBusMessage reply = bus_.call(layout);
+    const QDBusMessage reply = bus_.call(layout, QDBus::Block, 3000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
-        return false;
+        return QStringLiteral("GetLayout of %1: %2").arg(service, reply.errorMessage());
     const std::optional<int> id = findLabel(reply.arguments().at(1).value<QDBusArgument>(), label);
     if (!id)
-        return false;
+        return QStringLiteral("no entry \"%1\" in the menu of %2 (%3 items registered)")
+            .arg(label, service)
+            .arg(items_.size());
     QDBusMessage event = QDBusMessage::createMethodCall(
         service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
     event << *id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0))
           << uint(QDateTime::currentSecsSinceEpoch());
-    return bus_.call(event).type() == QDBusMessage::ReplyMessage;
+    const QDBusMessage clicked = bus_.call(event, QDBus::Block, 3000);
+    return clicked.type() == QDBusMessage::ReplyMessage ? QString()
+                                                        : QStringLiteral("Event: ") + clicked.errorMessage();
 }
 
 } // namespace brevalo::test

@@ -26,8 +26,8 @@ public:
     int protocolVersion() const { return 0; }
     QStringList items() const { return items_; }
 
-    // Clicks the entry with this label in the menu of the first registered item.
-    bool click(const QString& label);
+    // Clicks the entry with this label in the menu of the first registered item; why not, when it could not.
+    QString click(const QString& label);
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString& service);

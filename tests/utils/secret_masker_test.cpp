@@ -45,6 +45,23 @@ TEST(SecretMaskerTest, SecretsAreMaskedInWhateverFormTheyArrive)
          QStringLiteral("already masked: password=*** and Bearer ***")},
         {QStringLiteral("Upload of Lobby screen finished, token_type bearer"),
          QStringLiteral("Upload of Lobby screen finished, token_type bearer")},
+        // Names after a hyphen: a presigned address's query and an API key header.
+        {QStringLiteral("PUT https://s3.example.com/b/k?X-Amz-Date=20261217&X-Amz-Signature=0a1b2c3d&"
+                        "X-Amz-Security-Token=FwoGZXIvYXdz%2Fq"),
+         QStringLiteral("PUT https://s3.example.com/b/k?X-Amz-Date=20261217&X-Amz-Signature=***&"
+                        "X-Amz-Security-Token=***")},
+        {QStringLiteral("headers: {x-api-key: k-9f8e7d, Accept: */*}"),
+         QStringLiteral("headers: {x-api-key: ***, Accept: */*}")},
+        {QStringLiteral(R"({"X-Api-Key":"k-1","Proxy-Authorization":"Basic YTpi"})"),
+         QStringLiteral(R"({"X-Api-Key":"***","Proxy-Authorization":"Basic ***"})")},
+        // A bare JSON Web Token, whatever stands before it.
+        {QStringLiteral("the link sent eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJl in its payload"),
+         QStringLiteral("the link sent *** in its payload")},
+        // Cut short by the end of the line: the rest of it is the secret's.
+        {QStringLiteral(R"(dropped: {"type":"start","payload":{"token":"abcdef0123456789)"),
+         QStringLiteral(R"(dropped: {"type":"start","payload":{"token":"***")")},
+        {QStringLiteral(R"(dropped: "{\"refresh_token\":\"abcdef0123)"),
+         QStringLiteral(R"(dropped: "{\"refresh_token\":\"***\")")},
     };
     for (const auto& [line, expected] : cases) {
         EXPECT_EQ(maskSecrets(line), expected) << line.toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/exit_codes.h"
+
 namespace brevalo {
 
 // Ends the process at once, with a message and kUnexpectedExitCode, when a library calls exit() while the
@@ -9,7 +11,7 @@ namespace brevalo {
 // down; leaving main disarms it.
 class ExitGuard {
 public:
-    static constexpr int kUnexpectedExitCode = 3;
+    static constexpr int kUnexpectedExitCode = ExitCode::DisplayLost;
 
     ExitGuard();
     ~ExitGuard();

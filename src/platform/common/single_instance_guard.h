@@ -15,9 +15,12 @@ class QLockFile;
 namespace brevalo {
 
 // Keeps one running instance per user: two would capture and upload everything twice. The first
-// instance holds a lock file and listens on a local socket (user-only access); a later launch finds the
-// lock taken and asks the running instance, over that socket, to show its window, or hands it a command
-// from its command line (one line of JSON each way).
+// instance holds a lock file and listens on a local socket; a later launch finds the lock taken and asks
+// the running instance, over that socket, to show its window, or hands it a command from its command
+// line (one line of JSON each way).
+//
+// The folder must be this user's alone (the caller checks it: privateFolderProblem), and both ends check
+// that the other one runs as this user before a byte goes over the socket.
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
 
@@ -26,8 +29,15 @@ public:
     SingleInstanceGuard(QString directory, QString name, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // True when this process is now the running instance.
+    // True when this process is now the running instance. False when another one holds the lock, or when
+    // the lock could not be taken at all (lockProblem() says why).
     bool tryToRun();
+    // Why the lock file could not be used; empty when another instance simply holds it.
+    const QString& lockProblem() const { return lockProblem_; }
+    // The running instance (this one) could not listen, so later launches cannot reach it: why. Empty when
+    // it listens.
+    const QString& listenProblem() const { return listenProblem_; }
+
     // From a second launch: asks the running instance to show itself. True once it acknowledged.
     bool activateRunningInstance(int timeoutMs = 5000);
 
@@ -36,9 +46,26 @@ public:
     // The running instance's answer to a command (one line of JSON, without the line end).
     using CommandHandler = std::function<QCoro::Task<QByteArray>(QByteArray command)>;
     void setCommandHandler(CommandHandler handler) { commandHandler_ = std::move(handler); }
-    // From a later launch: the running instance's answer, or nothing when none runs or it did not answer
-    // in time. Blocks.
-    std::optional<QByteArray> sendCommand(const QByteArray& command, int timeoutMs = 30000);
+
+    struct Reply {
+        enum class Outcome {
+            Answered,
+            // Nobody holds the lock: the stored state is the program's to change.
+            NotRunning,
+            // An instance runs (it holds the lock) but did not answer: busy, hung or deaf. Nothing may be
+            // changed behind its back.
+            NoAnswer,
+        };
+        Outcome outcome = Outcome::NotRunning;
+        QByteArray answer;
+        // For NoAnswer: why.
+        QString problem;
+    };
+    // From a later launch: hands the running instance a command and waits for its answer. Blocks. The
+    // instance does not run a command that reaches it after the wait is over.
+    Reply sendCommand(const QByteArray& command, int timeoutMs = 30000);
+    // From a later launch: whether an instance holds the lock.
+    bool isRunning() const;
 
 Q_SIGNALS:
     void activationRequested();
@@ -46,12 +73,18 @@ Q_SIGNALS:
 private:
     void acceptConnections();
     void answer(QLocalSocket* socket, QByteArray command);
+    QString socketPath() const;
+    QString problemPath() const;
+    // Connects to the running instance's socket and checks who listens; why not, when it could not.
+    std::optional<QString> connectToRunningInstance(QLocalSocket& socket, int timeoutMs) const;
 
     QString directory_;
     QString name_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
     CommandHandler commandHandler_;
+    QString lockProblem_;
+    QString listenProblem_;
 };
 
 } // namespace brevalo

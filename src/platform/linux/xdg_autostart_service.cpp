@@ -58,6 +58,12 @@ QString XdgAutostartService::execValue(const QString& executablePath)
     // backslashes for one. '%' starts a field code: doubled.
     QString quoted;
     for (const QChar c : executablePath) {
+        // The string's own escapes for the characters a line cannot hold as they are.
+        if (c == u'\n' || c == u'\t' || c == u'\r') {
+            quoted += u'\\';
+            quoted += c == u'\n' ? u'n' : c == u'\t' ? u't' : u'r';
+            continue;
+        }
         if (c == u'"' || c == u'`' || c == u'$')
             quoted += QStringLiteral("\\\\");
         else if (c == u'\\')
@@ -84,11 +90,25 @@ QCoro::Task<> XdgAutostartService::enable()
     QStringList lines;
     bool inMainGroup = false;
     bool execWritten = false;
+    // The main group's own lines end before the blank lines that separate it from the next group.
+    const auto closeMainGroup = [&lines, &execWritten, this] {
+        qsizetype end = lines.size();
+        while (end > 0 && lines.at(end - 1).trimmed().isEmpty())
+            --end;
+        QStringList added;
+        if (!execWritten)
+            added << execKey + exec_;
+        added << QStringLiteral("X-GNOME-Autostart-enabled=true");
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(end + i, added.at(i));
+        execWritten = true;
+    };
+    bool mainGroupClosed = false;
     for (const QString& line : templateText().split(u'\n')) {
         if (line.startsWith(u'[')) {
-            if (inMainGroup && !execWritten) {
-                lines << execKey + exec_;
-                execWritten = true;
+            if (inMainGroup && !mainGroupClosed) {
+                closeMainGroup();
+                mainGroupClosed = true;
             }
             inMainGroup = line.trimmed() == QLatin1String("[Desktop Entry]");
         }
@@ -104,11 +124,11 @@ QCoro::Task<> XdgAutostartService::enable()
         }
         lines << line;
     }
-    if (!execWritten)
-        lines << execKey + exec_;
+    if (!mainGroupClosed)
+        closeMainGroup();
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    lines << QStringLiteral("X-GNOME-Autostart-enabled=true") << QString();
+    lines << QString();
 
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).path()))
@@ -128,17 +148,27 @@ QCoro::Task<> XdgAutostartService::disable()
     co_return;
 }
 
-QCoro::Task<bool> XdgAutostartService::isEnabled()
+QString XdgAutostartService::entryText() const
 {
     QFile file(entryPath());
     if (file.size() > 256 * 1024 || !file.open(QIODevice::ReadOnly))
-        co_return false;
-    const QString text = QString::fromUtf8(file.readAll());
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QCoro::Task<bool> XdgAutostartService::isEnabled()
+{
+    const QString text = entryText();
     // An entry the desktop's settings switched off stays in place with Hidden=true or the GNOME key false.
     if (text.contains(QLatin1String("\nHidden=true")) ||
         text.contains(QLatin1String("\nX-GNOME-Autostart-enabled=false")))
         co_return false;
     co_return execLine(text) == exec_;
+}
+
+QCoro::Task<bool> XdgAutostartService::isRegistered()
+{
+    co_return execLine(entryText()) == exec_;
 }
 
 } // namespace brevalo

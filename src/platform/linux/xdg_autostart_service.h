@@ -19,6 +19,7 @@ public:
     QCoro::Task<> enable() override;
     QCoro::Task<> disable() override;
     QCoro::Task<bool> isEnabled() override;
+    QCoro::Task<bool> isRegistered() override;
 
     QString entryPath() const;
     // The Exec line's value for a program path, quoted and escaped as the desktop entry format
@@ -29,6 +30,8 @@ private:
     // The installed desktop file's text, or a minimal entry where none is installed (a build run from its
     // folder).
     static QString templateText();
+    // The entry's text as it is, or an empty text when there is none.
+    QString entryText() const;
 
     QString exec_;
 };

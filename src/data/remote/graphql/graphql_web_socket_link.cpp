@@ -2,6 +2,7 @@
 
 #include "data/remote/graphql/graphql_ws_message.h"
 #include "utils/log_categories.h"
+#include "utils/secret_masker.h"
 #include "utils/streams/scheduler.h"
 
 #include <QWebSocket>
@@ -156,7 +157,8 @@ void GraphqlWebSocketLink::onMessage(int generation, const QString& text)
         return;
     const std::optional<GraphqlWsMessage> decoded = GraphqlWsMessage::decode(text);
     if (!decoded) {
-        qCWarning(lcGraphql) << "WebSocket message not understood, dropped:" << text.left(200);
+        // Masked before it is cut: a secret's value cut in half no longer looks like one.
+        qCWarning(lcGraphql) << "WebSocket message not understood, dropped:" << maskSecrets(text).left(200);
         return;
     }
     const std::string& type = decoded->type;

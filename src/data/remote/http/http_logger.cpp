@@ -3,10 +3,9 @@
 #include "data/models/record/json_text.h"
 #include "utils/log_file.h"
 #include "utils/secret_masker.h"
+#include "utils/standard_output.h"
 
 #include <QUrlQuery>
-
-#include <cstdio>
 
 namespace brevalo {
 namespace {
@@ -28,10 +27,10 @@ HttpLogger::HttpLogger(Output output) : output_(std::move(output))
 {
     if (!output_)
         output_ = [](const QString& masked) {
-            const QByteArray bytes = masked.toUtf8() + '\n';
-            std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-            std::fflush(stdout);
-            LogFile::mirror("brevalo.net.http", masked);
+            // Always in the log file; on standard output too unless that is quiet.
+            printLine("brevalo.net.http", masked);
+            if (!standardOutputQuiet())
+                LogFile::mirror("brevalo.net.http", masked);
         };
     // Whatever the output, its lines pass the program's masker, once, after this logger's own masking.
     output_ = [output = std::move(output_)](const QString& line) { output(maskSecrets(line)); };

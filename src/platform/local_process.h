@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace brevalo {
+
+// The user's other processes on this computer. The local channel between a second launch and the running
+// instance carries commands (a sign-in's token among them): both ends make sure that the other one is this
+// user's.
+
+// Whether the process at the other end of a connected local socket runs as this process's user. False when
+// that cannot be told.
+bool peerIsThisUser(qintptr socketDescriptor);
+
+// What makes the folder unfit for the lock file and the command socket (it is missing, a link, another
+// user's, or open to others), or nothing when only this user can use it.
+std::optional<QString> privateFolderProblem(const QString& folder);
+
+// Whether the process still runs (one this program started in the background, say).
+bool processIsRunning(qint64 processId);
+
+} // namespace brevalo

@@ -1,0 +1,69 @@
+#include "platform/local_process.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace brevalo {
+namespace {
+
+// The user of a process's token, copied into the buffer; null when it cannot be read.
+PSID tokenUser(HANDLE token, std::vector<BYTE>& buffer)
+{
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    buffer.resize(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        return nullptr;
+    return reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+}
+
+PSID processUser(DWORD processId, std::vector<BYTE>& buffer)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return nullptr;
+    HANDLE token = nullptr;
+    PSID user = nullptr;
+    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        user = tokenUser(token, buffer);
+        CloseHandle(token);
+    }
+    CloseHandle(process);
+    return user;
+}
+
+} // namespace
+
+bool peerIsThisUser(qintptr socketDescriptor)
+{
+    // A local socket is a named pipe here; its other end is the server for a client and the other way round.
+    const auto pipe = reinterpret_cast<HANDLE>(socketDescriptor);
+    ULONG peer = 0;
+    if (!GetNamedPipeServerProcessId(pipe, &peer) || peer == GetCurrentProcessId())
+        if (!GetNamedPipeClientProcessId(pipe, &peer))
+            return false;
+    std::vector<BYTE> peerBuffer, ownBuffer;
+    const PSID peerUser = processUser(peer, peerBuffer);
+    const PSID ownUser = processUser(GetCurrentProcessId(), ownBuffer);
+    return peerUser && ownUser && EqualSid(peerUser, ownUser);
+}
+
+std::optional<QString> privateFolderProblem(const QString&)
+{
+    // The per-user application data folder, which only its user (and the administrators) may open; the
+    // command pipe itself is made for this user alone.
+    return std::nullopt;
+}
+
+bool processIsRunning(qint64 processId)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(processId));
+    if (!process)
+        return false;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+} // namespace brevalo
