@@ -8,11 +8,9 @@
 #include "domain/subscribe_asset_use_case.h"
 #include "domain/upload_retry_use_cases.h"
 #include "utils/log_categories.h"
-#include "utils/secret_masker.h"
+#include "utils/standard_output.h"
 #include "utils/streams/scheduler.h"
 #include "utils/streams/sources.h"
-
-#include <cstdio>
 
 namespace brevalo {
 namespace {
@@ -29,7 +27,7 @@ UserState resultToUserState(const Result<UserInfo>& result)
 // The schedule's lines go to standard output, as the capture folder's listing does.
 void print(const QString& line)
 {
-    writeMaskedLine(stdout, line);
+    printLine("brevalo.capture", line);
 }
 
 CaptureReport::Status statusOf(const Screenshot& screenshot)
@@ -232,6 +230,7 @@ void CaptureSession::recheckAccess()
 
 void CaptureSession::changeAsset(const Asset& asset)
 {
+    restartWanted_ = true;
     changeSelection(AssetCaptureParam::assetChosen, asset);
     update([](CaptureSessionState& state) {
         state.latestCapture.reset();
@@ -241,11 +240,15 @@ void CaptureSession::changeAsset(const Asset& asset)
 
 void CaptureSession::captureNow()
 {
+    restartWanted_ = true;
     changeSelection(AssetCaptureParam::pauseChanged, false);
 }
 
 void CaptureSession::pause(bool pause)
 {
+    // A resume captures at once, also when it comes within the second the pause was still settling.
+    if (!pause)
+        restartWanted_ = true;
     changeSelection(AssetCaptureParam::pauseChanged, pause);
 }
 
@@ -279,6 +282,15 @@ void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selectio
         print(QStringLiteral("CaptureSession: the schedule cannot start: ") + QString::fromUtf8(error.what()));
         return;
     }
+    // A live update of the same asset that changes neither the period nor the resolution (a new name, say)
+    // keeps the grid: restarting would capture and upload at once, and a service that announced an update
+    // for each upload would make that a loop. The next cycle takes the updated asset.
+    if (plan_ && !restartWanted_ && plan_->asset.id() == asset.id() && plan_->periodMs == periodMs &&
+        plan_->asset.snapshotResolution() == asset.snapshotResolution()) {
+        plan_->asset = asset;
+        return;
+    }
+    restartWanted_ = false;
     cancelSchedule();
     const qint64 now = wallClock_();
     plan_ = Plan{asset, periodMs, now};
@@ -318,6 +330,12 @@ void CaptureSession::arm(qint64 dueAt, bool retry)
 void CaptureSession::onDue()
 {
     dueTimer_.cancel();
+    // The scheduler's timers reach at most about 24.8 days: a longer wait fires early, and is armed again
+    // for the rest.
+    if (plan_ && dueAt_ > wallClock_()) {
+        arm(dueAt_, state().retryScheduled);
+        return;
+    }
     if (plan_ && !cycleRunning_)
         runCycle();
 }
@@ -365,10 +383,12 @@ void CaptureSession::onCycleEnd(bool succeeded)
         arm(regular, false);
         return;
     }
-    const qint64 retryAt = now + (firstRetryMs << std::min(failures_, 20));
+    const qint64 pause = firstRetryMs << std::min(failures_, 20);
     ++failures_;
-    const bool retry = state().uploadRetry && retryAt < regular;
-    arm(retry ? retryAt : regular, retry);
+    const bool retry = state().uploadRetry && now + pause < regular;
+    // Whatever the period (back to back included), a failed cycle is followed by the retry's pause, up to
+    // five minutes: a service that fails every upload must not be asked hundreds of times a minute.
+    arm(retry ? now + pause : std::max(regular, now + std::min(pause, maxRetryMs)), retry);
 }
 
 qint64 CaptureSession::nextTickAfter(qint64 now)

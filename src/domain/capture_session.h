@@ -68,9 +68,11 @@ struct CaptureSessionState {
 // of the selected asset, and the capture schedule with its retries.
 //
 // The schedule: a selection that stays for a second (re)starts it, with a capture at once and then one
-// every period on a grid from that moment; a tick that comes while a cycle runs is skipped. After a failed
-// cycle another one, with a fresh capture, follows after 15 s, 30 s, 60 s, ... as long as that comes
-// before the next regular tick; a success returns to the grid. Due times are kept on the wall clock, so
+// every period on a grid from that moment; a live update of the asset that changes neither its period nor
+// its resolution keeps the grid. A tick that comes while a cycle runs is skipped. After a failed cycle
+// another one, with a fresh capture, follows after 15 s, 30 s, 60 s, ... as long as that comes before the
+// next regular tick; whatever the period, the next cycle never comes sooner than that pause (at most five
+// minutes). A success returns to the grid. Due times are kept on the wall clock, so
 // that after a suspend a capture that fell due meanwhile runs at once (resumed()).
 class CaptureSession {
 public:
@@ -91,6 +93,8 @@ public:
     // The selection waits this long for a newer change before the schedule restarts.
     static constexpr qint64 selectionDebounceMs = 1000;
     static constexpr qint64 firstRetryMs = 15000;
+    // However short the period, a failed cycle waits the retry's pause before the next one, up to this.
+    static constexpr qint64 maxRetryMs = 5 * 60 * 1000;
     // A failed load of the user information is tried again after 15 s, doubling up to this.
     static constexpr qint64 maxUserReloadMs = 5 * 60 * 1000;
 
@@ -168,6 +172,9 @@ private:
     bool cycleRunning_ = false;
     // Failed cycles in a row; the retry pause doubles with them.
     int failures_ = 0;
+    // The next selection restarts the schedule with a capture at once, whatever it changed: the user
+    // chose an asset or asked for a capture.
+    bool restartWanted_ = false;
 };
 
 } // namespace brevalo

@@ -200,5 +200,86 @@ TEST_F(CaptureSessionTest, ABadAssetLeavesTheRunningScheduleAlone)
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 61500, 121500}));
 }
 
+// A service that fails every upload, for an asset captured back to back: each failure is followed by the
+// retry's pause, doubling up to five minutes, whether retries are on or off. It ran 400 failed uploads in
+// 30 s before.
+TEST_F(CaptureSessionTest, FailedCyclesOfABackToBackAssetWaitTheRetryPause)
+{
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "retries on" : "retries off");
+        assets->uploadFails = true;
+        start(asset(retry ? "a1" : "a2", 0));
+        session->setUploadRetry(retry);
+        const int before = captureTimes().size();
+        const qint64 from = clock.now();
+        advance(30 * minute);
+        QList<qint64> gaps;
+        const QList<qint64> times = captureTimes().mid(before);
+        for (int i = 1; i < times.size(); ++i)
+            gaps << times[i] - times[i - 1];
+        ASSERT_GE(gaps.size(), 7);
+        EXPECT_EQ(gaps.mid(0, 7), (QList<qint64>{16600, 31600, 61600, 121600, 241600, 301600, 301600}));
+        EXPECT_LE(times.size(), 12) << "in the half hour from " << from;
+        session->dispose();
+        session.reset();
+        advance(10 * minute);
+    }
+}
+
+// A live update that changes neither the period nor the resolution (five renames) keeps the grid; one that
+// changes either starts it again with a capture, as a newly chosen asset or "capture now" do.
+TEST_F(CaptureSessionTest, AnUpdateOfTheNameKeepsTheGridAChangedPeriodOrResolutionRestartsIt)
+{
+    start(asset("a1", 60));
+    advance(3000);
+    for (int i = 0; i < 5; ++i) {
+        assets->live.add(AssetSubscription::updated(asset("a1", 60, "Renamed")));
+        advance(6000);
+    }
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500})) << "no upload for a rename";
+    EXPECT_EQ(nextDue(), 1000 + hour);
+    EXPECT_EQ(state().selection->asset()->name(), QStringLiteral("Renamed"));
+
+    const qint64 changed = clock.now();
+    assets->live.add(AssetSubscription::updated(asset("a1", 30, "Renamed")));
+    advance(3000);
+    EXPECT_EQ(captureTimes().last(), changed + 1500) << "a new period starts a new grid";
+    Asset sharper = asset("a1", 30, "Renamed");
+    sharper = sharper.rebuild([](Asset::Builder& b) { b.snapshotResolution = QStringLiteral("4K"); });
+    const qint64 sharpened = clock.now();
+    assets->live.add(AssetSubscription::updated(sharper));
+    advance(3000);
+    EXPECT_EQ(captureTimes().last(), sharpened + 1500) << "so does a new resolution";
+}
+
+// A resume that comes within the second the pause was settling captures at once all the same: the two
+// writes reach the schedule as one unchanged selection.
+TEST_F(CaptureSessionTest, AQuickPauseAndResumeCapturesAtOnce)
+{
+    start(asset("a1", 60));
+    advance(3000);
+    session->pause(true);
+    advance(300);
+    const qint64 resumed = clock.now();
+    session->pause(false);
+    advance(3000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, resumed + 1500}));
+}
+
+// A period longer than the timers reach (about 24.8 days) is kept to the day: the timer that fires early
+// is armed again for the rest.
+TEST_F(CaptureSessionTest, APeriodBeyondTheTimersReachIsKept)
+{
+    constexpr qint64 day = 24 * hour;
+    start(asset("a1", 30 * 24 * 60));
+    advance(3000);
+    clock.advanceBy(29 * day);
+    advance(3000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500})) << "nothing at 24.8 days";
+    clock.advanceBy(day - 10000);
+    advance(10000);
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + 30 * day + 500}));
+}
+
 } // namespace
 } // namespace brevalo

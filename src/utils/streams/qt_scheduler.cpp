@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace brevalo::rx {
 namespace {
@@ -29,7 +28,7 @@ Subscription QtScheduler::schedule(qint64 delayMs, std::function<void()> action)
     auto* timer = new QTimer(owner_.get());
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    const qint64 bounded = std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max());
+    const qint64 bounded = std::clamp<qint64>(delayMs, 0, kMaxDelayMs);
     timer->setInterval(static_cast<int>(bounded));
     // The timer's connection owns the state until the timer goes (fired, cancelled, or with the scheduler).
     QObject::connect(timer, &QTimer::timeout, timer, [state, action = std::move(action)] {

@@ -1,5 +1,6 @@
 #include "utils/streams/virtual_scheduler.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brevalo::rx {
@@ -14,7 +15,8 @@ Subscription VirtualScheduler::schedule(qint64 delayMs, std::function<void()> ac
 {
     auto entry = std::make_shared<Entry>();
     entry->action = std::move(action);
-    queue_.emplace(std::make_pair(now_ + qMax<qint64>(0, delayMs), sequence_++), entry);
+    // Bounded as the real timers are, so that a test meets what a long wait meets.
+    queue_.emplace(std::make_pair(now_ + std::clamp<qint64>(delayMs, 0, kMaxDelayMs), sequence_++), entry);
     return Subscription(entry);
 }
 
