@@ -23,6 +23,12 @@ Page {
             page.StackView.view.push(AppRouter.pageUrl(AppRouter.SelectAsset), {"home": model})
     }
 
+    // Back to this page from whatever is above it (the picker); nothing to do when it is on top.
+    function closePicker() {
+        if (page.StackView.status !== StackView.Active && page.StackView.status !== StackView.Activating)
+            page.StackView.view.pop(page)
+    }
+
     StackView.onActivated: if (page.pickerWanted) page.openPicker()
 
     HomeViewModel {
@@ -30,6 +36,7 @@ Page {
 
         windowActive: page.Window.active
         onErrorMessage: (text) => errorBar.showError(text)
+        onAssetChosen: page.closePicker()
         onSelectAssetRequested: {
             if (page.StackView.status === StackView.Activating)
                 page.pickerWanted = true

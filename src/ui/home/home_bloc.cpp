@@ -84,6 +84,20 @@ rx::Stream<std::optional<Asset>> HomeBloc::assetSelectedStream() const
         .distinct();
 }
 
+rx::Stream<bool> HomeBloc::assetChosenStream() const
+{
+    // The selection's asset as it is when listened to is not a choice; each other asset after it is.
+    auto current = std::make_shared<std::optional<std::optional<QString>>>();
+    return assetSelectedStream()
+        .map([](const std::optional<Asset>& asset) { return asset ? asset->id() : std::nullopt; })
+        .where([current](const std::optional<QString>& id) {
+            const bool chosen = current->has_value() && **current != id && id.has_value();
+            *current = id;
+            return chosen;
+        })
+        .map([](const std::optional<QString>&) { return true; });
+}
+
 rx::Stream<std::optional<Screenshot>> HomeBloc::currentCaptureImageStream() const
 {
     return session_->stateStream().map([](const CaptureSessionState& state) { return state.latestCapture; }).distinct();

@@ -65,6 +65,9 @@ public:
     // allowed and nothing selected, and at every selectAsset.
     rx::Stream<bool> showSelectAssetStream() const;
     rx::Stream<std::optional<Asset>> assetSelectedStream() const;
+    // An event each time another asset becomes the selection, wherever it was chosen (this page's picker,
+    // the command line, the managed configuration): the picker, if open, has done its part.
+    rx::Stream<bool> assetChosenStream() const;
     // Once the stored selection was read.
     rx::Stream<std::optional<AssetCapture>> assetCaptureStream() const;
     // Once checked.

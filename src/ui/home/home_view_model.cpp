@@ -70,6 +70,9 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
             if (!self->assetLocked())
                 QMetaObject::invokeMethod(self, &HomeViewModel::selectAssetRequested, Qt::QueuedConnection);
         });
+    signals_.connect(
+        bloc_->assetChosenStream(), [](bool) { return 0; }, this,
+        [](HomeViewModel* self, int) { Q_EMIT self->assetChosen(); });
     // A failed sign-out shows the general error; a successful one shows nothing here: the root view
     // replaces the page.
     signals_.connect(

@@ -152,6 +152,9 @@ Q_SIGNALS:
     void windowActiveChanged();
     // Open the asset picker.
     void selectAssetRequested();
+    // Another asset became the selection (here, from the command line or by the managed configuration):
+    // the picker closes, as after a pick in it.
+    void assetChosen();
     void errorMessage(const QString& text);
 
 private:

@@ -270,6 +270,28 @@ TEST_F(HomePageTest, ThePickerOpensOnce)
     EXPECT_EQ(window->depth(), 1);
 }
 
+// An asset chosen elsewhere (the command line's --asset, the managed configuration) while the picker is
+// open closes it, as a pick in it does: the window shows the home page with the capture. It kept showing
+// "Select Asset" while the program already captured the chosen asset.
+TEST_F(HomePageTest, AnAssetChosenElsewhereClosesThePicker)
+{
+    openWindow();
+    ASSERT_TRUE(window->waitForPage("selectAssetPage")) << "nothing chosen: the picker opens by itself";
+    session->changeAsset(Asset::fromJson(Json::parse(asset.toStdString())));
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    test::processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(window->depth(), 1);
+    EXPECT_TRUE(shown("takeScreenshotButton"));
+
+    // A later choice with home on top changes nothing of the stack.
+    Asset other = Asset::fromJson(Json::parse(asset.toStdString()));
+    other = other.rebuild([](Asset::Builder& b) { b.id = QStringLiteral("another"); });
+    session->changeAsset(other);
+    test::processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(window->currentPage(), QStringLiteral("homePage"));
+    EXPECT_EQ(window->depth(), 1);
+}
+
 // The permission given elsewhere (the system's settings, after "Grant Access") shows as soon as the window
 // comes back to the front.
 TEST_F(HomePageTest, ThePermissionIsCheckedAgainWhenTheWindowComesBack)
