@@ -94,8 +94,9 @@ def main():
         assert injected > 0 and cycles > injected, "too few cycles for the faults to mean anything"
         assert upload_faults <= shown <= upload_faults + refused_renewals, \
             f"{upload_faults} (+{refused_renewals}) uploads failed by a fault, {shown} shown as failed"
-        # A trickled answer holds a cycle until the 120 s total deadline; nothing else may hold one that long.
-        assert end["longestUploadOptionsGapMs"] < 135_000, "the schedule stalled"
+        # A trickled answer holds a cycle until the 120 s total deadline, and the failed cycle is followed by the
+        # retry's pause (15 s, 30 s after a second failure in a row); nothing else may hold the schedule that long.
+        assert end["longestUploadOptionsGapMs"] < 120_000 + 30_000 + 5_000, "the schedule stalled"
         # 20 s tokens kept 10 s: one renewal in ten seconds at most, with room for refused ones tried again.
         assert renewals <= measured_s / 10 + refused_renewals + 3, f"{renewals} renewals in {measured_s:.0f} s"
         assert most_files <= 7, f"the capture folder held {most_files} files"
