@@ -83,10 +83,12 @@ TEST(SingleInstanceGuardTest, ACommandTellsNotRunningFromAnsweredFromNoAnswer)
     ASSERT_TRUE(first.tryToRun());
     bool busy = false;
     int run = 0;
-    first.setCommandHandler([&busy, &run](QByteArray command) -> QCoro::Task<QByteArray> {
+    int finished = 0;
+    first.setCommandHandler([&busy, &run, &finished](QByteArray command) -> QCoro::Task<QByteArray> {
         ++run;
         if (busy)
             co_await QCoro::sleepFor(std::chrono::seconds(3));
+        ++finished;
         co_return "echo " + command;
     });
     SingleInstanceGuard second(directory.path(), QStringLiteral("guard"));
@@ -113,6 +115,8 @@ TEST(SingleInstanceGuardTest, ACommandTellsNotRunningFromAnsweredFromNoAnswer)
     const SingleInstanceGuard::Reply late = ask(R"({"verb":"pause"})", 1000);
     EXPECT_EQ(late.outcome, Outcome::NoAnswer) << "a busy instance is not a missing one";
     EXPECT_THAT(late.problem.toStdString(), HasSubstr("no answer within 1 s"));
+    // The busy command ends in its own time; its coroutine must not outlive the test.
+    EXPECT_TRUE(test::processEventsUntil([&] { return finished == run; }, 10000));
 
     // A command is one line, and a bounded one.
     EXPECT_EQ(second.sendCommand("two\nlines", 1000).outcome, Outcome::NoAnswer);
