@@ -8,6 +8,7 @@
 // 4. Qt's default pipeline (Qt's grab, QImage::scaled, QImage::save) and the size of Qt's default PNG.
 // 5. The longest stall of the UI thread during a whole capture cycle of the repository.
 
+#include "capture/blank_frame.h"
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/png_file_writer.h"
 #include "capture/screen_capturer_repository_impl.h"
@@ -134,6 +135,12 @@ int main(int argc, char* argv[])
     const QImage grabbed = shm.grab(full);
     const double scaleOnly = medianMs([&] { NearestNeighbourScaler::scale(grabbed, 1920); });
     std::printf("parts: shm grab %.1f ms, scale %.1f ms\n", grabOnly, scaleOnly);
+    // The blank check runs on the scaled picture of every capture (on a 4K asset, the full one).
+    const QImage scaledOnce = NearestNeighbourScaler::scale(grabbed, 1920);
+    const double blank1920 = medianMs([&] { BlankFrame::isBlank(scaledOnce); });
+    const double blank3840 = medianMs([&] { BlankFrame::isBlank(grabbed); });
+    std::printf("blank check: %.2f ms on the 1920 picture = %.2fx the scale step; %.2f ms on the 3840 one = %.2fx\n",
+                blank1920, blank1920 / scaleOnly, blank3840, blank3840 / scaleOnly);
     const double floor = medianMs([&] { deflateRows(NearestNeighbourScaler::scale(shm.grab(full), 1920)); });
 
     const QString imported = folder.filePath(QStringLiteral("import.png"));

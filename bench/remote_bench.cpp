@@ -147,6 +147,8 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         QCoro::Task<> saveFirstTime(bool) override { co_return; }
         rx::Stream<bool> uploadRetryStream() override { return rx::just(true); }
         QCoro::Task<> saveUploadRetry(bool) override { co_return; }
+        rx::Stream<bool> uploadBlankFramesStream() override { return rx::just(false); }
+        QCoro::Task<> saveUploadBlankFrames(bool) override { co_return; }
         QCoro::Task<> logout() override { co_return; }
     };
     GraphqlApiService api(client, std::make_shared<TeamOnly>());

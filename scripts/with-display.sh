@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
 # Runs a command with an X display and a private D-Bus session: the current display when there is one,
-# otherwise a fresh Xvfb (1280x1024, 24-bit) that ends with the command.
+# otherwise a fresh Xvfb (1280x1024, 24-bit) that ends with the command. A bare Xvfb is black, which the
+# program holds back as a blank screen: the fresh one gets a desktop of sorts, a plaid backdrop and a
+# clock, so that a first capture is a picture.
 set -euo pipefail
 
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+clock_pid=""
+cleanup() {
+  [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${BREVALO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the backdrop stays when the last client leaves.
+    Xvfb ":$n" -screen 0 "${BREVALO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    command -v xsetroot >/dev/null && xsetroot -mod 24 24 -fg '#3d7ea6' -bg '#16324f' 2>/dev/null || true
+    if command -v xclock >/dev/null; then
+      xclock -digital -update 1 -geometry -16+16 -bg '#fafafa' >/dev/null 2>&1 &
+      clock_pid=$!
+    fi
     break
   done
 fi

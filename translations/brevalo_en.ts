@@ -317,5 +317,40 @@ Please try again later.</source>
         <comment>captures_failing</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Screen locked</source>
+        <comment>held_locked</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display off</source>
+        <comment>held_display_off</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blank screen</source>
+        <comment>held_blank</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen recording not allowed</source>
+        <comment>held_no_permission</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: nothing on the sign yet</source>
+        <comment>held_nothing_yet</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the sign keeps the capture of %2</source>
+        <comment>held_sign_keeps</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload blank screens too</source>
+        <comment>upload_blank_screens</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -127,6 +127,13 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
     } else {
         status["lastCapture"] = nullptr;
     }
+    // Why the sign keeps its picture rather than getting the screen; the desktop's refusal counts too.
+    if (state.held)
+        status["held"] = holdReasonKey(state.held->reason).toStdString();
+    else if (state.accessAllowed == false)
+        status["held"] = holdReasonKey(HoldReason::NoPermission).toStdString();
+    else
+        status["held"] = nullptr;
     status["nextCaptureDue"] = state.nextCaptureAt ? Json(isoTime(*state.nextCaptureAt)) : Json(nullptr);
     status["version"] = build::version;
     return status;

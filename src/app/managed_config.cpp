@@ -26,7 +26,14 @@ const std::pair<const char*, const char*> keys[] = {
     {"clientSecret", "BREVALO_CLIENT_SECRET"},
     {"team", nullptr},
     {"asset", nullptr},
+    {"uploadBlankFrames", nullptr},
 };
+
+// The keys whose value is true or false rather than a text.
+bool isSwitch(const std::string& key)
+{
+    return key == "uploadBlankFrames";
+}
 
 const char* keyFor(const char* variable)
 {
@@ -100,6 +107,12 @@ ManagedConfig ManagedConfig::load(const QString& path)
                                        [&key = key](const auto& entry) { return key == entry.first; });
         if (!known)
             throw ConfigError(where + ": unknown key \"" + key + "\"");
+        if (isSwitch(key)) {
+            if (!value.is_boolean())
+                throw ConfigError(where + ": \"" + key + "\" must be true or false");
+            config.switches_[key] = value.get<bool>();
+            continue;
+        }
         if (!value.is_string() || value.get<std::string>().empty())
             throw ConfigError(where + ": \"" + key + "\" must be a text that is not empty");
         config.values_[key] = QString::fromStdString(value.get<std::string>());
@@ -111,6 +124,12 @@ std::optional<QString> ManagedConfig::text(const std::string& key) const
 {
     const auto found = values_.find(key);
     return found == values_.end() ? std::nullopt : std::optional<QString>(found->second);
+}
+
+std::optional<bool> ManagedConfig::uploadBlankFrames() const
+{
+    const auto found = switches_.find("uploadBlankFrames");
+    return found == switches_.end() ? std::nullopt : std::optional<bool>(found->second);
 }
 
 std::optional<QString> ManagedConfig::value(const char* variable) const

@@ -12,7 +12,8 @@ namespace brevalo {
 
 // The system-wide configuration an administrator sets for every user of a PC: a JSON object with the
 // endpoints ("serverUrl", "graphqlUrl", "graphqlWebSocketUrl", "uploadUrl"), the OAuth client ("clientId",
-// "clientSecret") and, optionally, the "team" and "asset" to use. A value set there wins over the
+// "clientSecret") and, optionally, the "team" and "asset" to use and whether blank frames are uploaded all
+// the same ("uploadBlankFrames", true or false). A value set there wins over the
 // environment's and the build's. A missing file is an empty configuration; a file that cannot be used
 // (not a JSON object, an unknown key, a value that is not a text; on Linux and macOS one that another user
 // than root or the program's own may have written) is refused with a message naming it.
@@ -32,6 +33,7 @@ public:
     std::optional<QString> value(const char* variable) const;
     std::optional<QString> team() const { return text("team"); }
     std::optional<QString> asset() const { return text("asset"); }
+    std::optional<bool> uploadBlankFrames() const;
 
     // The file's values first, then the environment's.
     ProdConfig::EnvironmentLookup over(ProdConfig::EnvironmentLookup environment) const;
@@ -43,6 +45,7 @@ private:
 
     QString path_;
     std::map<std::string, QString> values_;
+    std::map<std::string, bool> switches_;
 };
 
 } // namespace brevalo

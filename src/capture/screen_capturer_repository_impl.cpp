@@ -1,9 +1,11 @@
 #include "capture/screen_capturer_repository_impl.h"
 
+#include "capture/blank_frame.h"
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/png_file_writer.h"
 #include "data/exceptions/exceptions.h"
 #include "platform/screen_capture_service.h"
+#include "platform/screen_lock_monitor.h"
 #include "utils/log_categories.h"
 #include "utils/standard_output.h"
 
@@ -47,9 +49,10 @@ void logImage(const QImage& image)
 
 ScreenCapturerRepositoryImpl::ScreenCapturerRepositoryImpl(std::shared_ptr<ScreenCaptureService> service,
                                                            std::function<QString()> documentsFolder,
-                                                           std::function<qint64()> currentMillis)
+                                                           std::function<qint64()> currentMillis,
+                                                           std::shared_ptr<ScreenLockMonitor> lockMonitor)
     : service_(std::move(service)), documentsFolder_(std::move(documentsFolder)),
-      currentMillis_(std::move(currentMillis))
+      currentMillis_(std::move(currentMillis)), lockMonitor_(std::move(lockMonitor))
 {}
 
 QString ScreenCapturerRepositoryImpl::captureFolder(const QString& documents)
@@ -58,32 +61,18 @@ QString ScreenCapturerRepositoryImpl::captureFolder(const QString& documents)
     return documents + separator + QStringLiteral("brevalo_screen_capture") + separator + QStringLiteral("Screenshots");
 }
 
-bool ScreenCapturerRepositoryImpl::looksBlank(const QImage& capture)
-{
-    if (capture.isNull())
-        return true;
-    // A grid of samples is enough: any real desktop has more than one colour somewhere on it.
-    const QRgb first = capture.pixel(0, 0) & RGB_MASK;
-    for (int y = 0; y < capture.height(); y += qMax(1, capture.height() / 64)) {
-        for (int x = 0; x < capture.width(); x += qMax(1, capture.width() / 64)) {
-            if ((capture.pixel(x, y) & RGB_MASK) != first)
-                return false;
-        }
-    }
-    return true;
-}
-
-void ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, const QString& path, int width)
+bool ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, const QString& path, int width, bool keepBlank)
 {
     logImage(capture);
-    if (capture.width() > width) {
-        const QImage scaled = NearestNeighbourScaler::scale(capture, width);
-        PngFileWriter::write(scaled, path);
-        logImage(scaled);
-    } else {
-        // Never enlarged: a capture as wide as the target or narrower is kept as it came.
-        PngFileWriter::write(capture, path);
-    }
+    // Never enlarged: a capture as wide as the target or narrower is kept as it came.
+    const QImage kept = capture.width() > width ? NearestNeighbourScaler::scale(capture, width) : capture;
+    if (kept.width() != capture.width())
+        logImage(kept);
+    // Judged on the scaled picture: what the sign would show, at a quarter of the cost for a 4K screen.
+    if (!keepBlank && BlankFrame::isBlank(kept))
+        return false;
+    PngFileWriter::write(kept, path);
+    return true;
 }
 
 void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& folder, const QString& inUse)
@@ -103,6 +92,26 @@ void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& f
     }
 }
 
+std::optional<HoldReason> ScreenCapturerRepositoryImpl::heldBeforeCapture()
+{
+    if (!lockMonitor_)
+        return std::nullopt;
+    switch (lockMonitor_->state()) {
+    case ScreenLockMonitor::State::Locked:
+        return HoldReason::Locked;
+    case ScreenLockMonitor::State::DisplayOff:
+        return HoldReason::DisplayOff;
+    case ScreenLockMonitor::State::Shown:
+        break;
+    }
+    return std::nullopt;
+}
+
+qint64 ScreenCapturerRepositoryImpl::heldProbeMs() const
+{
+    return service_->heldProbeMs();
+}
+
 void ScreenCapturerRepositoryImpl::prepareCapture()
 {
     service_->prepareCapture();
@@ -115,6 +124,9 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     qCDebug(lcCapture) << "ScreenCapturerRepositoryImpl::captureScreen" << allowed;
     if (!allowed)
         throw CaptureScreenPermissionException();
+
+    if (const std::optional<HoldReason> held = heldBeforeCapture())
+        throw CaptureHeldException(*held);
 
     const QString documents = documentsFolder_();
     if (documents.isEmpty())
@@ -131,13 +143,11 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     const QImage capture = co_await capturing;
     if (capture.isNull())
         throw CaptureScreenFailedException();
-    if (looksBlank(capture))
-        qCWarning(lcCapture) << "the capture is of one colour; the display may be locked or asleep";
-
     // Scaling and encoding a 4K frame take a few hundred milliseconds: never on the UI thread.
-    auto keeping = QtConcurrent::run([capture, path, width]() -> std::exception_ptr {
+    auto keeping = QtConcurrent::run([capture, path, width, keepBlank = uploadBlankFrames_]() -> std::exception_ptr {
         try {
-            keepCapture(capture, path, width);
+            if (!keepCapture(capture, path, width, keepBlank))
+                throw CaptureHeldException(HoldReason::Blank);
             return nullptr;
         } catch (...) {
             return std::current_exception();

@@ -31,6 +31,7 @@
 #include "di/rest_module.h"
 #include "domain/capture_access_allowed_use_case.h"
 #include "domain/capture_session.h"
+#include "domain/capture_switch_use_cases.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_app_options_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
@@ -52,7 +53,6 @@
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
-#include "domain/upload_retry_use_cases.h"
 #include "l10n/message_catalogue.h"
 #include "platform/capture_grant_store.h"
 #include "platform/common/qt_palette_appearance.h"
@@ -63,6 +63,7 @@
 #include "platform/launch_at_startup_service.h"
 #include "platform/platform_factory.h"
 #include "platform/screen_capture_service.h"
+#include "platform/screen_lock_monitor.h"
 #include "platform/sleep_monitor.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
@@ -148,6 +149,7 @@ void registerDesktopShell(ServiceLocator& l)
     });
     l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
     l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
+    l.registerLazySingleton<ScreenLockMonitor>([] { return createScreenLockMonitor(); });
     l.registerLazySingleton<AppViewState>(
         [&l] { return std::make_shared<AppViewState>(l.get<TrayService>(), l.get<WindowService>(), trayIconAsset()); });
     l.registerLazySingleton<SystemAppearance>([] { return std::make_shared<QtPaletteAppearance>(); });
@@ -228,7 +230,7 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         return std::make_shared<ScreenCapturerRepositoryImpl>(
             l.get<ScreenCaptureService>(),
             [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); },
-            [] { return QDateTime::currentMSecsSinceEpoch(); });
+            [] { return QDateTime::currentMSecsSinceEpoch(); }, l.get<ScreenLockMonitor>());
     });
     l.registerFactory<CaptureAccessAllowedUseCase>(
         [&l] { return std::make_shared<CaptureAccessAllowedUseCase>(l.get<ScreenCapturerRepository>()); });
@@ -323,6 +325,10 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<GetUploadRetryStreamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveUploadRetryUseCase>(
         [&l] { return std::make_shared<SaveUploadRetryUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetUploadBlankFramesStreamUseCase>(
+        [&l] { return std::make_shared<GetUploadBlankFramesStreamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveUploadBlankFramesUseCase>(
+        [&l] { return std::make_shared<SaveUploadBlankFramesUseCase>(l.get<SettingRepository>()); });
     // What runs while a user is signed in, for the whole run.
     l.registerLazySingleton<CaptureSession>([&l] {
         return std::make_shared<CaptureSession>(
@@ -336,6 +342,8 @@ void initLocator(ServiceLocator& l, const std::string& environment)
                 .capture = l.get<IntervalCaptureScreenUseCase>(),
                 .uploadRetry = l.get<GetUploadRetryStreamUseCase>(),
                 .saveUploadRetry = l.get<SaveUploadRetryUseCase>(),
+                .uploadBlankFrames = l.get<GetUploadBlankFramesStreamUseCase>(),
+                .saveUploadBlankFrames = l.get<SaveUploadBlankFramesUseCase>(),
             },
             *l.get<rx::Scheduler>(), [] { return QDateTime::currentMSecsSinceEpoch(); });
     });
@@ -381,7 +389,13 @@ void startCaptureSession(ServiceLocator& l)
         link->reconnectNow();
         session->resumed();
     });
+    l.get<ScreenLockMonitor>()->setChangeHandler([session] { session->screenChanged(); });
     l.get<ManagedChoice>()->start();
+    // The managed value is stored as the user's, so that every view shows what is used.
+    if (l.isRegistered<ManagedConfig>()) {
+        if (const std::optional<bool> blank = l.get<ManagedConfig>()->uploadBlankFrames())
+            l.get<SettingRepository>()->saveUploadBlankFrames(*blank).then([] {}, [](const std::exception&) {});
+    }
     session->start();
 }
 
@@ -396,6 +410,7 @@ ViewServices viewServices(ServiceLocator& l)
         const auto managed = l.get<ManagedConfig>();
         services.teamManaged = managed->team().has_value();
         services.assetManaged = managed->asset().has_value();
+        services.uploadBlankFramesManaged = managed->uploadBlankFrames().has_value();
     }
     services.appBloc = [&l] {
         return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),

@@ -1,12 +1,13 @@
 #include "domain/capture_session.h"
 
+#include "data/exceptions/exceptions.h"
 #include "domain/capture_access_allowed_use_case.h"
+#include "domain/capture_switch_use_cases.h"
 #include "domain/get_asset_selected_stream_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
-#include "domain/upload_retry_use_cases.h"
 #include "utils/log_categories.h"
 #include "utils/standard_output.h"
 #include "utils/streams/scheduler.h"
@@ -176,6 +177,14 @@ void CaptureSession::signIn()
     signedIn_ += uploadRetryChange_.stream()
                      .switchMap([saveRetry](bool on) { return saveRetry->call(on); })
                      .listen([](const Result<VoidParams>&) {});
+    signedIn_ += useCases_.uploadBlankFrames->call().distinct().listen([this](bool on) {
+        useCases_.capture->setUploadBlankFrames(on);
+        update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
+    });
+    const auto saveBlank = useCases_.saveUploadBlankFrames;
+    signedIn_ += uploadBlankFramesChange_.stream()
+                     .switchMap([saveBlank](bool on) { return saveBlank->call(on); })
+                     .listen([](const Result<VoidParams>&) {});
 
     userReloadDelayMs_ = firstRetryMs;
     loadTrigger_.add(true);
@@ -188,6 +197,7 @@ void CaptureSession::signOut()
     signedIn_.clear();
     userReloadTimer_.cancel();
     cancelSchedule();
+    lastUploadedAt_.reset();
     accessAllowed_.add(false);
     if (state().signedIn)
         qCDebug(lcCapture) << "CaptureSession: signed out";
@@ -231,10 +241,12 @@ void CaptureSession::recheckAccess()
 void CaptureSession::changeAsset(const Asset& asset)
 {
     restartWanted_ = true;
+    lastUploadedAt_.reset();
     changeSelection(AssetCaptureParam::assetChosen, asset);
     update([](CaptureSessionState& state) {
         state.latestCapture.reset();
         state.lastCycle.reset();
+        state.held.reset();
     });
 }
 
@@ -260,6 +272,11 @@ void CaptureSession::stop()
 void CaptureSession::setUploadRetry(bool on)
 {
     uploadRetryChange_.add(on);
+}
+
+void CaptureSession::setUploadBlankFrames(bool on)
+{
+    uploadBlankFramesChange_.add(on);
 }
 
 void CaptureSession::changeSelection(int type, std::any data)
@@ -306,6 +323,7 @@ void CaptureSession::cancelSchedule()
     cycleRunning_ = false;
     failures_ = 0;
     clearDue();
+    update([](CaptureSessionState& state) { state.held.reset(); });
 }
 
 void CaptureSession::clearDue()
@@ -344,44 +362,84 @@ void CaptureSession::runCycle()
 {
     cycleRunning_ = true;
     clearDue();
-    auto succeeded = std::make_shared<bool>(true);
+    auto outcome = std::make_shared<Outcome>(Outcome::Succeeded);
     cycle_ =
         useCases_.capture->cycle(plan_->asset)
             .listen(
-                [this, succeeded](const Screenshot& screenshot) {
+                [this, outcome](const Screenshot& screenshot) {
                     print(QStringLiteral("CaptureSession: ") + screenshot.toText());
                     const CaptureReport report{statusOf(screenshot), screenshot.createMillisecondsSinceEpoch(), {}};
-                    *succeeded = !report.failed();
+                    *outcome = report.failed() ? Outcome::Failed : Outcome::Succeeded;
+                    if (report.status == CaptureReport::Status::Uploaded)
+                        lastUploadedAt_ = report.at;
+                    if (state().held)
+                        qCWarning(lcCapture) << "the screen shows a picture again";
                     update([&](CaptureSessionState& state) {
                         state.latestCapture = screenshot;
                         state.lastCycle = report;
+                        state.held.reset();
                     });
                 },
-                [this, succeeded](const rx::Error& error) {
+                [this, outcome](const rx::Error& error) {
+                    try {
+                        std::rethrow_exception(error);
+                    } catch (const CaptureHeldException& held) {
+                        *outcome = Outcome::Held;
+                        hold(held.reason());
+                        return;
+                    } catch (...) {
+                    }
                     const QString text = ErrorValue::fromException(error).toText();
                     qCWarning(lcCapture).noquote() << "capture failed:" << text;
                     print(QStringLiteral("CaptureSession: capture failed: ") + text);
-                    *succeeded = false;
+                    *outcome = Outcome::Failed;
                     const CaptureReport report{CaptureReport::Status::CaptureFailed, wallClock_(), text};
-                    update([&](CaptureSessionState& state) { state.lastCycle = report; });
+                    update([&](CaptureSessionState& state) {
+                        state.lastCycle = report;
+                        state.held.reset();
+                    });
                     // The desktop may have taken the permission back (Wayland's portal forgets a refused one):
                     // the screens then ask for it instead of failing at every capture.
                     accessTrigger_.add(true);
                 },
-                [this, succeeded] { onCycleEnd(*succeeded); });
+                [this, outcome] { onCycleEnd(*outcome); });
 }
 
-void CaptureSession::onCycleEnd(bool succeeded)
+void CaptureSession::hold(HoldReason reason)
+{
+    const std::optional<CaptureHold>& current = state().held;
+    if (current && current->reason == reason)
+        return;
+    // Once per change, not per look at the screen.
+    const QString line = QStringLiteral("CaptureSession: held back (") + holdReasonKey(reason) +
+                         QStringLiteral("); the sign keeps its picture");
+    qCWarning(lcCapture).noquote() << line;
+    print(line);
+    const CaptureHold held{reason, wallClock_(), lastUploadedAt_};
+    update([&](CaptureSessionState& state) { state.held = held; });
+}
+
+void CaptureSession::onCycleEnd(Outcome outcome)
 {
     cycleRunning_ = false;
     if (!plan_)
         return;
     const qint64 now = wallClock_();
     const qint64 regular = nextTickAfter(now);
-    if (succeeded) {
+    switch (outcome) {
+    case Outcome::Succeeded:
         failures_ = 0;
         arm(regular, false);
         return;
+    case Outcome::Held: {
+        // Looked at again soon, whatever the period: the sign should get the screen back within a moment of
+        // an unlock. Where looking means hiding the window every second, the regular tick does it.
+        const std::optional<qint64> probe = useCases_.capture->heldProbeMs(state().held->reason);
+        arm(probe ? now + *probe : std::max(regular, now + firstRetryMs), false);
+        return;
+    }
+    case Outcome::Failed:
+        break;
     }
     const qint64 pause = firstRetryMs << std::min(failures_, 20);
     ++failures_;
@@ -389,6 +447,15 @@ void CaptureSession::onCycleEnd(bool succeeded)
     // Whatever the period (back to back included), a failed cycle is followed by the retry's pause, up to
     // five minutes: a service that fails every upload must not be asked hundreds of times a minute.
     arm(retry ? now + pause : std::max(regular, now + std::min(pause, maxRetryMs)), retry);
+}
+
+void CaptureSession::screenChanged()
+{
+    if (!plan_ || cycleRunning_ || !state().held)
+        return;
+    qCDebug(lcCapture) << "CaptureSession: the screen changed while held back";
+    dueTimer_.cancel();
+    runCycle();
 }
 
 qint64 CaptureSession::nextTickAfter(qint64 now)

@@ -2,7 +2,9 @@
 
 #include "data/models/asset.h"
 #include "data/models/asset_capture.h"
+#include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
+#include "domain/capture_switch_use_cases.h"
 #include "domain/save_asset_capture_use_case.h"
 #include "domain/user_state.h"
 #include "utils/streams/subject.h"
@@ -21,10 +23,8 @@ class Scheduler;
 class CaptureAccessAllowedUseCase;
 class GetAssetCaptureStreamUseCase;
 class GetAuthStateStreamUseCase;
-class GetUploadRetryStreamUseCase;
 class IntervalCaptureScreenUseCase;
 class LoadUserInfoUseCase;
-class SaveUploadRetryUseCase;
 class SubscribeAssetUseCase;
 
 // How the latest capture cycle ended, or that it is uploading.
@@ -41,6 +41,18 @@ struct CaptureReport {
     bool operator==(const CaptureReport&) const = default;
 };
 
+// The screen showed nothing worth putting on the sign (locked, switched off, blank), and the captures are
+// held back until it does.
+struct CaptureHold {
+    HoldReason reason = HoldReason::Blank;
+    // When the screen first showed it, milliseconds since the epoch.
+    qint64 since = 0;
+    // The capture that the sign keeps meanwhile: the time of the latest one uploaded, if any.
+    std::optional<qint64> signKeeps;
+
+    bool operator==(const CaptureHold&) const = default;
+};
+
 // Everything the session knows, as one value: what the screens, the tray and a status query show.
 struct CaptureSessionState {
     bool signedIn = false;
@@ -53,12 +65,15 @@ struct CaptureSessionState {
     // The latest capture with its upload status; a later capture that fails leaves it.
     std::optional<Screenshot> latestCapture;
     std::optional<CaptureReport> lastCycle;
+    // Present while captures are held back; the latest cycle that ran to an upload or failed stays above.
+    std::optional<CaptureHold> held;
     // When the next cycle is due, in milliseconds since the epoch; absent while nothing is scheduled and
     // while a cycle runs.
     std::optional<qint64> nextCaptureAt;
     // Whether that next cycle is a retry of a failed one.
     bool retryScheduled = false;
     bool uploadRetry = true;
+    bool uploadBlankFrames = false;
 
     bool operator==(const CaptureSessionState&) const = default;
 };
@@ -72,8 +87,12 @@ struct CaptureSessionState {
 // its resolution keeps the grid. A tick that comes while a cycle runs is skipped. After a failed cycle
 // another one, with a fresh capture, follows after 15 s, 30 s, 60 s, ... as long as that comes before the
 // next regular tick; whatever the period, the next cycle never comes sooner than that pause (at most five
-// minutes). A success returns to the grid. Due times are kept on the wall clock, so
-// that after a suspend a capture that fell due meanwhile runs at once (resumed()).
+// minutes). A success returns to the grid.
+//
+// A capture that the screen holds back (locked, switched off, blank) is neither uploaded nor a failure:
+// the sign keeps its picture, and the screen is looked at again every second or so (as the capturer
+// says) until it shows something; an unlock that the desktop tells runs a cycle at once. Due times are kept on the wall
+// clock, so that after a suspend a capture that fell due meanwhile runs at once (resumed()).
 class CaptureSession {
 public:
     struct UseCases {
@@ -86,6 +105,8 @@ public:
         std::shared_ptr<IntervalCaptureScreenUseCase> capture;
         std::shared_ptr<GetUploadRetryStreamUseCase> uploadRetry;
         std::shared_ptr<SaveUploadRetryUseCase> saveUploadRetry;
+        std::shared_ptr<GetUploadBlankFramesStreamUseCase> uploadBlankFrames;
+        std::shared_ptr<SaveUploadBlankFramesUseCase> saveUploadBlankFrames;
     };
     // Milliseconds since the epoch.
     using WallClock = std::function<qint64()>;
@@ -123,8 +144,12 @@ public:
     // Removes the selection.
     void stop();
     void setUploadRetry(bool on);
+    // Whether a blank picture is uploaded all the same (a dashboard that is one colour on purpose).
+    void setUploadBlankFrames(bool on);
     // The computer woke up from sleep.
     void resumed();
+    // The screen's lock or power may have changed: a held capture is tried again at once.
+    void screenChanged();
 
 private:
     struct Plan {
@@ -146,7 +171,9 @@ private:
     void clearDue();
     void onDue();
     void runCycle();
-    void onCycleEnd(bool succeeded);
+    enum class Outcome { Succeeded, Failed, Held };
+    void onCycleEnd(Outcome outcome);
+    void hold(HoldReason reason);
     qint64 nextTickAfter(qint64 now);
 
     UseCases useCases_;
@@ -162,6 +189,7 @@ private:
     rx::PublishSubject<std::optional<AssetCapture>> selectionDelivered_;
     rx::PublishSubject<AssetCaptureParam> selectionChange_;
     rx::PublishSubject<bool> uploadRetryChange_;
+    rx::PublishSubject<bool> uploadBlankFramesChange_;
     rx::Subscription userReloadTimer_;
     qint64 userReloadDelayMs_ = firstRetryMs;
 
@@ -172,6 +200,8 @@ private:
     bool cycleRunning_ = false;
     // Failed cycles in a row; the retry pause doubles with them.
     int failures_ = 0;
+    // When the latest capture that reached the sign was taken.
+    std::optional<qint64> lastUploadedAt_;
     // The next selection restarts the schedule with a capture at once, whatever it changed: the user
     // chose an asset or asked for a capture.
     bool restartWanted_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/asset.h"
+#include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
 #include "utils/async_mutex.h"
 #include "utils/streams/stream.h"
@@ -8,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 
 namespace brevalo {
 
@@ -42,8 +44,13 @@ public:
     static int snapshotWidth(const Asset& asset);
 
     // At most two values (uploading, then uploaded or upload failed) and the end; a failed capture ends
-    // with its error and no value. Nothing runs until it is listened to.
+    // with its error and no value, a held one with CaptureHeldException. Nothing runs until it is listened
+    // to. A screen that is known to be locked or off is not captured, and the window stays where it is.
     rx::Stream<Screenshot> cycle(const Asset& asset);
+    // How soon a held capture should be tried again: absent when trying would hide the window, which is on
+    // screen, every time (a blank frame is only known by capturing it).
+    std::optional<qint64> heldProbeMs(HoldReason reason) const;
+    void setUploadBlankFrames(bool on);
 
 private:
     static QCoro::Task<> runCycle(std::shared_ptr<IntervalCaptureScreenUseCase> self, Asset asset,

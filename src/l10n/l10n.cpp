@@ -218,6 +218,11 @@ QString S::retryUploads() const
     return tr("Retry failed uploads", "retry_uploads");
 }
 
+QString S::uploadBlankScreens() const
+{
+    return tr("Upload blank screens too", "upload_blank_screens");
+}
+
 QString S::displayMode() const
 {
     return tr("Display mode", "display_mode");
@@ -346,6 +351,28 @@ QString S::uploadsRecovered(const QString& time) const
 QString S::capturesFailing(const QString& since) const
 {
     return tr("Screen captures are failing (since %1). The program keeps trying.", "captures_failing").arg(since);
+}
+
+QString S::heldBack(HoldReason reason, const QString& keptTime) const
+{
+    QString why;
+    switch (reason) {
+    case HoldReason::Locked:
+        why = tr("Screen locked", "held_locked");
+        break;
+    case HoldReason::DisplayOff:
+        why = tr("Display off", "held_display_off");
+        break;
+    case HoldReason::Blank:
+        why = tr("Blank screen", "held_blank");
+        break;
+    case HoldReason::NoPermission:
+        why = tr("Screen recording not allowed", "held_no_permission");
+        break;
+    }
+    if (keptTime.isEmpty())
+        return tr("%1: nothing on the sign yet", "held_nothing_yet").arg(why);
+    return tr("%1: the sign keeps the capture of %2", "held_sign_keeps").arg(why, keptTime);
 }
 
 } // namespace brevalo

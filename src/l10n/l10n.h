@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/models/capture_hold.h"
 #include "data/models/locale.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,7 @@ public:
     QString applicationPreferences() const;
     QString autostart() const;
     QString retryUploads() const;
+    QString uploadBlankScreens() const;
     QString displayMode() const;
     QString systemMode() const;
     QString lightMode() const;
@@ -106,6 +108,9 @@ public:
     QString uploadsFailing(const QString& since) const;
     QString uploadsRecovered(const QString& time) const;
     QString capturesFailing(const QString& since) const;
+    // Why captures are held back and what the sign shows meanwhile: "Screen locked: the sign keeps the
+    // capture of 14:02"; with an empty time, nothing was uploaded yet.
+    QString heldBack(HoldReason reason, const QString& keptTime) const;
 };
 
 } // namespace brevalo

@@ -46,6 +46,7 @@ class MessageCatalogue : public QObject {
     Q_PROPERTY(QString password READ password NOTIFY changed FINAL)
     Q_PROPERTY(QString passwordHint READ passwordHint NOTIFY changed FINAL)
     Q_PROPERTY(QString retryUploads READ retryUploads NOTIFY changed FINAL)
+    Q_PROPERTY(QString uploadBlankScreens READ uploadBlankScreens NOTIFY changed FINAL)
     Q_PROPERTY(QString search READ search NOTIFY changed FINAL)
     Q_PROPERTY(QString selectAsset READ selectAsset NOTIFY changed FINAL)
     Q_PROPERTY(QString stop READ stop NOTIFY changed FINAL)
@@ -83,6 +84,7 @@ public:
     QString password() const { return S::current().password(); }
     QString passwordHint() const { return S::current().passwordHint(); }
     QString retryUploads() const { return S::current().retryUploads(); }
+    QString uploadBlankScreens() const { return S::current().uploadBlankScreens(); }
     QString search() const { return S::current().search(); }
     QString selectAsset() const { return S::current().selectAsset(); }
     QString stop() const { return S::current().stop(); }

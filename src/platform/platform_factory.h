@@ -11,6 +11,7 @@ class DeviceInfoService;
 class DisplayWakeLock;
 class LaunchAtStartupService;
 class ScreenCaptureService;
+class ScreenLockMonitor;
 class SleepMonitor;
 
 // Implemented once per operating system; CMake compiles the one file of the system being built.
@@ -22,6 +23,7 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService();
 // The grant store keeps a permission that the desktop hands out, where one does (Wayland's portal).
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants);
 std::shared_ptr<SleepMonitor> createSleepMonitor();
+std::shared_ptr<ScreenLockMonitor> createScreenLockMonitor();
 // The tray icon's asset: ICO on Windows, PNG elsewhere.
 QString trayIconAsset();
 // Sets up the process's memory allocator for a program that handles a full-screen picture every few

@@ -21,6 +21,9 @@ public:
     // A capture follows shortly (the window is being hidden): whatever the capture needs that can be made
     // ready without the screen is made ready now, off the UI thread. The next capture uses it.
     virtual void prepareCapture() {}
+    // How soon a capture that showed a blank screen is worth trying again: a grab of the X server costs a
+    // few milliseconds; a portal's capture opens a session that the desktop may show.
+    virtual qint64 heldProbeMs() const { return 1000; }
 };
 
 } // namespace brevalo

@@ -106,7 +106,7 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
 {
     EXPECT_TRUE(ManagedConfig::systemPath().isEmpty()) << "no file yet";
     const QString path = write(R"({"serverUrl":"https://signage.example.com","clientId":"managed-client",)"
-                               R"("team":"Lobby Screens","asset":"Boardroom"})");
+                               R"("team":"Lobby Screens","asset":"Boardroom","uploadBlankFrames":true})");
     ASSERT_EQ(ManagedConfig::systemPath(), path) << "found in the second of the folders";
     const ManagedConfig managed = ManagedConfig::load(path);
     const auto lookup = managed.over(environment({{"BREVALO_SERVER_URL", QStringLiteral("http://127.0.0.1:1/")},
@@ -118,6 +118,8 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     EXPECT_EQ(ProdConfig::credentialsFromEnvironment(lookup).id(), QStringLiteral("managed-client"));
     EXPECT_EQ(managed.team(), QStringLiteral("Lobby Screens"));
     EXPECT_EQ(managed.asset(), QStringLiteral("Boardroom"));
+    EXPECT_EQ(managed.uploadBlankFrames(), true);
+    EXPECT_EQ(ManagedConfig::load(QString()).uploadBlankFrames(), std::nullopt);
     EXPECT_TRUE(ManagedConfig::load(QString()).over(environment({}))("BREVALO_SERVER_URL") == std::nullopt);
 }
 
@@ -129,6 +131,7 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
         {R"({"serverURL":"https://x"})", "unknown key \"serverURL\""},
         {R"({"clientId":42})", "\"clientId\" must be a text"},
         {R"({"team":""})", "\"team\" must be a text"},
+        {R"({"uploadBlankFrames":"yes"})", "\"uploadBlankFrames\" must be true or false"},
         {QByteArray(ManagedConfig::kMaxFileBytes + 10, ' '), "is larger than"},
     };
     for (const auto& [text, message] : cases) {

@@ -3,6 +3,7 @@
 #include "data/exceptions/exceptions.h"
 #include "domain/capture_access_allowed_use_case.h"
 #include "platform/screen_capture_service.h"
+#include "platform/screen_lock_monitor.h"
 #include "support/await.h"
 #include "support/capture_pictures.h"
 #include "support/fake_screen.h"
@@ -18,6 +19,14 @@ namespace {
 
 using test::await;
 
+class SetLockMonitor : public ScreenLockMonitor {
+public:
+    State state() override { return current; }
+    void setChangeHandler(std::function<void()>) override {}
+
+    State current = State::Shown;
+};
+
 using test::FakeScreen;
 
 class ScreenCapturerRepositoryTest : public testing::Test {
@@ -30,12 +39,13 @@ protected:
                 ++documentLookups;
                 return documents.path();
             },
-            [this] { return ++now; });
+            [this] { return ++now; }, lock);
     }
     QString folder() const { return ScreenCapturerRepositoryImpl::captureFolder(documents.path()); }
 
     QTemporaryDir documents;
     std::shared_ptr<FakeScreen> screen = std::make_shared<FakeScreen>();
+    std::shared_ptr<SetLockMonitor> lock = std::make_shared<SetLockMonitor>();
     int documentLookups = 0;
     qint64 now = 1797411845000;
 };
@@ -152,17 +162,49 @@ TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ScreenCapturerRepositoryTest, AccessUseCasesAndBlankFrames)
+TEST_F(ScreenCapturerRepositoryTest, AccessUseCases)
 {
     const auto allowed = std::make_shared<CaptureAccessAllowedUseCase>(repository());
     const Result<bool> result = test::firstValue(allowed->call(voidParams));
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.success()->result(), true);
+}
 
-    QImage black(320, 200, QImage::Format_RGB32);
-    black.fill(Qt::black);
-    EXPECT_TRUE(ScreenCapturerRepositoryImpl::looksBlank(black));
-    EXPECT_FALSE(ScreenCapturerRepositoryImpl::looksBlank(test::patternPicture(QSize(320, 200))));
+HoldReason heldFor(const std::function<void()>& capture)
+{
+    try {
+        capture();
+    } catch (const CaptureHeldException& held) {
+        return held.reason();
+    }
+    ADD_FAILURE() << "the capture was not held back";
+    return HoldReason::NoPermission;
+}
+
+// A locked or switched-off screen is not even grabbed; a blank frame is grabbed and judged, and kept only
+// when blank frames are wanted. A held capture leaves no file to be taken for the latest.
+TEST_F(ScreenCapturerRepositoryTest, HeldCapturesKeepNoFile)
+{
+    const auto capturer = repository();
+    screen->screen = test::patternPicture(QSize(1920, 1080));
+    const auto capture = [&] { await(capturer->captureScreen(QStringLiteral("a"), 1920)); };
+
+    lock->current = ScreenLockMonitor::State::Locked;
+    EXPECT_EQ(heldFor(capture), HoldReason::Locked);
+    lock->current = ScreenLockMonitor::State::DisplayOff;
+    EXPECT_EQ(heldFor(capture), HoldReason::DisplayOff);
+    EXPECT_EQ(screen->captures, 0);
+
+    lock->current = ScreenLockMonitor::State::Shown;
+    screen->screen = QImage(3840, 2160, QImage::Format_RGB32);
+    screen->screen.fill(Qt::black);
+    EXPECT_EQ(heldFor(capture), HoldReason::Blank);
+    EXPECT_EQ(screen->captures, 1);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+
+    capturer->setUploadBlankFrames(true);
+    const Screenshot kept = await(capturer->captureScreen(QStringLiteral("a"), 1920));
+    EXPECT_EQ(QImage(kept.path()).size(), QSize(1920, 1080));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "data/repositories/asset_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
 #include "support/await.h"
+#include "support/capture_pictures.h"
 #include "support/fake_screen.h"
 #include "support/fixed_device_info.h"
 #include "support/in_memory_secret_store.h"
@@ -368,8 +369,7 @@ TEST(DemoServiceTest, TheLogFileOfASignInCaptureAndUploadHoldsNoSecret)
         secrets << await(f.local->token())->accessToken() << await(f.local->token())->refreshToken();
 
         auto screen = std::make_shared<FakeScreen>();
-        screen->screen = QImage(1920, 1080, QImage::Format_RGB32);
-        screen->screen.fill(Qt::darkCyan);
+        screen->screen = test::patternPicture(QSize(1920, 1080));
         QTemporaryDir documents;
         ScreenCapturerRepositoryImpl capturer(
             screen, [&] { return documents.path(); }, [] { return QDateTime::currentMSecsSinceEpoch(); });

@@ -120,6 +120,82 @@ TEST_F(CaptureSessionTest, AFailedCaptureIsReportedAndTriedAgain)
     EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
 }
 
+// A blank screen is neither uploaded nor a failure: the sign keeps the last capture, the screen is looked
+// at again every second (also back to back, never faster), and the first picture is uploaded at once.
+TEST_F(CaptureSessionTest, ABlankScreenIsHeldBackAndLookedAtAgainUntilItShowsAPicture)
+{
+    // The window off screen (as after a log-in): looking at the screen hides nothing. Back to back, the
+    // first capture at 1000 ms is uploaded until 2100 ms, when the second one starts.
+    start(asset("a1", 0));
+    window->visible = false;
+    advance(2150);
+    ASSERT_EQ(state().lastCycle->status, Status::Uploaded);
+    const qint64 uploadedAt = state().lastCycle->at;
+    capturer->heldFrame = HoldReason::Blank;
+    advance(10000);
+    ASSERT_TRUE(state().held);
+    EXPECT_EQ(state().held->reason, HoldReason::Blank);
+    EXPECT_EQ(state().held->signKeeps, uploadedAt);
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded) << "the last cycle that reached the sign stays";
+    EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 1);
+    const QList<qint64> looks = captureTimes().mid(1);
+    ASSERT_GE(looks.size(), 8);
+    for (int i = 1; i < looks.size(); ++i)
+        EXPECT_EQ(looks[i] - looks[i - 1], 1100) << "a second after each look of 100 ms";
+    EXPECT_FALSE(state().retryScheduled) << "a held capture is no failure to retry";
+
+    capturer->heldFrame.reset();
+    advance(1200);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
+
+    // The switch for blank screens reaches the capturer.
+    EXPECT_FALSE(capturer->uploadsBlankFrames);
+    session->setUploadBlankFrames(true);
+    advance(10);
+    EXPECT_TRUE(capturer->uploadsBlankFrames);
+    EXPECT_TRUE(state().uploadBlankFrames);
+
+    // With the window on screen, a look would hide it every second: the regular tick looks instead.
+    session->dispose();
+    session.reset();
+    capturer->heldFrame = HoldReason::Blank;
+    const qint64 startedAt = clock.now();
+    start(asset("a2", 10));
+    advance(3000);
+    ASSERT_TRUE(state().held);
+    EXPECT_EQ(state().held->signKeeps, std::nullopt) << "nothing uploaded in this session";
+    EXPECT_EQ(nextDue(), startedAt + 1000 + 10 * minute);
+}
+
+// A locked screen is not captured at all (nor is the window hidden for it); the desktop's unlock runs a
+// cycle at once.
+TEST_F(CaptureSessionTest, ALockedScreenIsNotCapturedAndAnUnlockCapturesAtOnce)
+{
+    start(asset("a1", 60));
+    advance(3000);
+    capturer->locked = HoldReason::Locked;
+    session->captureNow();
+    advance(5000);
+    ASSERT_TRUE(state().held);
+    EXPECT_EQ(state().held->reason, HoldReason::Locked);
+    EXPECT_EQ(captureTimes().size(), 1);
+    EXPECT_TRUE(window->visible);
+
+    capturer->locked.reset();
+    const qint64 unlockedAt = clock.now();
+    session->screenChanged();
+    advance(2000);
+    EXPECT_EQ(captureTimes().size(), 2);
+    EXPECT_EQ(captureTimes().last(), unlockedAt + IntervalCaptureScreenUseCase::hideDelayMs);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
+    // Told again while nothing is held: nothing runs.
+    session->screenChanged();
+    advance(2000);
+    EXPECT_EQ(captureTimes().size(), 2);
+}
+
 TEST_F(CaptureSessionTest, TicksThatALongCycleCoversAreSkipped)
 {
     assets->uploadMs = 11 * minute;

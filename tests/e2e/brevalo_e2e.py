@@ -38,11 +38,15 @@ class PrivateDisplay:
         for number in range(150, 250):
             if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
                 break
-        self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size, "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # -noreset: the backdrop below stays when the last client leaves.
+        self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, 0.05)
         self.previous = os.environ.get("DISPLAY")
         os.environ["DISPLAY"] = f":{number}"
+        # A bare Xvfb is black, which the program holds back as a blank screen: a plaid backdrop makes the
+        # screen a picture.
+        subprocess.run(["xsetroot", "-mod", "24", "24", "-fg", "#3d7ea6", "-bg", "#16324f"], check=True)
 
     def stop(self):
         self.process.terminate()

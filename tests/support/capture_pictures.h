@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QRect>
 
 namespace brevalo::test {
@@ -15,6 +17,22 @@ inline QImage patternPicture(QSize size)
             line[x] = qRgb(x & 0xFF, y & 0xFF, ((x >> 8) * 16 + (y >> 8)) & 0xFF);
     }
     return image;
+}
+
+// A desktop of sorts: a backdrop and two windows, so that a preview shows something.
+inline QImage desktopPicture()
+{
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient backdrop(0, 0, 1920, 1080);
+    backdrop.setColorAt(0, QColor(0x0B, 0x4F, 0x6C));
+    backdrop.setColorAt(1, QColor(0x13, 0x98, 0x8A));
+    painter.fillRect(picture.rect(), backdrop);
+    painter.fillRect(QRect(160, 140, 900, 600), QColor(0xFA, 0xFA, 0xFA));
+    painter.fillRect(QRect(160, 140, 900, 48), QColor(0x37, 0x47, 0x4F));
+    painter.fillRect(QRect(980, 420, 760, 520), QColor(0xFF, 0xC1, 0x07));
+    painter.fillRect(QRect(0, 1030, 1920, 50), QColor(0x26, 0x32, 0x38));
+    return picture;
 }
 
 // How many sampled pixels of a kept capture are not where the sampling formula puts them: target pixel

@@ -25,6 +25,7 @@
 #include "domain/subscribe_asset_use_case.h"
 #include "platform/device_info_service.h"
 #include "platform/screen_capture_service.h"
+#include "support/capture_pictures.h"
 #include "support/fake_asset_catalogue.h"
 #include "support/fake_desktop_services.h"
 #include "support/fake_screen.h"
@@ -40,26 +41,8 @@
 #include "ui/login/login_bloc.h"
 #include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/sources.h"
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace brevalo::test {
-
-// A desktop of sorts: a backdrop and two windows, so that a preview shows something.
-inline QImage desktopPicture()
-{
-    QImage picture(1920, 1080, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    QLinearGradient backdrop(0, 0, 1920, 1080);
-    backdrop.setColorAt(0, QColor(0x0B, 0x4F, 0x6C));
-    backdrop.setColorAt(1, QColor(0x13, 0x98, 0x8A));
-    painter.fillRect(picture.rect(), backdrop);
-    painter.fillRect(QRect(160, 140, 900, 600), QColor(0xFA, 0xFA, 0xFA));
-    painter.fillRect(QRect(160, 140, 900, 48), QColor(0x37, 0x47, 0x4F));
-    painter.fillRect(QRect(980, 420, 760, 520), QColor(0xFF, 0xC1, 0x07));
-    painter.fillRect(QRect(0, 1030, 1920, 50), QColor(0x26, 0x32, 0x38));
-    return picture;
-}
 
 // The account side over the local fakes (token endpoint, GraphQL), with the views' services built from
 // it as the composition root builds them. The GraphQL fake answers the profile, the registration, the asset

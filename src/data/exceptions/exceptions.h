@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/exceptions/error_value.h"
+#include "data/models/capture_hold.h"
 
 #include <QString>
 
@@ -90,6 +91,22 @@ class CaptureScreenFailedException : public BrevaloException {
 
 public:
     CaptureScreenFailedException() : BrevaloException(QStringLiteral("Capture screen is failed")) {}
+};
+
+// The screen showed nothing worth putting on the sign (locked, switched off, blank): no file was kept and
+// nothing is uploaded. Not a failure: no retry follows.
+class CaptureHeldException : public BrevaloException {
+    BREVALO_EXCEPTION_TYPE(CaptureHeldException)
+
+public:
+    explicit CaptureHeldException(HoldReason reason)
+        : BrevaloException(QStringLiteral("The capture is held back: ") + holdReasonKey(reason)), reason_(reason)
+    {}
+
+    HoldReason reason() const { return reason_; }
+
+private:
+    HoldReason reason_;
 };
 
 } // namespace brevalo

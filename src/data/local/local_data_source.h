@@ -55,6 +55,9 @@ public:
     // off; then every change.
     virtual rx::Stream<bool> uploadRetryStream() = 0;
     virtual QCoro::Task<> saveUploadRetry(bool on) = 0;
+    // Whether a blank picture is uploaded all the same: false unless switched on; then every change.
+    virtual rx::Stream<bool> uploadBlankFramesStream() = 0;
+    virtual QCoro::Task<> saveUploadBlankFrames(bool on) = 0;
 
     // Removes the token, its time and the team, then empties the user information. The selection, the
     // options and the first-start flag stay.

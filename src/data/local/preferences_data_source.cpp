@@ -298,21 +298,38 @@ QCoro::Task<> PreferencesDataSource::saveFirstTime(bool firstTime)
     co_return;
 }
 
-rx::Stream<bool> PreferencesDataSource::uploadRetryStream()
+rx::Stream<bool> PreferencesDataSource::switchStream(const QString& key, bool fallback) const
 {
     const auto preferences = preferences_;
-    return preferences->observe(PreferencesKeys::uploadRetry).map([preferences](const QString& key) {
+    return preferences->observe(key).map([preferences, fallback](const QString& changed) {
         try {
-            return preferences->getBool(key).value_or(true);
+            return preferences->getBool(changed).value_or(fallback);
         } catch (const std::exception&) {
-            return true;
+            return fallback;
         }
     });
+}
+
+rx::Stream<bool> PreferencesDataSource::uploadRetryStream()
+{
+    return switchStream(PreferencesKeys::uploadRetry, true);
 }
 
 QCoro::Task<> PreferencesDataSource::saveUploadRetry(bool on)
 {
     guarded("Cannot save the retry setting", [&] { preferences_->setBool(PreferencesKeys::uploadRetry, on); });
+    co_return;
+}
+
+rx::Stream<bool> PreferencesDataSource::uploadBlankFramesStream()
+{
+    return switchStream(PreferencesKeys::uploadBlankFrames, false);
+}
+
+QCoro::Task<> PreferencesDataSource::saveUploadBlankFrames(bool on)
+{
+    guarded("Cannot save the blank frames setting",
+            [&] { preferences_->setBool(PreferencesKeys::uploadBlankFrames, on); });
     co_return;
 }
 

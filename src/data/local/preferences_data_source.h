@@ -49,6 +49,8 @@ public:
 
     rx::Stream<bool> uploadRetryStream() override;
     QCoro::Task<> saveUploadRetry(bool on) override;
+    rx::Stream<bool> uploadBlankFramesStream() override;
+    QCoro::Task<> saveUploadBlankFrames(bool on) override;
 
     QCoro::Task<> logout() override;
 
@@ -60,6 +62,8 @@ private:
     QCoro::Task<> storeToken(const Token& token);
     QCoro::Task<> removeTokenFromCredentialStore();
     void useFallback(const char* reason);
+    // A stored switch, `fallback` while unset or unreadable, then every change.
+    rx::Stream<bool> switchStream(const QString& key, bool fallback) const;
 
     std::shared_ptr<RxPreferences> preferences_;
     std::shared_ptr<SecretStore> secrets_;

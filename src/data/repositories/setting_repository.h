@@ -30,6 +30,9 @@ public:
     // off), then every change.
     virtual rx::Stream<bool> uploadRetryStream() = 0;
     virtual QCoro::Task<> saveUploadRetry(bool on) = 0;
+    // Whether a blank picture is uploaded all the same (off unless switched on), then every change.
+    virtual rx::Stream<bool> uploadBlankFramesStream() = 0;
+    virtual QCoro::Task<> saveUploadBlankFrames(bool on) = 0;
 };
 
 } // namespace brevalo

@@ -64,4 +64,15 @@ QCoro::Task<> SettingRepositoryImpl::saveUploadRetry(bool on)
     co_await saving;
 }
 
+rx::Stream<bool> SettingRepositoryImpl::uploadBlankFramesStream()
+{
+    return localDataSource_->uploadBlankFramesStream();
+}
+
+QCoro::Task<> SettingRepositoryImpl::saveUploadBlankFrames(bool on)
+{
+    auto saving = localDataSource_->saveUploadBlankFrames(on);
+    co_await saving;
+}
+
 } // namespace brevalo

@@ -22,6 +22,8 @@ public:
 
     rx::Stream<bool> uploadRetryStream() override;
     QCoro::Task<> saveUploadRetry(bool on) override;
+    rx::Stream<bool> uploadBlankFramesStream() override;
+    QCoro::Task<> saveUploadBlankFrames(bool on) override;
 
 private:
     QCoro::Task<> saveOptionsWith(std::optional<ThemeMode> themeMode, std::optional<Locale> locale);

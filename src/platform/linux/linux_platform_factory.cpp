@@ -3,6 +3,7 @@
 #include "platform/common/null_services.h"
 #include "platform/linux/capture_backend.h"
 #include "platform/linux/dbus_display_wake_lock.h"
+#include "platform/linux/linux_screen_lock_monitor.h"
 #include "platform/linux/logind_sleep_monitor.h"
 #include "platform/linux/portal_screen_capture_service.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
@@ -51,6 +52,11 @@ std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr
 std::shared_ptr<SleepMonitor> createSleepMonitor()
 {
     return std::make_shared<LogindSleepMonitor>();
+}
+
+std::shared_ptr<ScreenLockMonitor> createScreenLockMonitor()
+{
+    return std::make_shared<LinuxScreenLockMonitor>();
 }
 
 QString trayIconAsset()

@@ -36,6 +36,9 @@ public:
     QCoro::Task<bool> isAccessAllowed() override;
     QCoro::Task<> requestAccess() override;
     QCoro::Task<QImage> captureMainDisplay() override;
+    // Each look opens a screen-cast session, which the desktop may announce: a blank screen is looked at
+    // again twice a minute, not every second. A lock is told by the desktop and needs no look.
+    qint64 heldProbeMs() const override { return 30000; }
 
 private:
     // Keeps the session's new token, or forgets the old one when the desktop refused.

@@ -5,6 +5,7 @@
 #include "platform/macos/macos_display_wake_lock.h"
 #include "platform/macos/macos_login_item_service.h"
 #include "platform/macos/macos_screen_capture_service.h"
+#include "platform/macos/macos_screen_lock_monitor.h"
 #include "platform/macos/macos_sleep_monitor.h"
 
 namespace brevalo {
@@ -37,6 +38,11 @@ std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr
 std::shared_ptr<SleepMonitor> createSleepMonitor()
 {
     return std::make_shared<MacosSleepMonitor>();
+}
+
+std::shared_ptr<ScreenLockMonitor> createScreenLockMonitor()
+{
+    return std::make_shared<MacosScreenLockMonitor>();
 }
 
 QString trayIconAsset()

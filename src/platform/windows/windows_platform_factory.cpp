@@ -5,6 +5,7 @@
 #include "platform/windows/windows_device_info_service.h"
 #include "platform/windows/windows_display_wake_lock.h"
 #include "platform/windows/windows_launch_at_startup_service.h"
+#include "platform/windows/windows_screen_lock_monitor.h"
 #include "platform/windows/windows_sleep_monitor.h"
 
 namespace brevalo {
@@ -36,6 +37,11 @@ std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr
 std::shared_ptr<SleepMonitor> createSleepMonitor()
 {
     return std::make_shared<WindowsSleepMonitor>();
+}
+
+std::shared_ptr<ScreenLockMonitor> createScreenLockMonitor()
+{
+    return std::make_shared<WindowsScreenLockMonitor>();
 }
 
 QString trayIconAsset()

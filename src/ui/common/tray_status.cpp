@@ -31,6 +31,11 @@ void TrayStatus::show(const CaptureSessionState& state)
         paused();
         return;
     }
+    if (state.held) {
+        showText(S::current().heldBack(
+            state.held->reason, state.held->signKeeps ? DateTimeHelper::clockTime(*state.held->signKeeps) : QString()));
+        return;
+    }
     if (!state.lastCycle)
         return;
     switch (state.lastCycle->status) {

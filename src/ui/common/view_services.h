@@ -26,6 +26,7 @@ struct ViewServices {
     // The administrator's choices, which the user cannot change.
     bool teamManaged = false;
     bool assetManaged = false;
+    bool uploadBlankFramesManaged = false;
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;

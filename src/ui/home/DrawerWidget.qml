@@ -140,6 +140,16 @@ Drawer {
             onToggled: drawer.model.setUploadRetry(checked)
         }
 
+        CheckBox {
+            objectName: "uploadBlankFramesBox"
+            text: Texts.uploadBlankScreens
+            checked: drawer.model.uploadBlankFramesOn
+            enabled: !drawer.model.uploadBlankFramesLocked
+            font.family: Theme.fontFamily
+            Accessible.name: Texts.uploadBlankScreens
+            onToggled: drawer.model.setUploadBlankFrames(checked)
+        }
+
         RowLayout {
             visible: drawer.model.themeModeIndex >= 0
             spacing: 12

@@ -108,6 +108,18 @@ rx::Stream<std::optional<CaptureReport>> HomeBloc::captureReportStream() const
     return session_->stateStream().map([](const CaptureSessionState& state) { return state.lastCycle; }).distinct();
 }
 
+rx::Stream<std::optional<CaptureHold>> HomeBloc::captureHoldStream() const
+{
+    return session_->stateStream().map([](const CaptureSessionState& state) { return state.held; }).distinct();
+}
+
+rx::Stream<bool> HomeBloc::uploadBlankFramesStream() const
+{
+    return session_->stateStream()
+        .map([](const CaptureSessionState& state) { return state.uploadBlankFrames; })
+        .distinct();
+}
+
 rx::Stream<bool> HomeBloc::uploadRetryStream() const
 {
     return session_->stateStream().map([](const CaptureSessionState& state) { return state.uploadRetry; }).distinct();
@@ -185,6 +197,11 @@ void HomeBloc::pauseCapture(bool pause)
 void HomeBloc::stopCapture()
 {
     session_->stop();
+}
+
+void HomeBloc::setUploadBlankFrames(bool on)
+{
+    session_->setUploadBlankFrames(on);
 }
 
 void HomeBloc::setUploadRetry(bool on)

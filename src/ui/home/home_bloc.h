@@ -51,6 +51,7 @@ public:
     void pauseCapture(bool pause);
     void stopCapture();
     void setUploadRetry(bool on);
+    void setUploadBlankFrames(bool on);
     // The window came to the front: the permission may have been given meanwhile (in the system's
     // settings, after "Grant Access"), so it is checked again.
     void windowFocused();
@@ -76,7 +77,10 @@ public:
     rx::Stream<std::optional<Screenshot>> currentCaptureImageStream() const;
     // How the latest cycle ended, a failed capture included.
     rx::Stream<std::optional<CaptureReport>> captureReportStream() const;
+    // Present while captures are held back (a locked or blank screen).
+    rx::Stream<std::optional<CaptureHold>> captureHoldStream() const;
     rx::Stream<bool> uploadRetryStream() const;
+    rx::Stream<bool> uploadBlankFramesStream() const;
 
     void dispose();
 

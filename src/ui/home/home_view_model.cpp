@@ -25,7 +25,7 @@ void HomeViewModel::start(const ViewServices& services)
 {
     if (!services.homeBloc)
         return;
-    lock(services.teamManaged, services.assetManaged);
+    lock(services.teamManaged, services.assetManaged, services.uploadBlankFramesManaged);
     start(services.homeBloc(), services.launchAtStartup, services.theme);
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
@@ -52,8 +52,12 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     selected_.follow(bloc_->assetSelectedStream(), this, &HomeViewModel::selectionChanged);
     preview_.follow(bloc_->currentCaptureImageStream(), this, &HomeViewModel::previewChanged);
     report_.follow(bloc_->captureReportStream(), this, &HomeViewModel::previewChanged);
+    held_.follow(bloc_->captureHoldStream(), this, &HomeViewModel::previewChanged);
     uploadRetry_.follow(
         bloc_->uploadRetryStream(), [](bool on) { return std::optional<bool>(on); }, this,
+        &HomeViewModel::uploadRetryChanged);
+    uploadBlankFrames_.follow(
+        bloc_->uploadBlankFramesStream(), [](bool on) { return std::optional<bool>(on); }, this,
         &HomeViewModel::uploadRetryChanged);
     team_.follow(bloc_->teamStream(), this, &HomeViewModel::teamsChanged);
     options_.follow(
@@ -204,6 +208,9 @@ QString HomeViewModel::capturedText() const
 
 QString HomeViewModel::statusText() const
 {
+    if (const auto& held = held_.value())
+        return S::current().heldBack(held->reason,
+                                     held->signKeeps ? DateTimeHelper::clockTime(*held->signKeeps) : QString());
     const auto& report = report_.value();
     if (!report)
         return {};
@@ -223,6 +230,9 @@ QString HomeViewModel::statusText() const
 QColor HomeViewModel::statusColor() const
 {
     const auto& report = report_.value();
+    // Held back is neither a success nor a failure: the sign is fine, the screen shows nothing.
+    if (held_.value())
+        return theme_ ? theme_->body1().color : QColor(Qt::black);
     if (report && report->status == CaptureReport::Status::Uploaded)
         return QColor::fromRgba(Colors::successColor);
     if (report && report->failed())
@@ -342,6 +352,12 @@ void HomeViewModel::setUploadRetry(bool on)
 {
     if (bloc_)
         bloc_->setUploadRetry(on);
+}
+
+void HomeViewModel::setUploadBlankFrames(bool on)
+{
+    if (bloc_ && !uploadBlankFramesLocked_)
+        bloc_->setUploadBlankFrames(on);
 }
 
 void HomeViewModel::setAutostart(bool on)

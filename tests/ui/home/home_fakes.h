@@ -7,6 +7,7 @@
 #include "data/repositories/user_repository.h"
 #include "domain/capture_access_allowed_use_case.h"
 #include "domain/capture_session.h"
+#include "domain/capture_switch_use_cases.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
@@ -19,7 +20,6 @@
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
-#include "domain/upload_retry_use_cases.h"
 #include "support/fake_desktop_services.h"
 #include "support/stored_token.h"
 #include "ui/home/home_bloc.h"
@@ -60,6 +60,8 @@ public:
         co_await taking;
         if (fails)
             throw CaptureScreenFailedException();
+        if (heldFrame)
+            throw CaptureHeldException(*heldFrame);
         ++count;
         co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
                                  log_.clock.now());
@@ -75,8 +77,15 @@ public:
         co_return allowed;
     }
 
+    std::optional<HoldReason> heldBeforeCapture() override { return locked; }
+    void setUploadBlankFrames(bool upload) override { uploadsBlankFrames = upload; }
+
     bool allowed = true;
     bool fails = false;
+    // Held without looking at the screen (locked, switched off), or after a look (blank).
+    std::optional<HoldReason> locked;
+    std::optional<HoldReason> heldFrame;
+    bool uploadsBlankFrames = false;
     int count = 0;
 
 private:
@@ -241,9 +250,16 @@ public:
         uploadRetry.add(on);
         co_return;
     }
+    rx::Stream<bool> uploadBlankFramesStream() override { return uploadBlankFrames.stream(); }
+    QCoro::Task<> saveUploadBlankFrames(bool on) override
+    {
+        uploadBlankFrames.add(on);
+        co_return;
+    }
 
     rx::BehaviorSubject<AppOptions> options{systemOptions()};
     rx::BehaviorSubject<bool> uploadRetry{true};
+    rx::BehaviorSubject<bool> uploadBlankFrames{false};
     rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
     int teamSaves = 0;
 };
@@ -265,6 +281,8 @@ sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingReposi
             .capture = interval,
             .uploadRetry = std::make_shared<GetUploadRetryStreamUseCase>(settings),
             .saveUploadRetry = std::make_shared<SaveUploadRetryUseCase>(settings),
+            .uploadBlankFrames = std::make_shared<GetUploadBlankFramesStreamUseCase>(settings),
+            .saveUploadBlankFrames = std::make_shared<SaveUploadBlankFramesUseCase>(settings),
         },
         scheduler, std::move(wallClock));
 }

@@ -152,6 +152,16 @@ TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
     EXPECT_TRUE(shown("preview"));
     EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Capture failed at "));
 
+    // A blank screen is held back: the status and the tray say so, and that no upload reached the sign.
+    screen->screen = QImage(1280, 720, QImage::Format_RGB32);
+    screen->screen.fill(Qt::black);
+    window->click(item("takeScreenshotButton"));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        advance(100);
+        return text("statusText") == QStringLiteral("Blank screen: nothing on the sign yet");
+    }));
+    EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("Blank screen: nothing on the sign yet"));
+
     openDrawer();
     EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 0);
     // Retrying failed uploads is on unless switched off, and the switch is stored.
@@ -159,6 +169,11 @@ TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
     window->click(item("uploadRetryBox"));
     ASSERT_TRUE(test::processEventsUntil([&] { return !item("uploadRetryBox")->property("checked").toBool(); }));
     EXPECT_FALSE(test::firstValue(local->uploadRetryStream()));
+    // Blank screens are held back unless switched on.
+    EXPECT_FALSE(item("uploadBlankFramesBox")->property("checked").toBool());
+    window->click(item("uploadBlankFramesBox"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return item("uploadBlankFramesBox")->property("checked").toBool(); }));
+    EXPECT_TRUE(test::firstValue(local->uploadBlankFramesStream()));
 }
 
 // What a failed profile load says: the account without a team (with sign-out only, as trying again cannot
@@ -350,8 +365,11 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     item("menuButton")->forceActiveFocus();
     window->key(Qt::Key_Space);
     ASSERT_TRUE(test::processEventsUntil([&] { return drawerOpen(); }));
-    EXPECT_EQ(window->tabChain(),
-              test::PageWindow::names({"teamBox", "uploadRetryBox", "themeModeBox", "logoutButton"}));
+    EXPECT_EQ(window->tabChain(), test::PageWindow::names({"teamBox", "uploadRetryBox", "uploadBlankFramesBox",
+                                                           "themeModeBox", "logoutButton"}));
+    item("uploadBlankFramesBox")->forceActiveFocus();
+    window->key(Qt::Key_Space);
+    ASSERT_TRUE(test::processEventsUntil([&] { return item("uploadBlankFramesBox")->property("checked").toBool(); }));
     item("teamBox")->forceActiveFocus();
     window->key(Qt::Key_Down);
     ASSERT_TRUE(test::processEventsUntil([&] {
@@ -465,6 +483,15 @@ TEST_F(HomePageTest, Screenshots)
             return text("statusText").startsWith(QStringLiteral("Capture failed at "));
         }));
         save(QStringLiteral("capture_failed"));
+        // A blank screen is held back: the status says why and what the sign keeps.
+        screen->screen = QImage(1920, 1080, QImage::Format_RGB32);
+        screen->screen.fill(Qt::black);
+        window->click(item("takeScreenshotButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] {
+            advance(100);
+            return text("statusText").startsWith(QStringLiteral("Blank screen: the sign keeps the capture of "));
+        }));
+        save(QStringLiteral("held_blank"));
         screen->screen = test::desktopPicture();
 
         openDrawer();

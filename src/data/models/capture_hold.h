@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+namespace brevalo {
+
+// Why a capture was held back rather than put on the sign, which keeps the last good picture meanwhile.
+enum class HoldReason {
+    // The session is locked or its screen saver runs.
+    Locked,
+    // The display is switched off (power saving).
+    DisplayOff,
+    // The frame is nearly all one colour.
+    Blank,
+    // The system does not let the program record the screen.
+    NoPermission,
+};
+
+// The reason's name in the status query: "locked", "displayOff", "blank", "noPermission".
+inline QString holdReasonKey(HoldReason reason)
+{
+    switch (reason) {
+    case HoldReason::Locked:
+        return QStringLiteral("locked");
+    case HoldReason::DisplayOff:
+        return QStringLiteral("displayOff");
+    case HoldReason::Blank:
+        return QStringLiteral("blank");
+    case HoldReason::NoPermission:
+        return QStringLiteral("noPermission");
+    }
+    return {};
+}
+
+} // namespace brevalo

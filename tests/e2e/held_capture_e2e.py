@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Only good frames reach the sign: a real screen locker (i3lock, a full-screen black window as lockers are)
+over the plaid desktop of the test display. While it runs nothing is uploaded, `--status` says the capture is
+held back as blank and the last capture stays the one on the sign; within two seconds of the locker ending,
+the desktop is uploaded.
+
+Usage: held_capture_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
+"""
+import json
+import shutil
+import subprocess
+import sys
+import time
+
+from brevalo_e2e import Run, log, program_environment, run_verb, wait_for
+
+SKIPPED = 77
+
+
+def main():
+    if shutil.which("i3lock") is None:
+        print("needs i3lock (scripts/setup.sh installs it)")
+        sys.exit(SKIPPED)
+    with Run(sys.argv[1], sys.argv[2], "brevalo-held-", start=False) as run:
+        service, program = run.service, sys.argv[2]
+        environment = program_environment(run.folder, service)
+        asset = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 1)
+        user, password = service.settings["BREVALO_DEMO_USER"], service.settings["BREVALO_DEMO_PASSWORD"]
+        assert run_verb(program, environment, "--sign-in", user, password=password)[0] == 0
+        assert run_verb(program, environment, "--team", "Lobby Screens", "--asset", asset["id"])[0] == 0
+
+        # As at a log-in: the window stays hidden, so looking at the screen hides nothing.
+        run.program = run.start_program(["--background"])
+
+        def status():
+            code, output, errors = run.program.verb("--status")
+            assert code == 0, (code, errors)
+            return json.loads(output)
+
+        wait_for("the first upload", lambda: service.uploads(asset["id"]) >= 1, 60)
+        wait_for("the first upload's status", lambda: (status()["lastCapture"] or {}).get("status") == "uploaded")
+        kept = status()["lastCapture"]["time"]
+
+        locker = subprocess.Popen(["i3lock", "-n", "-c", "000000"])
+        try:
+            time.sleep(0.5)
+            assert run.program.verb("--capture-now")[0] == 0
+            wait_for("the capture held back", lambda: status()["held"] == "blank", 20)
+            uploads = service.uploads(asset["id"])
+            time.sleep(4)
+            now = status()
+            assert service.uploads(asset["id"]) == uploads, "a blank screen was uploaded"
+            assert now["lastCapture"]["time"] == kept and now["lastCapture"]["status"] == "uploaded", now
+            log(f"held back while the locker runs: {json.dumps(now['held'])}, the sign keeps the capture of {kept}")
+        finally:
+            locker.terminate()
+            locker.wait(10)
+        ended = time.monotonic()
+        wait_for("an upload after the locker ended", lambda: service.uploads(asset["id"]) > uploads, 10, 0.05)
+        took = time.monotonic() - ended
+        log(f"the desktop was uploaded {took:.2f} s after the locker ended")
+        assert took < 2.0, f"{took:.2f} s from the unlock to the upload"
+        wait_for("the hold's end", lambda: status()["held"] is None, 10)
+
+
+if __name__ == "__main__":
+    main()
