@@ -31,7 +31,7 @@ if command -v stress >/dev/null; then
 fi
 trap '[ -n "$load" ] && kill "$load" 2>/dev/null; wait 2>/dev/null || true' EXIT
 
-declare -A failed
+declare -A failed=()
 for run in $(seq 1 "$runs"); do
   output="$kept/run-$run.log"
   if bash scripts/with-display.sh ctest --test-dir "$build" --output-on-failure "${selection[@]}" >"$output" 2>&1; then

@@ -2,17 +2,19 @@
 """Only good frames reach the sign: a real screen locker (i3lock, a full-screen black window as lockers are)
 over the plaid desktop of the test display. While it runs nothing is uploaded, `--status` says the capture is
 held back as blank and the last capture stays the one on the sign; within two seconds of the locker ending,
-the desktop is uploaded.
+the desktop is uploaded. Then a desktop that stays black with the window open: the home screen says why the
+sign keeps its picture (a screenshot of it goes to <build>/tests/screenshots/e2e_held_blank.png).
 
 Usage: held_capture_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
 import json
+import os
 import shutil
 import subprocess
 import sys
 import time
 
-from brevalo_e2e import Run, log, program_environment, run_verb, wait_for
+from brevalo_e2e import Run, Screen, log, program_environment, run_verb, wait_for
 
 SKIPPED = 77
 
@@ -61,6 +63,18 @@ def main():
         log(f"the desktop was uploaded {took:.2f} s after the locker ended")
         assert took < 2.0, f"{took:.2f} s from the unlock to the upload"
         wait_for("the hold's end", lambda: status()["held"] is None, 10)
+
+        # A desktop that stays black, and the window opened by starting the program again.
+        subprocess.run(["xsetroot", "-solid", "black"], check=True)
+        assert run.program.verb("--capture-now")[0] == 0
+        wait_for("the black desktop held back", lambda: status()["held"] == "blank", 20)
+        subprocess.run([program], env=run.program.environment, timeout=30, capture_output=True)
+        screen = Screen(run.program.process.pid)
+        screen.wait("Blank screen: the sign keeps the capture of", contains=True, timeout=30)
+        folder = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(program))), "tests", "screenshots")
+        os.makedirs(folder, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, "e2e_held_blank.png")], check=True)
+        log("the home screen says why the sign keeps its picture")
 
 
 if __name__ == "__main__":
