@@ -3,6 +3,7 @@
 #include "domain/capture_session.h"
 #include "l10n/l10n.h"
 #include "platform/tray_service.h"
+#include "ui/common/held_back_text.h"
 #include "utils/date_time_helper.h"
 
 namespace brevalo {
@@ -32,8 +33,7 @@ void TrayStatus::show(const CaptureSessionState& state)
         return;
     }
     if (state.held) {
-        showText(S::current().heldBack(
-            state.held->reason, state.held->signKeeps ? DateTimeHelper::clockTime(*state.held->signKeeps) : QString()));
+        showText(heldBackText(*state.held));
         return;
     }
     if (!state.lastCycle)

@@ -8,6 +8,7 @@
 #include "l10n/message_catalogue.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/colors.h"
+#include "ui/common/held_back_text.h"
 #include "ui/home/home_bloc.h"
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
@@ -209,8 +210,7 @@ QString HomeViewModel::capturedText() const
 QString HomeViewModel::statusText() const
 {
     if (const auto& held = held_.value())
-        return S::current().heldBack(held->reason,
-                                     held->signKeeps ? DateTimeHelper::clockTime(*held->signKeeps) : QString());
+        return heldBackText(*held);
     const auto& report = report_.value();
     if (!report)
         return {};
@@ -231,11 +231,10 @@ QColor HomeViewModel::statusColor() const
 {
     const auto& report = report_.value();
     // Held back is neither a success nor a failure: the sign is fine, the screen shows nothing.
-    if (held_.value())
-        return theme_ ? theme_->body1().color : QColor(Qt::black);
-    if (report && report->status == CaptureReport::Status::Uploaded)
+    const bool held = held_.value().has_value();
+    if (!held && report && report->status == CaptureReport::Status::Uploaded)
         return QColor::fromRgba(Colors::successColor);
-    if (report && report->failed())
+    if (!held && report && report->failed())
         return QColor::fromRgba(Colors::dangerColor);
     return theme_ ? theme_->body1().color : QColor(Qt::black);
 }
