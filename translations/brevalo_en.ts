@@ -352,5 +352,10 @@ Please try again later.</source>
         <comment>upload_blank_screens</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Settings cannot be saved (is the disk full?): they last until the program ends</source>
+        <comment>settings_unsaved</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

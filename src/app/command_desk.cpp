@@ -134,6 +134,8 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
         status["held"] = holdReasonKey(HoldReason::NoPermission).toStdString();
     else
         status["held"] = nullptr;
+    // What this run chose but could not store: it would be gone after a restart.
+    status["settingsUnsaved"] = state.settingsUnsaved ? Json(state.settingsUnsaved->toStdString()) : Json(nullptr);
     status["nextCaptureDue"] = state.nextCaptureAt ? Json(isoTime(*state.nextCaptureAt)) : Json(nullptr);
     status["version"] = build::version;
     return status;

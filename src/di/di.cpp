@@ -12,6 +12,7 @@
 #include "app/prod_config.h"
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/local/local_data_source.h"
+#include "data/local/preferences_capture_grant_store.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
@@ -88,41 +89,6 @@ namespace {
 const std::string prod = "prod";
 const std::string httpUnauthenticated = "HttpUnauthenticated";
 const std::string httpUpload = "HttpUpload";
-
-// The desktop's capture permission in the preferences file, beside the other choices of this computer's
-// user; kept across sign-outs, since it belongs to the desktop, not to the account.
-class PreferencesCaptureGrantStore : public CaptureGrantStore {
-public:
-    explicit PreferencesCaptureGrantStore(std::shared_ptr<RxPreferences> preferences)
-        : preferences_(std::move(preferences))
-    {}
-
-    std::optional<QString> load() const override
-    {
-        try {
-            auto grant = preferences_->getString(PreferencesKeys::screenCastRestoreToken);
-            return grant && !grant->isEmpty() ? grant : std::nullopt;
-        } catch (const PreferenceTypeError&) {
-            return std::nullopt;
-        }
-    }
-
-    void save(const std::optional<QString>& grant) override
-    {
-        try {
-            if (grant)
-                preferences_->setString(PreferencesKeys::screenCastRestoreToken, *grant);
-            else
-                preferences_->remove(PreferencesKeys::screenCastRestoreToken);
-        } catch (const PreferenceWriteError& error) {
-            // The next capture asks the desktop again; nothing else is lost.
-            qCWarning(lcCapture, "the screen permission was not stored: %s", error.what());
-        }
-    }
-
-private:
-    std::shared_ptr<RxPreferences> preferences_;
-};
 
 // The program's window and the desktop services around it. Lazy: nothing is created on screen until the
 // start sequence asks for it.
@@ -329,6 +295,8 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<GetUploadBlankFramesStreamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveUploadBlankFramesUseCase>(
         [&l] { return std::make_shared<SaveUploadBlankFramesUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetSettingsWriteFailureStreamUseCase>(
+        [&l] { return std::make_shared<GetSettingsWriteFailureStreamUseCase>(l.get<SettingRepository>()); });
     // What runs while a user is signed in, for the whole run.
     l.registerLazySingleton<CaptureSession>([&l] {
         return std::make_shared<CaptureSession>(
@@ -344,6 +312,7 @@ void initLocator(ServiceLocator& l, const std::string& environment)
                 .saveUploadRetry = l.get<SaveUploadRetryUseCase>(),
                 .uploadBlankFrames = l.get<GetUploadBlankFramesStreamUseCase>(),
                 .saveUploadBlankFrames = l.get<SaveUploadBlankFramesUseCase>(),
+                .settingsWriteFailure = l.get<GetSettingsWriteFailureStreamUseCase>(),
             },
             *l.get<rx::Scheduler>(), [] { return QDateTime::currentMSecsSinceEpoch(); });
     });

@@ -186,6 +186,12 @@ void CaptureSession::signIn()
                      .switchMap([saveBlank](bool on) { return saveBlank->call(on); })
                      .listen([](const Result<VoidParams>&) {});
 
+    if (useCases_.settingsWriteFailure) {
+        signedIn_ += useCases_.settingsWriteFailure->call().distinct().listen([this](std::optional<QString> failure) {
+            update([&failure](CaptureSessionState& state) { state.settingsUnsaved = std::move(failure); });
+        });
+    }
+
     userReloadDelayMs_ = firstRetryMs;
     loadTrigger_.add(true);
     accessTrigger_.add(true);

@@ -74,6 +74,9 @@ struct CaptureSessionState {
     bool retryScheduled = false;
     bool uploadRetry = true;
     bool uploadBlankFrames = false;
+    // Why the settings (the selection, the desktop's screen permission, the switches) cannot be saved,
+    // absent while they can: this run goes on with them, the next start would not find them.
+    std::optional<QString> settingsUnsaved;
 
     bool operator==(const CaptureSessionState&) const = default;
 };
@@ -107,6 +110,8 @@ public:
         std::shared_ptr<SaveUploadRetryUseCase> saveUploadRetry;
         std::shared_ptr<GetUploadBlankFramesStreamUseCase> uploadBlankFrames;
         std::shared_ptr<SaveUploadBlankFramesUseCase> saveUploadBlankFrames;
+        // Optional: without it the settings count as saved.
+        std::shared_ptr<GetSettingsWriteFailureStreamUseCase> settingsWriteFailure;
     };
     // Milliseconds since the epoch.
     using WallClock = std::function<qint64()>;

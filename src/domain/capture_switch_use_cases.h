@@ -44,4 +44,18 @@ using SaveUploadRetryUseCase = SaveCaptureSwitchUseCase<&SettingRepository::save
 using GetUploadBlankFramesStreamUseCase = GetCaptureSwitchStreamUseCase<&SettingRepository::uploadBlankFramesStream>;
 using SaveUploadBlankFramesUseCase = SaveCaptureSwitchUseCase<&SettingRepository::saveUploadBlankFrames>;
 
+// Why the settings cannot be saved (absent while they can), then every change: the status says so, since
+// what is not saved is lost at the next start.
+class GetSettingsWriteFailureStreamUseCase {
+public:
+    explicit GetSettingsWriteFailureStreamUseCase(std::shared_ptr<SettingRepository> repository)
+        : repository_(std::move(repository))
+    {}
+
+    rx::Stream<std::optional<QString>> call() const { return repository_->settingsWriteFailureStream(); }
+
+private:
+    std::shared_ptr<SettingRepository> repository_;
+};
+
 } // namespace brevalo

@@ -328,6 +328,11 @@ QString S::captureFailedAt(const QString& time) const
     return tr("Capture failed at %1", "capture_failed_at").arg(time);
 }
 
+QString S::settingsUnsaved() const
+{
+    return tr("Settings cannot be saved (is the disk full?): they last until the program ends", "settings_unsaved");
+}
+
 QString S::lastUpload(const QString& time) const
 {
     return tr("Last upload %1", "last_upload").arg(time);

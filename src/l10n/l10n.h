@@ -71,6 +71,8 @@ public:
     QString uploadSuccess() const;
     QString uploadFailed() const;
     QString captureFailedAt(const QString& time) const;
+    // The settings file cannot be written: what was chosen lasts only until the program ends.
+    QString settingsUnsaved() const;
     QString commonError() const;
     QString noTeam() const;
     QString tryAgain() const;

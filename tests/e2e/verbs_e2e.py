@@ -75,6 +75,7 @@ def main():
         assert state["asset"] == {"id": chosen["id"], "name": chosen["name"], "period": 1,
                                   "resolution": chosen["snapshotResolution"]}, state
         assert state["team"]["name"] == "Lobby Screens" and state["nextCaptureDue"] and state["version"], state
+        assert state["settingsUnsaved"] is None, state
 
         assert verb("--pause")[0] == 0
         # The schedule stops once the change has stood for a second.

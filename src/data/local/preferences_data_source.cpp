@@ -333,6 +333,11 @@ QCoro::Task<> PreferencesDataSource::saveUploadBlankFrames(bool on)
     co_return;
 }
 
+rx::Stream<std::optional<QString>> PreferencesDataSource::settingsWriteFailureStream()
+{
+    return preferences_->writeFailureStream();
+}
+
 QCoro::Task<> PreferencesDataSource::removeTokenFromCredentialStore()
 {
     std::string failure;

@@ -79,6 +79,7 @@ void RxPreferences::write(const QString& key, std::optional<Json> value)
         next.erase(key.toStdString());
 
     const auto fail = [&](const QString& reason) {
+        writeFailure_.add(QStringLiteral("cannot write %1: %2").arg(filePath_, reason));
         throw PreferenceWriteError("cannot write preference " + describe(key) + " to " + filePath_.toStdString() +
                                    ": " + reason.toStdString());
     };
@@ -96,6 +97,7 @@ void RxPreferences::write(const QString& key, std::optional<Json> value)
     if (!file.commit())
         fail(file.errorString());
     values_ = std::move(next);
+    writeFailure_.add(std::nullopt);
     changes_.add(key);
 }
 

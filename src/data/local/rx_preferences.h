@@ -57,6 +57,9 @@ public:
     rx::Stream<QString> changes() const { return changes_.stream(); }
     // The key's changes, starting with one event on listen (for "current value, then each change").
     rx::Stream<QString> observe(const QString& key) const;
+    // Why the latest write or removal failed, absent once one succeeds again: the current value, then each
+    // change. What could not be written lives on only where a caller kept it.
+    rx::Stream<std::optional<QString>> writeFailureStream() const { return writeFailure_.stream().distinct(); }
 
     const QString& fileName() const { return filePath_; }
 
@@ -70,6 +73,7 @@ private:
     QString filePath_;
     Json values_ = Json::object();
     rx::PublishSubject<QString> changes_;
+    rx::BehaviorSubject<std::optional<QString>> writeFailure_{std::nullopt};
 };
 
 } // namespace brevalo

@@ -33,6 +33,8 @@ public:
     // Whether a blank picture is uploaded all the same (off unless switched on), then every change.
     virtual rx::Stream<bool> uploadBlankFramesStream() = 0;
     virtual QCoro::Task<> saveUploadBlankFrames(bool on) = 0;
+    // Why the settings cannot be saved, absent while they can; then every change.
+    virtual rx::Stream<std::optional<QString>> settingsWriteFailureStream() = 0;
 };
 
 } // namespace brevalo

@@ -75,4 +75,9 @@ QCoro::Task<> SettingRepositoryImpl::saveUploadBlankFrames(bool on)
     co_await saving;
 }
 
+rx::Stream<std::optional<QString>> SettingRepositoryImpl::settingsWriteFailureStream()
+{
+    return localDataSource_->settingsWriteFailureStream();
+}
+
 } // namespace brevalo

@@ -24,6 +24,7 @@ public:
     QCoro::Task<> saveUploadRetry(bool on) override;
     rx::Stream<bool> uploadBlankFramesStream() override;
     QCoro::Task<> saveUploadBlankFrames(bool on) override;
+    rx::Stream<std::optional<QString>> settingsWriteFailureStream() override;
 
 private:
     QCoro::Task<> saveOptionsWith(std::optional<ThemeMode> themeMode, std::optional<Locale> locale);

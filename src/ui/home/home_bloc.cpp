@@ -113,6 +113,13 @@ rx::Stream<std::optional<CaptureHold>> HomeBloc::captureHoldStream() const
     return session_->stateStream().map([](const CaptureSessionState& state) { return state.held; }).distinct();
 }
 
+rx::Stream<bool> HomeBloc::settingsUnsavedStream() const
+{
+    return session_->stateStream()
+        .map([](const CaptureSessionState& state) { return state.settingsUnsaved.has_value(); })
+        .distinct();
+}
+
 rx::Stream<bool> HomeBloc::uploadBlankFramesStream() const
 {
     return session_->stateStream()

@@ -79,6 +79,8 @@ public:
     rx::Stream<std::optional<CaptureReport>> captureReportStream() const;
     // Present while captures are held back (a locked or blank screen).
     rx::Stream<std::optional<CaptureHold>> captureHoldStream() const;
+    // Whether the settings cannot be saved.
+    rx::Stream<bool> settingsUnsavedStream() const;
     rx::Stream<bool> uploadRetryStream() const;
     rx::Stream<bool> uploadBlankFramesStream() const;
 

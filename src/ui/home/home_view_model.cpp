@@ -54,6 +54,7 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     preview_.follow(bloc_->currentCaptureImageStream(), this, &HomeViewModel::previewChanged);
     report_.follow(bloc_->captureReportStream(), this, &HomeViewModel::previewChanged);
     held_.follow(bloc_->captureHoldStream(), this, &HomeViewModel::previewChanged);
+    settingsUnsaved_.follow(bloc_->settingsUnsavedStream(), this, &HomeViewModel::settingsUnsavedChanged);
     uploadRetry_.follow(
         bloc_->uploadRetryStream(), [](bool on) { return std::optional<bool>(on); }, this,
         &HomeViewModel::uploadRetryChanged);
@@ -225,6 +226,11 @@ QString HomeViewModel::statusText() const
         return S::current().captureFailedAt(DateTimeHelper::clockTime(report->at));
     }
     return {};
+}
+
+QString HomeViewModel::settingsUnsavedText() const
+{
+    return settingsUnsaved_.value() ? S::current().settingsUnsaved() : QString();
 }
 
 QColor HomeViewModel::statusColor() const

@@ -54,6 +54,8 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(QString capturedText READ capturedText NOTIFY previewChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY previewChanged FINAL)
     Q_PROPERTY(QColor statusColor READ statusColor NOTIFY previewChanged FINAL)
+    // Empty while the settings are saved.
+    Q_PROPERTY(QString settingsUnsavedText READ settingsUnsavedText NOTIFY settingsUnsavedChanged FINAL)
     // The drawer.
     Q_PROPERTY(bool teamRowVisible READ teamRowVisible NOTIFY teamsChanged FINAL)
     Q_PROPERTY(QStringList teamNames READ teamNames NOTIFY teamsChanged FINAL)
@@ -104,6 +106,7 @@ public:
     QUrl previewSource() const;
     QString capturedText() const;
     QString statusText() const;
+    QString settingsUnsavedText() const;
     QColor statusColor() const;
 
     bool teamRowVisible() const;
@@ -150,6 +153,7 @@ Q_SIGNALS:
     void userChanged();
     void selectionChanged();
     void previewChanged();
+    void settingsUnsavedChanged();
     void teamsChanged();
     void themeModeChanged();
     void autostartChanged();
@@ -181,6 +185,7 @@ private:
     StreamProperty<std::optional<Screenshot>> preview_;
     StreamProperty<std::optional<CaptureReport>> report_;
     StreamProperty<std::optional<CaptureHold>> held_;
+    StreamProperty<bool> settingsUnsaved_;
     StreamProperty<std::optional<bool>> uploadRetry_;
     StreamProperty<std::optional<bool>> uploadBlankFrames_;
     StreamProperty<std::optional<Team>> team_;

@@ -146,8 +146,8 @@ TEST_F(PreferencesDataSourceTest, TokenFollowersAreToldAfterTheSaveTimeIsWritten
 }
 
 // A write that fails (the folder briefly unwritable: disk full, the file locked by another program) fails
-// alone: reads and observers keep the values that are on disk, and the next write succeeds once the folder
-// is writable again.
+// alone: reads and observers keep the values that are on disk, the store says why it cannot write until a
+// write succeeds, and the next write succeeds once the folder is writable again.
 TEST_F(PreferencesDataSourceTest, AFolderThatTurnsUnwritableFailsEachWriteAndRecovers)
 {
     const auto selection = AssetCapture::fromProperties(std::nullopt, true);
@@ -157,6 +157,7 @@ TEST_F(PreferencesDataSourceTest, AFolderThatTurnsUnwritableFailsEachWriteAndRec
     Collected<std::optional<Team>> teams(store.teamStream());
     Collected<std::optional<AssetCapture>> captures(store.assetCaptureStream());
     Collected<AppOptions> options(store.appOptionsStream());
+    Collected<std::optional<QString>> failures(store.settingsWriteFailureStream());
 
     test::UnwritableFolder unwritable(temporary.folder);
     struct Case {
@@ -187,9 +188,14 @@ TEST_F(PreferencesDataSourceTest, AFolderThatTurnsUnwritableFailsEachWriteAndRec
     EXPECT_THAT(teams.values, ElementsAre(team("t")));
     EXPECT_THAT(captures.values, ElementsAre(selection));
     EXPECT_THAT(options.values, ElementsAre(systemOptions()));
+    ASSERT_EQ(failures.values.size(), 2u) << "one change, however many writes fail";
+    EXPECT_EQ(failures.values[0], std::nullopt);
+    EXPECT_THAT(failures.values[1].value_or(QString()).toStdString(),
+                testing::HasSubstr(temporary.folder.toStdString()));
 
     unwritable.restore();
     await(store.saveTeam(team("u")));
+    EXPECT_EQ(failures.values.back(), std::nullopt) << "a write that succeeds clears it";
     await(store.saveAssetCapture(std::nullopt));
     await(store.saveToken(token("c")));
     EXPECT_THAT(teams.values, ElementsAre(team("t"), team("u")));

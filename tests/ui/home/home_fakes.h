@@ -251,6 +251,7 @@ public:
         co_return;
     }
     rx::Stream<bool> uploadBlankFramesStream() override { return uploadBlankFrames.stream(); }
+    rx::Stream<std::optional<QString>> settingsWriteFailureStream() override { return writeFailure.stream(); }
     QCoro::Task<> saveUploadBlankFrames(bool on) override
     {
         uploadBlankFrames.add(on);
@@ -260,6 +261,7 @@ public:
     rx::BehaviorSubject<AppOptions> options{systemOptions()};
     rx::BehaviorSubject<bool> uploadRetry{true};
     rx::BehaviorSubject<bool> uploadBlankFrames{false};
+    rx::BehaviorSubject<std::optional<QString>> writeFailure{std::nullopt};
     rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
     int teamSaves = 0;
 };
@@ -283,6 +285,7 @@ sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingReposi
             .saveUploadRetry = std::make_shared<SaveUploadRetryUseCase>(settings),
             .uploadBlankFrames = std::make_shared<GetUploadBlankFramesStreamUseCase>(settings),
             .saveUploadBlankFrames = std::make_shared<SaveUploadBlankFramesUseCase>(settings),
+            .settingsWriteFailure = std::make_shared<GetSettingsWriteFailureStreamUseCase>(settings),
         },
         scheduler, std::move(wallClock));
 }

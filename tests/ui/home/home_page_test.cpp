@@ -257,6 +257,27 @@ TEST_F(HomePageTest, AFailedSignOutFromTheDrawerShowsItsErrorUncovered)
     store.mode = test::InMemorySecretStore::Mode::Working;
 }
 
+// A setting that cannot be saved (a full disk) says so under the capture until a save succeeds: what is
+// chosen now would be gone after a restart.
+TEST_F(HomePageTest, SettingsThatCannotBeSavedAreShownUntilTheyAre)
+{
+    select();
+    openWindow();
+    ASSERT_TRUE(window->waitForPage("homePage"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
+    EXPECT_FALSE(shown("settingsUnsavedText"));
+
+    openDrawer();
+    test::UnwritableFolder unwritable(temporary.folder);
+    window->click(item("uploadRetryBox"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("settingsUnsavedText"); }));
+    EXPECT_THAT(text("settingsUnsavedText").toStdString(), testing::HasSubstr("Settings cannot be saved"));
+
+    unwritable.restore();
+    window->click(item("uploadRetryBox"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !shown("settingsUnsavedText"); }));
+}
+
 // However it is asked for (a double click on "Select Asset", a click as the picker opens by itself), the
 // picker is pushed once, and closing it leaves home.
 TEST_F(HomePageTest, ThePickerOpensOnce)
@@ -496,6 +517,19 @@ TEST_F(HomePageTest, Screenshots)
 
         openDrawer();
         save(QStringLiteral("drawer"));
+        // The settings cannot be saved: said under the capture.
+        test::UnwritableFolder unwritable(temporary.folder);
+        window->click(item("uploadRetryBox"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("settingsUnsavedText"); }));
+        window->key(Qt::Key_Escape);
+        ASSERT_TRUE(
+            test::processEventsUntil([&] { return !window->find<QObject>("drawer")->property("visible").toBool(); }));
+        save(QStringLiteral("settings_unsaved"));
+        unwritable.restore();
+        window->click(item("menuButton"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return drawerOpen(); }));
+        window->click(item("uploadRetryBox"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return !shown("settingsUnsavedText"); }));
         window.reset();
     }
 }
