@@ -1,15 +1,18 @@
 #!/usr/bin/python3
 """A screen-cast portal for the tests, on the session bus as org.freedesktop.portal.Desktop: the
 org.freedesktop.portal.ScreenCast interface (version 4) with its Request and Session objects as the desktop
-portal documents them: handle tokens, Response signals, persist_mode and single-use restore tokens, and
+portal documents them: handle tokens, Response signals, persist_mode and restore tokens (UUID strings; a
+token that is not one is refused with InvalidArgument, as the desktop portal does), cursor modes, and
 OpenPipeWireRemote handing out a real connection to the PipeWire daemon, whose stream is the test's
 pattern source.
 
-The user is played from a control file (JSON), read at every question:
-  {"answer": "grant" | "refuse" | "ignore", "revoked": false}
+The user is played from a control file (JSON), read at every call:
+  {"answer": "grant" | "refuse" | "ignore", "revoked": false, "tokens": "single-use" | "kept"}
 "ignore" never answers; "revoked": true makes every token given so far invalid (the user withdrew the
-permission in the desktop's settings). Each call is written to the log file as one JSON line, with the
-titles of the windows the compositor shows at the moment of Start when it is a sway (SWAYSOCK).
+permission in the desktop's settings). "single-use" hands out a new token with every session and forgets
+the one used; "kept" gives a restored session its own token back, as GNOME's portal does. Each call is
+written to the log file as one JSON line, with the titles of the windows the compositor shows at the moment
+of Start when it is a sway (SWAYSOCK).
 
 Usage: test_screencast_portal.py <control file> <log file> <PipeWire node name>
 """
@@ -33,6 +36,17 @@ SCREEN_CAST = "org.freedesktop.portal.ScreenCast"
 REQUEST = "org.freedesktop.portal.Request"
 SESSION = "org.freedesktop.portal.Session"
 PROPERTIES = "org.freedesktop.DBus.Properties"
+
+
+# Hidden, embedded, as metadata.
+CURSOR_MODES = 7
+
+
+def valid_uuid(text):
+    try:
+        return str(uuid.UUID(text)) == text.lower()
+    except ValueError:
+        return False
 
 
 def escaped(sender):
@@ -102,12 +116,12 @@ class Portal(dbus.service.Object):
         with open(self.log_path, "a") as log:
             log.write(json.dumps(entry) + "\n")
 
-    def user(self):
+    def wish(self):
         with open(self.control) as control:
             wish = json.load(control)
         if wish.get("revoked"):
             self.tokens.clear()
-        return wish.get("answer", "grant")
+        return wish
 
     def request(self, sender, options):
         token = str(options.get("handle_token", "t" + uuid.uuid4().hex))
@@ -128,7 +142,7 @@ class Portal(dbus.service.Object):
         if interface != SCREEN_CAST:
             return {}
         return {"version": dbus.UInt32(4), "AvailableSourceTypes": dbus.UInt32(7),
-                "AvailableCursorModes": dbus.UInt32(7)}
+                "AvailableCursorModes": dbus.UInt32(CURSOR_MODES)}
 
     @dbus.service.method(SCREEN_CAST, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
     def CreateSession(self, options, sender=None):
@@ -142,11 +156,19 @@ class Portal(dbus.service.Object):
     @dbus.service.method(SCREEN_CAST, in_signature="oa{sv}", out_signature="o", sender_keyword="sender")
     def SelectSources(self, session_path, options, sender=None):
         session = self.session(sender, session_path)
+        token = options.get("restore_token")
+        cursor = options.get("cursor_mode")
+        self.record(call="SelectSources", types=int(options.get("types", 0)),
+                    persist_mode=int(options.get("persist_mode", 0)), restore_token=token is not None,
+                    cursor_mode=None if cursor is None else int(cursor))
+        if token is not None and not valid_uuid(str(token)):
+            raise dbus.exceptions.DBusException("Restore token is not a valid UUID string",
+                                                name="org.freedesktop.portal.Error.InvalidArgument")
+        if cursor is not None and not int(cursor) & CURSOR_MODES:
+            raise dbus.exceptions.DBusException("Unsupported cursor mode",
+                                                name="org.freedesktop.portal.Error.InvalidArgument")
         request = self.request(sender, options)
         session.options = dict(options)
-        self.record(call="SelectSources", types=int(options.get("types", 0)),
-                    persist_mode=int(options.get("persist_mode", 0)),
-                    restore_token="restore_token" in options)
         GLib.idle_add(request.answer, 0, {})
         return request._object_path
 
@@ -154,7 +176,8 @@ class Portal(dbus.service.Object):
     def Start(self, session_path, parent_window, options, sender=None):
         session = self.session(sender, session_path)
         request = self.request(sender, options)
-        answer = self.user()
+        wish = self.wish()
+        answer = wish.get("answer", "grant")
         token = str(session.options.get("restore_token", ""))
         restored = token in self.tokens
         self.tokens.discard(token)
@@ -173,7 +196,8 @@ class Portal(dbus.service.Object):
         results = {"streams": dbus.Array([dbus.Struct((dbus.UInt32(node), dbus.Dictionary(
             {"source_type": dbus.UInt32(1)}, signature="sv")))], signature="(ua{sv})")}
         if int(session.options.get("persist_mode", 0)) == 2:
-            new_token = uuid.uuid4().hex
+            kept = restored and wish.get("tokens") == "kept"
+            new_token = token if kept else str(uuid.uuid4())
             self.tokens.add(new_token)
             results["restore_token"] = dbus.String(new_token)
         session.started = True

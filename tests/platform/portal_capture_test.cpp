@@ -1,10 +1,14 @@
 // The screen on Wayland, against a real PipeWire daemon whose stream shows a known pattern and the test
 // screen-cast portal on a private session bus (tests/e2e/wayland_stack.py starts both and runs this).
 
+#include "data/local/preferences_capture_grant_store.h"
+#include "data/local/preferences_keys.h"
+#include "data/local/rx_preferences.h"
 #include "platform/capture_grant_store.h"
 #include "platform/linux/pipewire_frame.h"
 #include "platform/linux/portal_screen_capture_service.h"
 #include "support/await.h"
+#include "support/unwritable_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -14,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -52,14 +57,15 @@ protected:
         answer("grant");
     }
 
-    // What the played user answers the desktop's question with, and whether earlier permissions were
-    // withdrawn.
-    static void answer(const char* what, bool revoked = false)
+    // What the played user answers the desktop's question with, whether earlier permissions were
+    // withdrawn, and whether a restored session hands out a new token ("single-use") or its own ("kept").
+    static void answer(const char* what, bool revoked = false, const char* tokens = "single-use")
     {
         QFile control(qEnvironmentVariable("BREVALO_TEST_PORTAL_CONTROL"));
         ASSERT_TRUE(control.open(QIODevice::WriteOnly | QIODevice::Truncate));
         control.write(QJsonDocument(QJsonObject{{QStringLiteral("answer"), QString::fromLatin1(what)},
-                                                {QStringLiteral("revoked"), revoked}})
+                                                {QStringLiteral("revoked"), revoked},
+                                                {QStringLiteral("tokens"), QString::fromLatin1(tokens)}})
                           .toJson());
     }
 
@@ -111,48 +117,123 @@ protected:
         grants = store.get();
         return std::make_unique<PortalScreenCaptureService>(store, QDBusConnection::sessionBus(), timeouts);
     }
+
+    static std::optional<QJsonObject> lastCall(const std::vector<QJsonObject>& some, QStringView name)
+    {
+        for (auto it = some.rbegin(); it != some.rend(); ++it) {
+            if (it->value(u"call").toString() == name)
+                return *it;
+        }
+        return std::nullopt;
+    }
 };
 
+// Portals differ in their tokens: one hands out a new single-use token with every session, another (GNOME's)
+// the same one again. Both keep the grant.
 TEST_F(PortalCaptureTest, GrantedOnceThenEveryCaptureRestoresTheSessionAndGetsThePattern)
 {
-    auto capture = service();
-    EXPECT_FALSE(test::await(capture->isAccessAllowed()));
+    for (const char* tokens : {"single-use", "kept"}) {
+        SCOPED_TRACE(tokens);
+        const bool kept = std::string_view(tokens) == "kept";
+        answer("grant", false, tokens);
+        auto capture = service();
+        EXPECT_FALSE(test::await(capture->isAccessAllowed()));
 
-    const std::size_t before = calls().size();
-    test::await(capture->requestAccess(), 15000);
-    ASSERT_TRUE(grants->grant.has_value()) << "the portal's restore token is kept";
-    EXPECT_TRUE(test::await(capture->isAccessAllowed()));
-    const auto asked = calls(before);
-    const auto select = std::find_if(asked.begin(), asked.end(), [](const QJsonObject& c) {
-        return c.value(u"call").toString() == u"SelectSources";
-    });
-    ASSERT_NE(select, asked.end());
-    EXPECT_EQ(select->value(u"types").toInt(), 1) << "a monitor";
-    EXPECT_EQ(select->value(u"persist_mode").toInt(), 2) << "until the user revokes it";
-    ASSERT_EQ(starts(asked).size(), 1u);
-    EXPECT_TRUE(starts(asked).front().value(u"asked").toBool());
+        const std::size_t before = calls().size();
+        test::await(capture->requestAccess(), 15000);
+        ASSERT_TRUE(grants->grant.has_value()) << "the portal's restore token is kept";
+        EXPECT_TRUE(test::await(capture->isAccessAllowed()));
+        const auto asked = calls(before);
+        const auto select = std::find_if(asked.begin(), asked.end(), [](const QJsonObject& c) {
+            return c.value(u"call").toString() == u"SelectSources";
+        });
+        ASSERT_NE(select, asked.end());
+        EXPECT_EQ(select->value(u"types").toInt(), 1) << "a monitor";
+        EXPECT_EQ(select->value(u"persist_mode").toInt(), 2) << "until the user revokes it";
+        EXPECT_EQ(select->value(u"cursor_mode").toInt(), 1) << "the pointer is left out of the picture";
+        ASSERT_EQ(starts(asked).size(), 1u);
+        EXPECT_TRUE(starts(asked).front().value(u"asked").toBool());
 
-    for (int round = 0; round < 2; ++round) {
-        const QString token = *grants->grant;
-        const std::size_t mark = calls().size();
-        const QImage image = test::await(capture->captureMainDisplay(), 20000);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(1920, 1080));
-        for (const Bar& bar : bars) {
-            const int x = image.width() * (2 * bar.index + 1) / 14;
-            EXPECT_EQ(image.pixel(x, image.height() / 4), bar.colour) << "bar " << bar.index;
+        for (int round = 0; round < 2; ++round) {
+            const QString token = *grants->grant;
+            const std::size_t mark = calls().size();
+            const QImage image = test::await(capture->captureMainDisplay(), 20000);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), QSize(1920, 1080));
+            for (const Bar& bar : bars) {
+                const int x = image.width() * (2 * bar.index + 1) / 14;
+                EXPECT_EQ(image.pixel(x, image.height() / 4), bar.colour) << "bar " << bar.index;
+            }
+            // The session's close is sent without waiting for the portal.
+            test::processEventsUntil([&] { return calls(mark).back().value(u"call").toString() == u"Close"; }, 5000);
+            const auto made = calls(mark);
+            ASSERT_EQ(starts(made).size(), 1u);
+            EXPECT_TRUE(starts(made).front().value(u"restored").toBool()) << "no question after the first";
+            EXPECT_FALSE(starts(made).front().value(u"asked").toBool());
+            EXPECT_EQ(made.back().value(u"call").toString(), u"Close") << "the session ends with the capture";
+            ASSERT_TRUE(grants->grant.has_value());
+            if (kept)
+                EXPECT_EQ(*grants->grant, token) << "the portal's own token stays the grant";
+            else
+                EXPECT_NE(*grants->grant, token) << "a restore token is used once; the next one is kept";
+            EXPECT_EQ(ourStreams(), 0) << "no stream stays open between captures";
         }
-        // The session's close is sent without waiting for the portal.
-        test::processEventsUntil([&] { return calls(mark).back().value(u"call").toString() == u"Close"; }, 5000);
-        const auto made = calls(mark);
-        ASSERT_EQ(starts(made).size(), 1u);
-        EXPECT_TRUE(starts(made).front().value(u"restored").toBool()) << "no question after the first";
-        EXPECT_FALSE(starts(made).front().value(u"asked").toBool());
-        EXPECT_EQ(made.back().value(u"call").toString(), u"Close") << "the session ends with the capture";
-        ASSERT_TRUE(grants->grant.has_value());
-        EXPECT_NE(*grants->grant, token) << "a restore token is used once; the next one is kept";
-        EXPECT_EQ(ourStreams(), 0) << "no stream stays open between captures";
     }
+}
+
+// A stored token that the portal cannot read (from another portal, or damaged) is refused at once: the
+// capture ends without a question, the grant is forgotten and the screens ask for the permission again,
+// rather than every capture failing on it.
+TEST_F(PortalCaptureTest, ATokenThePortalCannotReadBringsThePermissionBackAfterOneTry)
+{
+    auto capture = service(
+        {.question = std::chrono::seconds(10), .step = std::chrono::seconds(10), .frame = std::chrono::seconds(10)});
+    grants->grant = QStringLiteral("brevalo-not-a-uuid");
+    const std::size_t mark = calls().size();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_TRUE(test::await(capture->captureMainDisplay(), 15000).isNull());
+    EXPECT_LT(elapsed.elapsed(), 3000) << "refused at once, not after the step's time-out";
+    EXPECT_FALSE(grants->grant.has_value());
+    EXPECT_FALSE(test::await(capture->isAccessAllowed()));
+    EXPECT_TRUE(starts(calls(mark)).empty()) << "nobody was asked";
+
+    test::await(capture->requestAccess(), 15000);
+    ASSERT_TRUE(grants->grant.has_value());
+    EXPECT_FALSE(test::await(capture->captureMainDisplay(), 20000).isNull()) << "a new grant captures again";
+}
+
+// A single-use token whose successor cannot be written (a full disk) is spent: the run keeps the new one
+// in memory and captures on without a question; the file gets it once it can be written again, and the
+// preferences say meanwhile that they cannot be written.
+TEST_F(PortalCaptureTest, AGrantThatCannotBeStoredLastsTheRunAndIsStoredLater)
+{
+    QTemporaryDir temporary;
+    const QString folder = temporary.filePath(QStringLiteral("settings"));
+    auto preferences = std::make_shared<RxPreferences>(folder + QStringLiteral("/preferences.json"));
+    auto store = std::make_shared<PreferencesCaptureGrantStore>(preferences);
+    PortalScreenCaptureService capture(
+        store, QDBusConnection::sessionBus(),
+        {.question = std::chrono::seconds(10), .step = std::chrono::seconds(5), .frame = std::chrono::seconds(10)});
+    std::optional<QString> failure;
+    auto watching = preferences->writeFailureStream().listen([&](std::optional<QString> f) { failure = f; });
+    test::await(capture.requestAccess(), 15000);
+    ASSERT_TRUE(store->load().has_value());
+
+    test::UnwritableFolder full(folder);
+    const std::size_t mark = calls().size();
+    for (int round = 0; round < 2; ++round)
+        EXPECT_FALSE(test::await(capture.captureMainDisplay(), 20000).isNull()) << "round " << round;
+    for (const QJsonObject& start : starts(calls(mark)))
+        EXPECT_TRUE(start.value(u"restored").toBool()) << "each capture restored with the token kept in memory";
+    EXPECT_TRUE(failure.has_value()) << "the preferences say that they cannot be written";
+
+    full.restore();
+    EXPECT_FALSE(test::await(capture.captureMainDisplay(), 20000).isNull());
+    EXPECT_EQ(RxPreferences(preferences->fileName()).getString(PreferencesKeys::screenCastRestoreToken), store->load())
+        << "the file holds the latest token";
+    EXPECT_FALSE(failure.has_value());
+    watching.cancel();
 }
 
 TEST_F(PortalCaptureTest, ARefusalOrAnUnansweredQuestionForgetsThePermission)
@@ -196,6 +277,8 @@ int connectToPipeWire()
     return fd;
 }
 
+// Last: after these two grabs the test's pattern source hands later streams no buffers ("invalid memory type"
+// in the PipeWire daemon, seen with GStreamer's provider after several sessions), which no portal's node does.
 // A frame is taken only from the node asked for. Without being told otherwise the session manager links a
 // stream whose node does not exist to another source (a frame of the pattern arrived for node 999999); a
 // source that sends nothing runs into the time-out.

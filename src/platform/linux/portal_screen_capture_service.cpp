@@ -31,7 +31,8 @@ void PortalScreenCaptureService::remember(const ScreenCastPortal::Session& sessi
         qCWarning(lcCapture).noquote() << "the desktop refused the screen:" << session.failure;
         grants_->save(std::nullopt);
     } else if (session.outcome == Outcome::Started && !session.restoreToken.isEmpty()) {
-        // Tokens are single-use: the next session needs this one.
+        // Whatever came back replaces what was stored: a single-use token is spent now, and a portal
+        // that hands the same one out again gets it back.
         grants_->save(session.restoreToken);
     }
 }

@@ -16,7 +16,8 @@ namespace brevalo {
 // "screen is shared" indicator then.
 //
 // The permission as the program sees it: allowed while a token is stored. A capture or a request that the
-// desktop refuses (the user said no, or revoked the earlier choice and then said no) forgets the token.
+// desktop refuses (the user said no, or revoked the earlier choice and then said no, or the portal does not
+// take the stored token) forgets the token.
 class PortalScreenCaptureService : public ScreenCaptureService {
 public:
     struct Timeouts {
@@ -25,8 +26,9 @@ public:
         // For each portal step of a capture; a capture that meets a question (a revoked token) waits this
         // long for the user, then counts as refused.
         std::chrono::milliseconds step{std::chrono::seconds(60)};
-        // For the first frame once the stream is open.
-        std::chrono::milliseconds frame{std::chrono::seconds(5)};
+        // For the first frame once the stream is open: a compositor with nothing moving may take seconds
+        // to send one.
+        std::chrono::milliseconds frame{std::chrono::seconds(10)};
     };
 
     explicit PortalScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants,

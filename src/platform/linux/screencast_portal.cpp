@@ -32,9 +32,12 @@ const QString restoreTokenKey = QStringLiteral("restore_token");
 const QString noSessionHandle = QStringLiteral("no session handle");
 const QString noStream = QStringLiteral("no stream");
 
-// Sources: monitors; persistence: until the user revokes it.
+// Sources: monitors; persistence: until the user revokes it; the pointer: not drawn.
 constexpr uint monitorSource = 1;
 constexpr uint persistUntilRevoked = 2;
+constexpr uint cursorHidden = 1;
+// What the portal answers for a restore token that it cannot read (one it did not hand out).
+const QString invalidArgumentError = QStringLiteral("org.freedesktop.portal.Error.InvalidArgument");
 
 // The first stream's node in the Start answer's "streams" (a(ua{sv})).
 std::optional<quint32> firstNode(const QVariant& streams)
@@ -64,11 +67,14 @@ QVariantMap createOptions(const QString& sessionToken)
     return {{QStringLiteral("session_handle_token"), sessionToken}};
 }
 
-QVariantMap selectOptions(const std::optional<QString>& restoreToken)
+QVariantMap selectOptions(const std::optional<QString>& restoreToken, uint cursorModes)
 {
     QVariantMap options{{QStringLiteral("types"), QVariant::fromValue(monitorSource)},
                         {QStringLiteral("multiple"), false},
                         {QStringLiteral("persist_mode"), QVariant::fromValue(persistUntilRevoked)}};
+    // A pointer on the sign is noise; the X11 grab has none either. A portal refuses a mode it lacks.
+    if (cursorModes & cursorHidden)
+        options.insert(QStringLiteral("cursor_mode"), QVariant::fromValue(cursorHidden));
     if (restoreToken && !restoreToken->isEmpty())
         options.insert(QStringLiteral("restore_token"), *restoreToken);
     return options;
@@ -133,7 +139,7 @@ QCoro::Task<ScreenCastPortal::Answer> ScreenCastPortal::request(const QString& m
     const QDBusPendingReply<QDBusObjectPath> reply = co_await QDBusPendingReply<QDBusObjectPath>(bus_.asyncCall(call));
     if (reply.isError()) {
         stopListening(path);
-        co_return Answer{std::nullopt, {}, reply.error().message(), false};
+        co_return Answer{std::nullopt, {}, reply.error().message(), false, reply.error().name()};
     }
     // Portals before the handle token was honoured answer on a path of their own.
     if (const QString given = reply.value().path(); given != path) {
@@ -148,14 +154,15 @@ QCoro::Task<ScreenCastPortal::Answer> ScreenCastPortal::request(const QString& m
         // The desktop may still show its question: it goes with the request.
         bus_.call(QDBusMessage::createMethodCall(portalService, path, requestInterface, QStringLiteral("Close")),
                   QDBus::NoBlock);
-        co_return Answer{std::nullopt, {}, QStringLiteral("no answer within %1 s").arg(timeout.count() / 1000), true};
+        co_return Answer{
+            std::nullopt, {}, QStringLiteral("no answer within %1 s").arg(timeout.count() / 1000), true, {}};
     }
-    co_return Answer{std::get<0>(*answer), std::get<1>(*answer), {}, false};
+    co_return Answer{std::get<0>(*answer), std::get<1>(*answer), {}, false, {}};
 }
 
 ScreenCastPortal::Answer ScreenCastPortal::failure(const QString& why)
 {
-    return Answer{std::nullopt, {}, why, false};
+    return Answer{std::nullopt, {}, why, false, {}};
 }
 
 ScreenCastPortal::Session ScreenCastPortal::ended(Session session, const QString& method, const Answer& answer)
@@ -191,8 +198,16 @@ QCoro::Task<ScreenCastPortal::Session> ScreenCastPortal::start(std::optional<QSt
         co_return ended(session, createSessionMethod, failure(noSessionHandle));
 
     const QDBusObjectPath sessionPath(session.handle);
-    const QVariantList selectArguments{QVariant::fromValue(sessionPath), QVariant(selectOptions(restoreToken))};
+    auto asking = cursorModes();
+    const uint modes = co_await asking;
+    const bool restoring = restoreToken && !restoreToken->isEmpty();
+    const QVariantList selectArguments{QVariant::fromValue(sessionPath), QVariant(selectOptions(restoreToken, modes))};
     const Answer selected = co_await request(selectSourcesMethod, selectArguments, timeout);
+    if (restoring && selected.errorName == invalidArgumentError) {
+        Session rejected = ended(session, selectSourcesMethod, selected);
+        rejected.outcome = Outcome::Refused;
+        co_return rejected;
+    }
     if (selected.code != 0u)
         co_return ended(session, selectSourcesMethod, selected);
 
@@ -208,6 +223,19 @@ QCoro::Task<ScreenCastPortal::Session> ScreenCastPortal::start(std::optional<QSt
     session.restoreToken = textOf(started.results.value(restoreTokenKey));
     session.outcome = Outcome::Started;
     co_return session;
+}
+
+QCoro::Task<uint> ScreenCastPortal::cursorModes()
+{
+    if (!cursorModes_) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << screenCastInterface << QStringLiteral("AvailableCursorModes");
+        const QDBusPendingReply<QDBusVariant> reply = co_await QDBusPendingReply<QDBusVariant>(bus_.asyncCall(call));
+        // Version 1 of the interface has no pointer modes: the portal draws what it draws.
+        cursorModes_ = reply.isError() ? 0u : reply.value().variant().toUInt();
+    }
+    co_return *cursorModes_;
 }
 
 QCoro::Task<std::optional<QDBusUnixFileDescriptor>> ScreenCastPortal::openPipeWireRemote(const QString& sessionHandle)

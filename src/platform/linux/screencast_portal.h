@@ -19,7 +19,8 @@ public:
     struct Session {
         enum class Outcome {
             Started,
-            // The user said no (or the desktop did for them): an earlier permission is gone.
+            // The user said no (or the desktop did for them), or the portal rejected the restore token: an
+            // earlier permission is gone.
             Refused,
             // The desktop asked the user, who did not answer in time.
             Unanswered,
@@ -32,8 +33,8 @@ public:
         // The portal's session object; empty when none was made.
         QString handle;
         quint32 nodeId = 0;
-        // The token for the next session without asking (single use: each session hands out a new one);
-        // empty when the portal keeps nothing.
+        // The token for the next session without asking; empty when the portal keeps nothing. Some
+        // portals hand out a new single-use token with every session, others the same one again.
         QString restoreToken;
     };
 
@@ -43,9 +44,11 @@ public:
     // none answers). Blocks the calling thread.
     static uint version(const QDBusConnection& bus, std::chrono::milliseconds timeout);
 
-    // Creates a session for one monitor, restored from the token when given and accepted, otherwise the
-    // desktop asks the user; waits up to the time-out for each answer. A session that did not start is
-    // closed again.
+    // Creates a session for one monitor, with the pointer left out of the picture where the portal can,
+    // restored from the token when given and accepted, otherwise the desktop asks the user; waits up to the
+    // time-out for each answer. A session that did not start is closed again. A token that the portal
+    // refuses to read (not one of its own) ends the session as refused, not failed: it will never be
+    // accepted, and trying it again at every capture would only fail every capture.
     QCoro::Task<Session> start(std::optional<QString> restoreToken, std::chrono::milliseconds timeout);
     // The connection to PipeWire that shows the session's stream.
     QCoro::Task<std::optional<QDBusUnixFileDescriptor>> openPipeWireRemote(const QString& sessionHandle);
@@ -59,15 +62,20 @@ private:
         QVariantMap results;
         QString failure;
         bool timedOut = false;
+        // The D-Bus error's name when the call itself was refused.
+        QString errorName;
     };
     static Answer failure(const QString& why);
     // The session that ends at a step whose answer was not a success; closed if the portal made one.
     Session ended(Session session, const QString& method, const Answer& answer);
     QCoro::Task<Answer> request(const QString& method, QVariantList arguments, std::chrono::milliseconds timeout);
     QString newToken();
+    // The pointer modes the portal offers (a bit mask; 0 when it does not say), asked once.
+    QCoro::Task<uint> cursorModes();
 
     QDBusConnection bus_;
     uint tokens_ = 0;
+    std::optional<uint> cursorModes_;
 };
 
 // Waits for the Response signal of one portal request.
