@@ -1,7 +1,9 @@
 // One capture on the Wayland path (the screen-cast portal's session, the PipeWire connection, the wait for
 // the frame and its conversion) against the X shared-memory grab of a screen of the same size, in the
-// same run. Runs inside tests/e2e/wayland_stack.py (the test portal and a 1920x1080 PipeWire stream):
+// same run. Runs inside tests/e2e/wayland_stack.py (the test portal and a 1920x1080 PipeWire stream), or
+// on GNOME's own portal and mutter's 1920x1080 virtual monitor, granted once beforehand:
 //   python3 tests/e2e/wayland_stack.py -- build/test/bench/portal_capture_bench
+//   python3 tests/e2e/gnome_stack.py --granted -- build/test/bench/portal_capture_bench
 
 #include "platform/linux/pipewire_frame.h"
 #include "platform/linux/screencast_portal.h"
@@ -38,8 +40,9 @@ double elapsedMs(const QElapsedTimer& clock)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("BREVALO_TEST_PORTAL_CONTROL")) {
-        std::fprintf(stderr, "run it inside tests/e2e/wayland_stack.py\n");
+    const QString given = qEnvironmentVariable("BREVALO_TEST_RESTORE_TOKEN");
+    if (qEnvironmentVariableIsEmpty("BREVALO_TEST_PORTAL_CONTROL") && given.isEmpty()) {
+        std::fprintf(stderr, "run it inside tests/e2e/wayland_stack.py or gnome_stack.py --granted\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,9 +50,12 @@ int main(int argc, char* argv[])
 
     // The portal path, step by step; the first session is the user's answer and is not timed.
     ScreenCastPortal portal;
-    auto granted = test::await(portal.start(std::nullopt, std::chrono::seconds(10)), 15000);
-    portal.close(granted.handle);
-    QString token = granted.restoreToken;
+    QString token = given;
+    if (token.isEmpty()) {
+        auto granted = test::await(portal.start(std::nullopt, std::chrono::seconds(10)), 15000);
+        portal.close(granted.handle);
+        token = granted.restoreToken;
+    }
     std::vector<double> sessions, frames, totals;
     int missed = 0;
     for (int i = 0; i < runs; ++i) {
@@ -66,10 +72,11 @@ int main(int argc, char* argv[])
         const double sessionMs = elapsedMs(clock);
         QElapsedTimer frameClock;
         frameClock.start();
-        const PipeWireGrab grab = grabPipeWireFrame(remote->fileDescriptor(), session.nodeId, std::chrono::seconds(5));
+        const PipeWireGrab grab = grabPipeWireFrame(remote->fileDescriptor(), session.nodeId, std::chrono::seconds(10));
         const double frameMs = elapsedMs(frameClock);
         portal.close(session.handle);
         if (grab.image.isNull()) {
+            std::fprintf(stderr, "no frame: %s\n", qPrintable(grab.failure));
             ++missed;
             continue;
         }
@@ -96,7 +103,7 @@ int main(int argc, char* argv[])
     }
 
     const double portalMs = median(totals), xMs = median(grabs);
-    std::printf("portal capture 1920x1080: %.1f ms median of %zu (%d without a frame within 5 s)\n", portalMs,
+    std::printf("portal capture 1920x1080: %.1f ms median of %zu (%d without a frame within 10 s)\n", portalMs,
                 totals.size(), missed);
     std::printf("  session and PipeWire connection: %.1f ms; waiting for the frame and converting it: %.1f ms "
                 "(%.0f%% of the capture)\n",

@@ -34,6 +34,9 @@ packages=(
   # portal's D-Bus bindings, a virtual keyboard and ImageMagick's pixel reading (above)
   sway pipewire pipewire-bin wireplumber gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-pipewire
   python3-dbus python3-gi wtype
+  # GNOME's own screen sharing for the Wayland tests: mutter's headless compositor, the desktop portal with
+  # GNOME's backend (its dialog, the permission store), and GTK 4's bindings for a window of known colours
+  mutter xdg-desktop-portal xdg-desktop-portal-gnome gir1.2-gtk-4.0
   # the package check on a fresh Debian root
   debootstrap
   # compile check of the Windows-only sources

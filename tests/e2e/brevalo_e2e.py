@@ -4,6 +4,7 @@ import ctypes
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -28,6 +29,66 @@ def wait_for(what, condition, timeout=30.0, interval=0.25):
             return value
         time.sleep(interval)
     raise AssertionError(f"timed out after {timeout:.0f}s waiting for {what}")
+
+
+def private_bus(folder, environment, activatable=()):
+    """A session bus for the folder's processes; only the named services of the system's service folder can
+    be started on demand, in the environment given (which should name no X display: the accessibility bus
+    announces itself on the display's root window, where it would take the place of another test's). Its
+    process and its address."""
+    services = os.path.join(folder, "bus-services")
+    os.makedirs(services, exist_ok=True)
+    for name in activatable:
+        shutil.copy(os.path.join("/usr/share/dbus-1/services", name + ".service"), services)
+    config = os.path.join(folder, "bus.conf")
+    with open(config, "w") as text:
+        text.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>{services}</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    # A process group of its own: what the bus starts on demand stays in it, and goes with it.
+    bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile",
+                            "--print-address=1"], env=environment, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True, start_new_session=True)
+    return bus, bus.stdout.readline().strip()
+
+
+def stop_bus(bus):
+    """Ends a bus of private_bus() with what it started on demand."""
+    try:
+        os.killpg(bus.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        bus.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(bus.pid, signal.SIGKILL)
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        try:
+            os.killpg(bus.pid, 0)
+        except ProcessLookupError:
+            return
+        time.sleep(0.1)
+
+
+def pixels(png, points):
+    """The colours at the points of a PNG, as #RRGGBB, read by ImageMagick."""
+    formats = " ".join(f"%[hex:p{{{x},{y}}}]" for x, y in points)
+    out = subprocess.run(["convert", png, "-format", formats, "info:"], capture_output=True, text=True,
+                         check=True).stdout.split()
+    return ["#" + value[:6].upper() for value in out]
 
 
 class PrivateDisplay:
@@ -77,6 +138,13 @@ class Service:
     def asset(self, asset_id):
         return next((a for a in self.state()["assets"] if a["id"] == asset_id), None)
 
+    def save_upload(self, asset_id, path):
+        """Writes the asset's latest uploaded picture to the path."""
+        with urllib.request.urlopen(f"{self.url}demo/uploads/{asset_id}.png", timeout=10) as answer, \
+                open(path, "wb") as file:
+            file.write(answer.read())
+        return path
+
     def uploads(self, asset_id):
         asset = self.asset(asset_id)
         return asset["upload"]["count"] if asset and asset["upload"] else 0
@@ -113,6 +181,83 @@ def program_environment(folder, service, extra_environment=None):
     environment["BREVALO_NULL_SERVICES"] = "wake_lock,launch_at_startup"
     environment.update(extra_environment or {})
     return environment
+
+
+# The program on a Wayland compositor, its capture's timings in its diagnostic lines.
+WAYLAND_PROGRAM = {"QT_QPA_PLATFORM": "wayland", "QT_QUICK_BACKEND": "software",
+                   "QT_LOGGING_RULES": "brevalo.capture.debug=true"}
+
+
+def set_up_from_shell(executable, environment, service, resolution):
+    """Signs in, chooses the team and the first asset of the resolution with the program's verbs, as an
+    administrator sets up a computer; the asset."""
+    chosen = next(a for a in service.state()["assets"] if a["snapshotResolution"] == resolution)
+    for verb in (["--sign-in", service.settings["BREVALO_DEMO_USER"]], ["--team", "Lobby Screens"],
+                 ["--asset", chosen["id"]]):
+        code, _, errors = run_verb(executable, environment, *verb, password=service.settings["BREVALO_DEMO_PASSWORD"])
+        assert code == 0, (verb, code, errors)
+    return chosen
+
+
+def run_inside(stack, command, environment):
+    """Runs a command inside a started stack (its logs printed when it fails), then stops the stack; the
+    command's exit code."""
+    try:
+        code = subprocess.run(command, env=environment).returncode
+        if code != 0:
+            print(stack.logs())
+        return code
+    finally:
+        stack.stop()
+
+
+def portal_capture_steps(folder):
+    """The program's portal captures from its diagnostic lines: (session ms, whole capture ms) each."""
+    with open(os.path.join(folder, "program.log")) as output:
+        return [(int(session), int(total)) for session, total in
+                re.findall(r"portal capture: session (\d+) ms, in all (\d+) ms", output.read())]
+
+
+def idle_cpu_seconds(program, seconds=10):
+    """The program's CPU time over a while without captures: nothing streams and nothing is decoded."""
+    idle_from = program.cpu_seconds()
+    time.sleep(seconds)
+    idle = program.cpu_seconds() - idle_from
+    assert idle < 1.0, f"{idle:.2f} s of CPU in {seconds} s idle"
+    return idle
+
+
+def wait_for_permission_body(executable, environment, program, launch):
+    """Waits for the status to say that the screen is not given, shows the window of the program started in
+    the background with a second launch (launch() starts it) and finds "Grant Access" on it."""
+    wait_for("the status to say the screen is not given",
+             lambda: json.loads(run_verb(executable, environment, "--status")[1])["screenAccess"] is False, 30)
+    assert launch().process.wait(30) == 0
+    screen = Screen(program.process.pid)
+    screen.button("Grant Access", timeout=30)
+    return screen
+
+
+def end_process(process):
+    """Asks a process to end, and kills it when it does not within 10 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(5)
+
+
+def log_tails(folder, names):
+    """The ends of the named processes' log files in the folder, for a failure's report."""
+    text = ""
+    for name in names:
+        path = os.path.join(folder, name + ".log")
+        if os.path.exists(path):
+            with open(path) as output:
+                text += f"--- {name}.log\n{output.read()[-3000:]}\n"
+    return text
 
 
 def run_verb(executable, environment, *arguments, password=None):

@@ -13,17 +13,16 @@ Prints the figures: the time of the portal session and of the whole capture step
 
 Usage: wayland_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
-import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
-from brevalo_e2e import Program, Screen, Service, log, print_logs, program_environment, run_verb, wait_for
+from brevalo_e2e import (WAYLAND_PROGRAM, Program, Screen, Service, idle_cpu_seconds, log, pixels, portal_capture_steps,
+                         print_logs, program_environment, run_verb, set_up_from_shell, wait_for,
+                         wait_for_permission_body)
 from wayland_stack import WaylandStack, missing_parts, visible_windows
 
 TITLE = "Brevalo Screen Capture"
@@ -38,14 +37,6 @@ def press_grant_access(stack):
     the program take the keyboard before the keys come."""
     subprocess.run(["wtype", "-s", "700", "-k", "Tab", "-s", "150", "-k", "Tab", "-s", "150", "-k", "space"],
                    env=stack.environment, check=True)
-
-
-def pixels(png, points):
-    """The colours at the points of a PNG, as #RRGGBB, read by ImageMagick."""
-    formats = " ".join(f"%[hex:p{{{x},{y}}}]" for x, y in points)
-    out = subprocess.run(["convert", png, "-format", formats, "info:"], capture_output=True, text=True,
-                         check=True).stdout.split()
-    return ["#" + value[:6].upper() for value in out]
 
 
 def program_window_shown(stack):
@@ -66,16 +57,9 @@ def main():
             os.environ[name] = stack.environment[name]
         os.environ.pop("DISPLAY", None)
         service = Service(sys.argv[1], folder)
-        # The capture's own timings are read from its diagnostic lines.
-        wayland = {"QT_QPA_PLATFORM": "wayland", "QT_QUICK_BACKEND": "software",
-                   "QT_LOGGING_RULES": "brevalo.capture.debug=true"}
+        wayland = WAYLAND_PROGRAM
         environment = program_environment(folder, service, wayland)
-        chosen = next(a for a in service.state()["assets"] if a["snapshotResolution"] == "720p")
-        for verb in (["--sign-in", service.settings["BREVALO_DEMO_USER"]], ["--team", "Lobby Screens"],
-                     ["--asset", chosen["id"]]):
-            code, _, errors = run_verb(sys.argv[2], environment, *verb,
-                                       password=service.settings["BREVALO_DEMO_PASSWORD"])
-            assert code == 0, (verb, code, errors)
+        chosen = set_up_from_shell(sys.argv[2], environment, service, "720p")
 
         # The desktop says no: the permission body, and no capture.
         stack.set_answer("refuse")
@@ -97,10 +81,7 @@ def main():
         wait_for("the first upload", lambda: service.uploads(chosen["id"]) >= 1, 60)
         upload = service.asset(chosen["id"])["upload"]
         assert (upload["width"], upload["height"]) == (1280, 720), upload
-        png = os.path.join(folder, "upload.png")
-        with urllib.request.urlopen(f"{service.url}demo/uploads/{chosen['id']}.png", timeout=10) as answer, \
-                open(png, "wb") as file:
-            file.write(answer.read())
+        png = service.save_upload(chosen["id"], os.path.join(folder, "upload.png"))
         points = [(1280 * (2 * i + 1) // 14, 720 // 4) for i in range(len(BARS))]
         assert pixels(png, points) == BARS, pixels(png, points)
         question = [c for c in stack.calls("Start") if c.get("asked")][-1]
@@ -124,13 +105,8 @@ def main():
         log("restarted: captured with the stored token, no question")
 
         # Between captures nothing streams and nothing is decoded: the program sleeps.
-        idle_from = program.cpu_seconds()
-        time.sleep(10)
-        idle = program.cpu_seconds() - idle_from
-        assert idle < 1.0, f"{idle:.2f} s of CPU in 10 s idle"
-        with open(os.path.join(folder, "program.log")) as output:
-            steps = [(int(session), int(total)) for session, total in
-                     re.findall(r"portal capture: session (\d+) ms, in all (\d+) ms", output.read())]
+        idle = idle_cpu_seconds(program)
+        steps = portal_capture_steps(folder)
         good = [total for _, total in steps if total < 4000]
         log(f"portal captures: {len(steps)}, {len(steps) - len(good)} without a frame in time; the portal "
             f"session {min(s for s, _ in steps)}-{max(s for s, _ in steps)} ms, the whole capture "
@@ -140,11 +116,9 @@ def main():
         stack.set_answer("refuse", revoked=True)
         assert run_verb(sys.argv[2], environment, "--capture-now")[0] == 0
         wait_for("the question at the capture", lambda: stack.calls("Start")[-1].get("asked"), 20)
-        wait_for("the status to say the screen is not given",
-                 lambda: json.loads(run_verb(sys.argv[2], environment, "--status")[1])["screenAccess"] is False, 20)
         # Started in the background, the window is closed: a second launch shows it.
-        assert Program(sys.argv[2], folder, service, wayland).process.wait(30) == 0
-        Screen(program.process.pid).button("Grant Access", timeout=30)
+        wait_for_permission_body(sys.argv[2], environment, program,
+                                 lambda: Program(sys.argv[2], folder, service, wayland))
         log("withdrawn and refused: the permission body is back")
         return 0
     except BaseException:

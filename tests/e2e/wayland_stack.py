@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from brevalo_e2e import wait_for
+from brevalo_e2e import end_process, log_tails, private_bus, run_inside, stop_bus, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
@@ -52,6 +52,7 @@ def missing_parts():
 class WaylandStack:
     def __init__(self):
         self.processes = []
+        self.bus = None
         self.folder = tempfile.mkdtemp(prefix="brevalo-wayland-")
         try:
             self._start()
@@ -72,10 +73,9 @@ class WaylandStack:
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SWAYSOCK")}
         base["XDG_RUNTIME_DIR"] = self.runtime
 
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                               env=base, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append((bus, None))
-        base["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        # Nothing is started on demand: where the desktop's own portal is installed, it would answer in
+        # place of the test portal.
+        self.bus, base["DBUS_SESSION_BUS_ADDRESS"] = private_bus(self.folder, base, ["org.a11y.Bus"])
 
         self._spawn("pipewire", ["pipewire"], base)
         wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 20, 0.05)
@@ -157,26 +157,17 @@ class WaylandStack:
         return [c for c in calls if name is None or c["call"] == name]
 
     def logs(self):
-        text = ""
-        for name in ("pipewire", "wireplumber", "pattern", "silent", "sway", "portal"):
-            path = os.path.join(self.folder, name + ".log")
-            if os.path.exists(path):
-                with open(path) as output:
-                    text += f"--- {name}.log\n{output.read()[-3000:]}\n"
-        return text
+        return log_tails(self.folder, ("pipewire", "wireplumber", "pattern", "silent", "sway", "portal"))
 
     def stop(self):
         for process, output in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+            end_process(process)
             if output:
                 output.close()
         self.processes = []
+        if self.bus:
+            stop_bus(self.bus)
+            self.bus = None
         shutil.rmtree(self.folder, ignore_errors=True)
         if getattr(self, "wayland_runtime", None):
             shutil.rmtree(self.wayland_runtime, ignore_errors=True)
@@ -191,13 +182,7 @@ def main():
         print("skipped: not installed: " + ", ".join(missing))
         return 77
     stack = WaylandStack()
-    try:
-        code = subprocess.run(sys.argv[2:], env=stack.environment).returncode
-        if code != 0:
-            print(stack.logs())
-        return code
-    finally:
-        stack.stop()
+    return run_inside(stack, sys.argv[2:], stack.environment)
 
 
 if __name__ == "__main__":

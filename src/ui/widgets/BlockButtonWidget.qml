@@ -26,6 +26,9 @@ Button {
 
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+    // A screen reader's "press" (where no keyboard or pointer reaches the window, as on a compositor that
+    // lets no other program send input).
+    Accessible.onPressAction: button.clicked()
 
     icon.source: button.iconSource
     icon.color: button.textColor
