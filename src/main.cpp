@@ -155,14 +155,14 @@ int main(int argc, char* argv[])
     if (!folder)
         return ExitCode::UnsafeFolder;
     SingleInstanceGuard guard(*folder, instanceName);
-    if (!guard.tryToRun()) {
-        if (!guard.lockProblem().isEmpty()) {
-            complain(guard.lockProblem());
-            return ExitCode::Refused;
-        }
-        if (guard.activateRunningInstance())
-            return ExitCode::Done;
-        complain(QStringLiteral("it is already running but did not answer."));
+    switch (guard.launch()) {
+    case SingleInstanceGuard::Launch::Run:
+        break;
+    case SingleInstanceGuard::Launch::HandedOver:
+        return ExitCode::Done;
+    case SingleInstanceGuard::Launch::Refused:
+        complain(guard.lockProblem().isEmpty() ? QStringLiteral("it is already running but did not answer.")
+                                               : guard.lockProblem());
         return ExitCode::Refused;
     }
     if (!guard.listenProblem().isEmpty())

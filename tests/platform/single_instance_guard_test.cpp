@@ -60,6 +60,30 @@ TEST(SingleInstanceGuardTest, TheLockIsFreedWithTheRunningInstance)
     EXPECT_TRUE(next.tryToRun());
 }
 
+// A command line that looks whether the program runs holds the lock for a moment; a launch that meets it
+// (the program started at login while a script asks for its status) runs once it is free, and a launch that
+// meets a running instance that does not answer still refuses.
+TEST(SingleInstanceGuardTest, ALaunchRunsWhenTheLockWasHeldOnlyForAMoment)
+{
+    QTemporaryDir directory;
+    QLockFile probe(QDir(directory.path()).filePath(QStringLiteral("guard.lock")));
+    ASSERT_TRUE(probe.tryLock(0));
+    auto letGo = QtConcurrent::run([&] {
+        QThread::msleep(300);
+        probe.unlock();
+    });
+    SingleInstanceGuard launched(directory.path(), QStringLiteral("guard"));
+    EXPECT_EQ(launched.launch(2000), SingleInstanceGuard::Launch::Run);
+    letGo.waitForFinished();
+
+    SingleInstanceGuard deafFirst(directory.path(), QStringLiteral("deaf"));
+    ASSERT_TRUE(deafFirst.tryToRun());
+    QFile::remove(QDir(directory.path()).filePath(QStringLiteral("deaf.socket")));
+    SingleInstanceGuard second(directory.path(), QStringLiteral("deaf"));
+    EXPECT_EQ(second.launch(300), SingleInstanceGuard::Launch::Refused);
+    EXPECT_TRUE(second.lockProblem().isEmpty());
+}
+
 TEST(SingleInstanceGuardTest, ActivationWithoutARunningInstanceGivesUp)
 {
     QTemporaryDir directory;

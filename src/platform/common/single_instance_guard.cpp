@@ -138,6 +138,18 @@ void SingleInstanceGuard::answer(QLocalSocket* socket, QByteArray command)
             });
 }
 
+SingleInstanceGuard::Launch SingleInstanceGuard::launch(int activationTimeoutMs)
+{
+    if (tryToRun())
+        return Launch::Run;
+    if (!lockProblem_.isEmpty())
+        return Launch::Refused;
+    if (activateRunningInstance(activationTimeoutMs))
+        return Launch::HandedOver;
+    // Nobody answered in all that time: the holder may have let go by now.
+    return tryToRun() ? Launch::Run : Launch::Refused;
+}
+
 bool SingleInstanceGuard::isRunning() const
 {
     QLockFile lock(QDir(directory_).filePath(name_ + QStringLiteral(".lock")));

@@ -41,6 +41,19 @@ public:
     // From a second launch: asks the running instance to show itself. True once it acknowledged.
     bool activateRunningInstance(int timeoutMs = 5000);
 
+    enum class Launch {
+        // This process is now the running instance.
+        Run,
+        // The running instance was asked to show itself and did.
+        HandedOver,
+        // An instance holds the lock and does not answer, or the lock cannot be used (lockProblem()).
+        Refused,
+    };
+    // What a launch of the program does: runs, or hands over to the running instance. A lock held only for
+    // a moment (a command line that looked whether the program runs, or changed its stored settings while
+    // none ran) is taken once it is free, rather than refusing to start.
+    Launch launch(int activationTimeoutMs = 5000);
+
     // Far above any command or answer (a status is a few hundred bytes).
     static constexpr qint64 kMaxLineBytes = 64 * 1024;
     // The running instance's answer to a command (one line of JSON, without the line end).
