@@ -3,8 +3,8 @@
 org.freedesktop.portal.ScreenCast interface (version 4) with its Request and Session objects as the desktop
 portal documents them: handle tokens, Response signals, persist_mode and restore tokens (UUID strings; a
 token that is not one is refused with InvalidArgument, as the desktop portal does), cursor modes, and
-OpenPipeWireRemote handing out a real connection to the PipeWire daemon, whose stream is the test's
-pattern source.
+OpenPipeWireRemote handing out a real connection to the PipeWire daemon. As a compositor does, each started
+session gets a stream of its own: a pattern source of colour bars on PipeWire, ended with the session.
 
 The user is played from a control file (JSON), read at every call:
   {"answer": "grant" | "refuse" | "ignore", "revoked": false, "tokens": "single-use" | "kept"}
@@ -14,13 +14,15 @@ the one used; "kept" gives a restored session its own token back, as GNOME's por
 written to the log file as one JSON line, with the titles of the windows the compositor shows at the moment
 of Start when it is a sway (SWAYSOCK).
 
-Usage: test_screencast_portal.py <control file> <log file> <PipeWire node name>
+Usage: test_screencast_portal.py <control file> <log file> <PipeWire node name prefix> <width>x<height>
 """
 import json
 import os
+import signal
 import socket
 import subprocess
 import sys
+import time
 import uuid
 
 import dbus
@@ -90,6 +92,8 @@ class Session(dbus.service.Object):
         self.options = {}
         self.started = False
         self.closed = False
+        # The session's pattern source.
+        self.source = None
 
     @dbus.service.signal(SESSION, signature="a{sv}")
     def Closed(self, details):
@@ -98,18 +102,27 @@ class Session(dbus.service.Object):
     @dbus.service.method(SESSION)
     def Close(self):
         self.closed = True
+        self.end_stream()
         self.portal.record(call="Close")
         self.remove_from_connection()
 
+    def end_stream(self):
+        if self.source and self.source.poll() is None:
+            self.source.terminate()
+            self.source.wait(10)
+
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus, control, log_path, node_name):
+    def __init__(self, bus, control, log_path, node_name, size):
         super().__init__(bus, PATH)
         self.bus = bus
         self.control = control
         self.log_path = log_path
         self.node_name = node_name
+        self.size = size
+        self.streams = 0
         self.sessions = {}
+        self.sessions_with_streams = []
         self.tokens = set()
 
     def record(self, **entry):
@@ -189,7 +202,7 @@ class Portal(dbus.service.Object):
         if asked and answer == "refuse":
             GLib.idle_add(request.answer, 1, {})
             return request._object_path
-        node = pipewire_node(self.node_name)
+        node = self.start_stream(session)
         if node is None:
             GLib.idle_add(request.answer, 2, {})
             return request._object_path
@@ -203,6 +216,30 @@ class Portal(dbus.service.Object):
         session.started = True
         GLib.idle_add(request.answer, 0, results)
         return request._object_path
+
+    def start_stream(self, session):
+        """Starts the session's own pattern source; its PipeWire node, or None when it did not appear."""
+        self.streams += 1
+        name = f"{self.node_name}-{self.streams}"
+        width, height = self.size.split("x")
+        session.source = subprocess.Popen([
+            "gst-launch-1.0", "-q", "videotestsrc", "pattern=smpte100", "is-live=true", "!",
+            f"video/x-raw,format=BGRx,width={width},height={height},framerate=10/1", "!",
+            "pipewiresink", "mode=provide", f"stream-properties=props,node.name={name},media.class=Video/Source"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.sessions_with_streams.append(session)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            node = pipewire_node(name)
+            if node is not None:
+                return node
+            time.sleep(0.05)
+        session.end_stream()
+        return None
+
+    def end_streams(self):
+        for session in self.sessions_with_streams:
+            session.end_stream()
 
     @dbus.service.method(SCREEN_CAST, in_signature="oa{sv}", out_signature="h", sender_keyword="sender")
     def OpenPipeWireRemote(self, session_path, options, sender=None):
@@ -218,13 +255,17 @@ class Portal(dbus.service.Object):
 
 
 def main():
-    control, log_path, node_name = sys.argv[1:4]
+    control, log_path, node_name, size = sys.argv[1:5]
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    portal = Portal(bus, control, log_path, node_name)
+    portal = Portal(bus, control, log_path, node_name, size)
     name = dbus.service.BusName(PORTAL, bus, do_not_queue=True)
+    loop = GLib.MainLoop()
+    # Ended by the test's stack: the sessions' sources go with it.
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, loop.quit)
     portal.record(call="ready")
-    GLib.MainLoop().run()
+    loop.run()
+    portal.end_streams()
     del name
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A Wayland desktop of its own for the tests: a private D-Bus session, a PipeWire daemon with its session
-manager, a pattern source on PipeWire standing in for the screen's stream, a headless sway compositor and
-the test screen-cast portal (test_screencast_portal.py). sway will not run as root, so when the test runs
+manager, a headless sway compositor and the test screen-cast portal (test_screencast_portal.py), which
+gives each session a stream of colour bars of its own, as a compositor does; a pattern source beside them is
+the desktop's default video source (a camera, say), which a stream must not fall back to. sway will not run
+as root, so when the test runs
 as root the compositor alone runs as the unprivileged user "nobody"; the program connects to it by the
 socket's full path.
 
@@ -24,6 +26,8 @@ from brevalo_e2e import end_process, log_tails, private_bus, run_inside, stop_bu
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
+# The portal's sessions' own sources: brevalo-test-session-1, -2, ...
+SESSION_NODES = "brevalo-test-session"
 SILENT_NODE = "brevalo-test-silent"
 PATTERN_SIZE = (1920, 1080)
 NEEDED = ("dbus-daemon", "pipewire", "wireplumber", "gst-launch-1.0", "pw-dump", "sway", "swaymsg")
@@ -126,7 +130,7 @@ class WaylandStack:
         self.set_answer("grant")
         portal_environment = dict(base, SWAYSOCK=ipc)
         self._spawn("portal", ["/usr/bin/python3", os.path.join(HERE, "test_screencast_portal.py"), self.control,
-                               self.portal_log, PATTERN_NODE], portal_environment)
+                               self.portal_log, SESSION_NODES, f"{width}x{height}"], portal_environment)
         wait_for("the test portal", lambda: any(c["call"] == "ready" for c in self.calls()))
 
         self.environment = dict(base, WAYLAND_DISPLAY=socket_path, SWAYSOCK=ipc,
