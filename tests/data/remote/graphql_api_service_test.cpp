@@ -57,7 +57,7 @@ TEST_F(GraphqlApiServiceTest, AssetPagesAreAskedWithTheirVariablesInOrder)
               R"({"nAfter":"","nFirst":20,"nQuery":{"appType":"screenCaptureApp","originalFileName_contains":""},)"
               R"("nSort":{"originalFileName":"ASC"},"nTeamId":"team-7"})");
     EXPECT_EQ(body["query"].get<std::string>(),
-              GraphqlDocument(QString::fromLatin1(GraphqlDocuments::readAssets)).printed().toStdString());
+              GraphqlDocument(QString::fromLatin1(GraphqlDocuments::readAssets.data())).printed().toStdString());
     EXPECT_EQ(graphqlRequests().back().header("Authorization"), "Bearer stored-access");
 }
 
@@ -69,6 +69,19 @@ TEST_F(GraphqlApiServiceTest, DocumentsArePrintedFromTheirTokens)
     EXPECT_EQ(GraphqlDocument(QString::fromLatin1(GraphqlDocuments::readProfile)).printed(),
               QStringLiteral("query ReadProfile{me{_id accountId brandingData email feature firstName lastName name "
                              "teams{_id permissions name role}username}}"));
+    // The asset queries share their field list in the source; on the wire each is whole.
+    const QString assetFields = QStringLiteral("{_id type fileType appType webType originalFileName thumbnail bucket "
+                                               "createdAt AWSS3ID status subType youtubeType commonType tags "
+                                               "lastUpdatedDate teamId path snapshotDuration snapshotResolution}");
+    EXPECT_EQ(GraphqlDocument(QString::fromLatin1(GraphqlDocuments::readAsset.data())).printed(),
+              QStringLiteral("query ReadAsset($nTeamId:String!$nQuery:QueryAssetInput!)"
+                             "{assets(teamId:$nTeamId query:$nQuery){page{edges{node") +
+                  assetFields + QStringLiteral("}}}}"));
+    EXPECT_EQ(GraphqlDocument(QString::fromLatin1(GraphqlDocuments::readAssets.data())).printed(),
+              QStringLiteral("query ReadAssets($nTeamId:String!$nQuery:QueryAssetInput!$nFirst:Int!$nAfter:String!"
+                             "$nSort:AssetSort!){assets(teamId:$nTeamId query:$nQuery first:$nFirst after:$nAfter "
+                             "sort:$nSort){page{edges{node") +
+                  assetFields + QStringLiteral("}pageInfo{endCursor hasNextPage hasPreviousPage startCursor}}}}"));
     EXPECT_EQ(GraphqlDocument(QString::fromLatin1(GraphqlDocuments::subscription)).operationType(),
               GraphqlOperationType::Subscription);
     EXPECT_EQ(GraphqlDocument(QStringLiteral("query Q { a(s: \"x, y\") # comment\n }")).printed(),

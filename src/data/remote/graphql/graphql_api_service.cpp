@@ -122,7 +122,7 @@ QCoro::Task<AssetsResult> GraphqlApiService::getAssets(int first, std::optional<
     variables["nQuery"] = query.toJson();
     variables["nSort"] = {{"originalFileName", "ASC"}};
     auto operation =
-        runInTeam(Kind::Query, GraphqlDocuments::readAssets, std::move(variables), QStringLiteral("readAssets"));
+        runInTeam(Kind::Query, GraphqlDocuments::readAssets.data(), std::move(variables), QStringLiteral("readAssets"));
     const Json data = co_await operation;
     co_return AssetsResult::fromJson(field(field(data, "assets"), "page"));
 }
@@ -132,7 +132,7 @@ QCoro::Task<std::optional<Asset>> GraphqlApiService::getAsset(QString id)
     Json variables = Json::object();
     variables["nQuery"] = QueryAsset::create([&](QueryAsset::Builder& b) { b.id = id; }).toJson();
     auto operation =
-        runInTeam(Kind::Query, GraphqlDocuments::readAsset, std::move(variables), QStringLiteral("readAsset"));
+        runInTeam(Kind::Query, GraphqlDocuments::readAsset.data(), std::move(variables), QStringLiteral("readAsset"));
     const Json data = co_await operation;
     const AssetsResult page = AssetsResult::fromJson(field(field(data, "assets"), "page"));
     if (page.length() == 0)
