@@ -249,15 +249,54 @@ def end_process(process):
             process.wait(5)
 
 
-def log_tails(folder, names):
-    """The ends of the named processes' log files in the folder, for a failure's report."""
-    text = ""
-    for name in names:
-        path = os.path.join(folder, name + ".log")
-        if os.path.exists(path):
-            with open(path) as output:
+class ProcessStack:
+    """Programs started for a test, each writing to a log file of its own in a folder that goes with them;
+    ended in the reverse order of their start, then the bus of private_bus() that they share (self.bus),
+    if any. A stack starts its programs in _start(); one that fails to start is taken down again."""
+
+    prefix = "brevalo-stack-"
+
+    def __init__(self):
+        self.processes = {}
+        self.outputs = []
+        self.bus = None
+        self.folder = tempfile.mkdtemp(prefix=self.prefix)
+        try:
+            self._start()
+        except Exception:
+            self.stop()
+            raise
+
+    def _start(self):
+        raise NotImplementedError
+
+    def _spawn(self, name, command, environment, **options):
+        # Appended: a program started again keeps its earlier lines.
+        output = open(os.path.join(self.folder, name + ".log"), "a")
+        self.outputs.append(output)
+        process = subprocess.Popen(command, env=environment, stdout=output, stderr=subprocess.STDOUT, **options)
+        self.processes[name] = process
+        return process
+
+    def logs(self):
+        """The ends of the programs' logs, for a failure's report."""
+        text = ""
+        for name in self.processes:
+            with open(os.path.join(self.folder, name + ".log")) as output:
                 text += f"--- {name}.log\n{output.read()[-3000:]}\n"
-    return text
+        return text
+
+    def stop(self):
+        for name in reversed(list(self.processes)):
+            end_process(self.processes[name])
+        self.processes = {}
+        if self.bus:
+            stop_bus(self.bus)
+            self.bus = None
+        for output in self.outputs:
+            output.close()
+        self.outputs = []
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def run_verb(executable, environment, *arguments, password=None):

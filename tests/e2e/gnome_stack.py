@@ -20,11 +20,10 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 import pyatspi
 
-from brevalo_e2e import end_process, log_tails, private_bus, run_inside, stop_bus, wait_for
+from brevalo_e2e import ProcessStack, end_process, private_bus, run_inside, wait_for
 
 LIBEXEC = "/usr/libexec"
 PERMISSION_STORE = os.path.join(LIBEXEC, "xdg-permission-store")
@@ -45,25 +44,12 @@ def gtk4_available():
                           capture_output=True).returncode == 0
 
 
-class GnomeStack:
-    def __init__(self):
-        self.processes = {}
-        self.outputs = []
-        self.bus = None
-        self.folder = tempfile.mkdtemp(prefix="brevalo-gnome-")
-        try:
-            self._start()
-        except Exception:
-            self.stop()
-            raise
+class GnomeStack(ProcessStack):
+    prefix = "brevalo-gnome-"
 
-    def _spawn(self, name, command, **options):
-        output = open(os.path.join(self.folder, name + ".log"), "a")
-        self.outputs.append(output)
-        process = subprocess.Popen(command, env=self.environment, stdout=output, stderr=subprocess.STDOUT,
-                                   start_new_session=True, **options)
-        self.processes[name] = process
-        return process
+    def _run(self, name, command):
+        # Each in a session of its own, like a desktop's services: a terminal's signal does not reach them.
+        return self._spawn(name, command, self.environment, start_new_session=True)
 
     def _start(self):
         self.runtime = os.path.join(self.folder, "run")
@@ -81,17 +67,16 @@ class GnomeStack:
         environment["DBUS_SESSION_BUS_ADDRESS"] = address
         self.environment = environment
 
-        self._spawn("pipewire", ["pipewire"])
+        self._run("pipewire", ["pipewire"])
         wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.runtime, "pipewire-0")), 20, 0.05)
-        self._spawn("wireplumber", ["wireplumber"])
+        self._run("wireplumber", ["wireplumber"])
         width, height = MONITOR
-        self._spawn("mutter", ["mutter", "--headless", "--wayland", "--no-x11",
-                               "--virtual-monitor", f"{width}x{height}"])
+        self._run("mutter", ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", f"{width}x{height}"])
         wait_for("mutter's Wayland socket", lambda: os.path.exists(os.path.join(self.runtime, "wayland-0")), 30)
         # By its full path: a program with a runtime folder of its own finds it too.
         self.environment["WAYLAND_DISPLAY"] = os.path.join(self.runtime, "wayland-0")
         wait_for("mutter's screen cast", lambda: self._has_name("org.gnome.Mutter.ScreenCast"), 30)
-        self._spawn("permission-store", [PERMISSION_STORE, "--replace"])
+        self._run("permission-store", [PERMISSION_STORE, "--replace"])
         wait_for("the permission store", lambda: self._has_name("org.freedesktop.impl.portal.PermissionStore"), 20)
         self.start_part("backend")
         self.start_part("portal")
@@ -109,7 +94,7 @@ class GnomeStack:
 
     def start_part(self, part):
         name, command = self.PARTS[part]
-        self._spawn(part, command)
+        self._run(part, command)
         wait_for(f"the {part} on the bus", lambda: self._has_name(name), 30)
 
     def restart(self, part):
@@ -135,21 +120,6 @@ class GnomeStack:
         """Deletes a grant, as the user does in the desktop's settings."""
         result = self._store("Delete", "screencast", token)
         assert result.returncode == 0, result.stderr
-
-    def logs(self):
-        return log_tails(self.folder, ("pipewire", "wireplumber", "mutter", "permission-store", "backend", "portal"))
-
-    def stop(self):
-        for name in reversed(list(self.processes)):
-            end_process(self.processes[name])
-        self.processes = {}
-        if self.bus:
-            stop_bus(self.bus)
-            self.bus = None
-        for output in self.outputs:
-            output.close()
-        self.outputs = []
-        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 # Asks the portal for a monitor that is kept until revoked, as a program does, and prints the restore token.

@@ -22,7 +22,7 @@ import subprocess
 import sys
 import tempfile
 
-from brevalo_e2e import end_process, log_tails, private_bus, run_inside, stop_bus, wait_for
+from brevalo_e2e import ProcessStack, private_bus, run_inside, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PATTERN_NODE = "brevalo-test-screen"
@@ -53,22 +53,8 @@ def missing_parts():
     return [name for name in NEEDED if shutil.which(name) is None]
 
 
-class WaylandStack:
-    def __init__(self):
-        self.processes = []
-        self.bus = None
-        self.folder = tempfile.mkdtemp(prefix="brevalo-wayland-")
-        try:
-            self._start()
-        except Exception:
-            self.stop()
-            raise
-
-    def _spawn(self, name, command, environment, **options):
-        output = open(os.path.join(self.folder, name + ".log"), "w")
-        process = subprocess.Popen(command, env=environment, stdout=output, stderr=subprocess.STDOUT, **options)
-        self.processes.append((process, output))
-        return process
+class WaylandStack(ProcessStack):
+    prefix = "brevalo-wayland-"
 
     def _start(self):
         self.runtime = os.path.join(self.folder, "run")
@@ -160,19 +146,8 @@ class WaylandStack:
             calls = [json.loads(line) for line in lines if line.strip()]
         return [c for c in calls if name is None or c["call"] == name]
 
-    def logs(self):
-        return log_tails(self.folder, ("pipewire", "wireplumber", "pattern", "silent", "sway", "portal"))
-
     def stop(self):
-        for process, output in reversed(self.processes):
-            end_process(process)
-            if output:
-                output.close()
-        self.processes = []
-        if self.bus:
-            stop_bus(self.bus)
-            self.bus = None
-        shutil.rmtree(self.folder, ignore_errors=True)
+        super().stop()
         if getattr(self, "wayland_runtime", None):
             shutil.rmtree(self.wayland_runtime, ignore_errors=True)
 
