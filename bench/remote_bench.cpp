@@ -151,6 +151,9 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         QCoro::Task<> saveUploadBlankFrames(bool) override { co_return; }
         rx::Stream<bool> uploadOnlyChangedStream() override { return rx::just(false); }
         QCoro::Task<> saveUploadOnlyChanged(bool) override { co_return; }
+        QCoro::Task<DisplayChoice> displayChoice() override { co_return DisplayChoice{}; }
+        rx::Stream<DisplayChoice> displayChoiceStream() override { return rx::just(DisplayChoice{}); }
+        QCoro::Task<> saveDisplayChoice(const DisplayChoice&) override { co_return; }
         rx::Stream<std::optional<QString>> settingsWriteFailureStream() override
         {
             return rx::just(std::optional<QString>());

@@ -4,6 +4,7 @@
 #include "data/json_serializable.h"
 #include "data/models/app_options.h"
 #include "data/models/assets_result.h"
+#include "data/models/display_choice_json.h"
 #include "data/serializers.h"
 
 #include <cstdint>
@@ -47,6 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         deserializeString(text, AssetsResult::fromJson);
+    } catch (const RecordError&) {
+    }
+    // The stored display choice: what decodes encodes to itself.
+    try {
+        const DisplayChoice choice = deserializeString(text, DisplayChoiceJson::toChoice);
+        if (DisplayChoiceJson::toChoice(DisplayChoiceJson::fromChoice(choice)) != choice)
+            std::abort();
     } catch (const RecordError&) {
     }
     return 0;

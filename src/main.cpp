@@ -132,6 +132,8 @@ QCoro::Task<> start(ServiceLocator& services, Options options)
 
 int main(int argc, char* argv[])
 {
+    if (CommandVerbs::printDisplaysRequested(argc, argv))
+        return CommandVerbs::printDisplays(argc, argv);
     if (CommandVerbs::requested(argc, argv)) {
         QCoreApplication app(argc, argv);
         nameApplication();

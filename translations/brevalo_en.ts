@@ -367,5 +367,40 @@ Please try again later.</source>
         <comment>held_unchanged</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Primary display</source>
+        <comment>primary_display</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3)</source>
+        <comment>display_entry</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <comment>display_not_connected</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop asks which display to share</source>
+        <comment>display_chosen_by_desktop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop shares a display of %1 × %2 at %3, %4</source>
+        <comment>display_shared_by_desktop</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not connected: the primary display (%2) is captured</source>
+        <comment>display_missing</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display:</source>
+        <comment>display</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "build_settings.h"
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/local/local_data_source.h"
+#include "data/models/display_choice_json.h"
 #include "data/models/record/json_text.h"
 #include "data/remote/remote_data_source.h"
 #include "data/repositories/asset_repository.h"
@@ -15,6 +16,7 @@
 #include "utils/log_categories.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace brevalo {
 namespace {
@@ -75,6 +77,20 @@ Json failed(const std::exception& error)
     return reply;
 }
 
+// "HDMI-1", or what else names the display when the connector is unknown.
+std::string displayName(const DisplayIdentity& display)
+{
+    if (!display.name.isEmpty())
+        return display.name.toStdString();
+    return QString(display.manufacturer + u' ' + display.model).trimmed().toStdString();
+}
+
+std::string regionText(const QRect& region)
+{
+    return std::to_string(region.x()) + "," + std::to_string(region.y()) + " " + std::to_string(region.width()) + "x" +
+           std::to_string(region.height());
+}
+
 std::string nameList(const QStringList& names)
 {
     QStringList shown = names.mid(0, kNamesShown);
@@ -95,7 +111,8 @@ bool CommandDesk::designates(const std::optional<QString>& id, const std::option
     return id == wanted || (name && name->compare(wanted, Qt::CaseInsensitive) == 0);
 }
 
-Json CommandDesk::status(bool running, const CaptureSessionState& state, const std::optional<Team>& team)
+Json CommandDesk::status(bool running, const CaptureSessionState& state, const std::optional<Team>& team,
+                         const DisplayChoice& displayChoice)
 {
     Json status = Json::object();
     status["running"] = running;
@@ -134,6 +151,14 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
         status["held"] = holdReasonKey(HoldReason::NoPermission).toStdString();
     else
         status["held"] = nullptr;
+    // The display the sign gets: the one chosen (null: the primary one), the one the captures take as far
+    // as this run knows (null when it does not), and the part of it.
+    Json display = Json::object();
+    display["chosen"] = displayChoice.display ? Json(displayName(*displayChoice.display)) : Json(nullptr);
+    display["used"] = state.display.display ? DisplayChoiceJson::fromDisplay(*state.display.display) : Json(nullptr);
+    display["missing"] = state.display.missing;
+    display["region"] = displayChoice.region ? DisplayChoiceJson::fromRect(*displayChoice.region) : Json(nullptr);
+    status["display"] = std::move(display);
     // What this run chose but could not store: it would be gone after a restart.
     status["settingsUnsaved"] = state.settingsUnsaved ? Json(state.settingsUnsaved->toStdString()) : Json(nullptr);
     status["nextCaptureDue"] = state.nextCaptureAt ? Json(isoTime(*state.nextCaptureAt)) : Json(nullptr);
@@ -220,6 +245,10 @@ QCoro::Task<Json> CommandDesk::run(Json command)
         co_return co_await pause(verb == QLatin1String("pause"));
     if (verb == QLatin1String("capture-now"))
         co_return co_await captureNow();
+    if (verb == QLatin1String("display"))
+        co_return co_await chooseDisplay(argument("display"));
+    if (verb == QLatin1String("region"))
+        co_return co_await chooseRegion(argument("region"));
     if (verb == QLatin1String("autostart") && command.contains("on") && command["on"].is_boolean())
         co_return co_await launchAtLogin(command["on"].get<bool>());
     co_return refused("unknown command");
@@ -231,7 +260,9 @@ QCoro::Task<Json> CommandDesk::status()
     const CaptureSessionState state = co_await reading;
     auto readingTeam = services_.local->team();
     const std::optional<Team> team = co_await readingTeam;
-    co_return status(bool(session_), state, team);
+    auto readingDisplay = services_.local->displayChoice();
+    const DisplayChoice displayChoice = co_await readingDisplay;
+    co_return status(bool(session_), state, team, displayChoice);
 }
 
 QCoro::Task<Json> CommandDesk::signOut()
@@ -367,6 +398,92 @@ QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
         cursor = info->endCursor();
     }
     co_return refused("no screen-capture asset \"" + wanted.toStdString() + "\"; the assets are: " + nameList(names));
+}
+
+QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
+{
+    const std::optional<QList<DisplayInfo>> connected = services_.displays ? services_.displays() : std::nullopt;
+    auto reading = services_.local->displayChoice();
+    const DisplayChoice current = co_await reading;
+    if (wanted == QLatin1String("list")) {
+        if (!connected)
+            co_return refused("no display is in reach here to list: run it in the desktop session, or while the "
+                              "program runs");
+        if (connected->isEmpty())
+            co_return refused("this desktop asks which display to share when access is granted (\"Grant Access\")");
+        const DisplayPick pick = pickDisplay(*connected, current.display);
+        Json displays = Json::array();
+        for (const DisplayInfo& display : *connected) {
+            Json entry = DisplayChoiceJson::fromDisplay(display);
+            entry["used"] = pick.display && pick.display->identity == display.identity;
+            displays.push_back(std::move(entry));
+        }
+        co_return done({{"displays", displays}, {"missing", pick.missing}});
+    }
+    // A managed region is in the pixels of one display: that display stays too.
+    if (const std::optional<QString> file =
+            services_.displayManagedBy ? services_.displayManagedBy : services_.regionManagedBy)
+        co_return refused("the display is set in " + file->toStdString());
+    if (connected && connected->isEmpty())
+        co_return refused("this desktop asks which display to share when access is granted (\"Grant Access\")");
+    DisplayChoice next = current;
+    if (wanted == QLatin1String("primary")) {
+        next.display.reset();
+    } else if (connected) {
+        const std::optional<DisplayInfo> found = findDisplay(*connected, wanted);
+        if (!found) {
+            QStringList names;
+            for (const DisplayInfo& display : *connected)
+                names << display.identity.name;
+            co_return refused("no display \"" + wanted.toStdString() + "\"; the displays are: " + nameList(names));
+        }
+        next.display = found->identity;
+    } else if (!wanted.isEmpty()) {
+        // Nothing here can tell which displays there are (over SSH, say): the name is kept as given, and the
+        // program says at its first capture whether it is connected.
+        next.display = DisplayIdentity{wanted, {}, {}, {}};
+    } else {
+        co_return refused("--display takes a display's name, primary or list");
+    }
+    // A region is in the pixels of the display it was set for.
+    if (next.display != current.display)
+        next.region.reset();
+    auto saving = services_.local->saveDisplayChoice(next);
+    co_await saving;
+    co_return done({{"display", next.display ? Json(displayName(*next.display)) : Json("primary")},
+                    {"region", next.region ? DisplayChoiceJson::fromRect(*next.region) : Json(nullptr)}});
+}
+
+QCoro::Task<Json> CommandDesk::chooseRegion(QString wanted)
+{
+    if (services_.regionManagedBy)
+        co_return refused("the region is set in " + services_.regionManagedBy->toStdString());
+    auto reading = services_.local->displayChoice();
+    DisplayChoice next = co_await reading;
+    if (wanted == QLatin1String("full")) {
+        next.region.reset();
+    } else {
+        static const QRegularExpression form(QStringLiteral(R"(^(\d{1,6}),(\d{1,6}),(\d{1,6})x(\d{1,6})$)"));
+        const QRegularExpressionMatch match = form.match(wanted);
+        const auto number = [&match](int group) { return match.captured(group).toInt(); };
+        if (!match.hasMatch() || number(3) == 0 || number(4) == 0 || number(1) > DisplayChoiceJson::kMaxPixels ||
+            number(2) > DisplayChoiceJson::kMaxPixels || number(3) > DisplayChoiceJson::kMaxPixels ||
+            number(4) > DisplayChoiceJson::kMaxPixels)
+            co_return refused("--region takes X,Y,WIDTHxHEIGHT in the display's pixels (such as 0,0,1920x1080), "
+                              "or full");
+        const QRect region(number(1), number(2), number(3), number(4));
+        const std::optional<QList<DisplayInfo>> connected = services_.displays ? services_.displays() : std::nullopt;
+        const DisplayPick pick = connected ? pickDisplay(*connected, next.display) : DisplayPick{};
+        if (pick.display && !QRect(QPoint(), pick.display->pixels.size()).contains(region))
+            co_return refused("the region " + regionText(region) + " lies outside the display " +
+                              displayName(pick.display->identity) + " (" +
+                              std::to_string(pick.display->pixels.width()) + "x" +
+                              std::to_string(pick.display->pixels.height()) + ")");
+        next.region = region;
+    }
+    auto saving = services_.local->saveDisplayChoice(next);
+    co_await saving;
+    co_return done({{"region", next.region ? DisplayChoiceJson::fromRect(*next.region) : Json(nullptr)}});
 }
 
 } // namespace brevalo

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,12 @@ public:
         std::shared_ptr<SaveTeamUseCase> saveTeam;
         std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture;
         std::shared_ptr<LaunchAtStartupUtil> launchAtStartup;
+        // The displays that can be chosen, in their native pixels; an empty list where the desktop asks the
+        // user instead (a portal), absent where nothing can tell (no display in reach of this process).
+        std::function<std::optional<QList<DisplayInfo>>()> displays;
+        // Set by the administrator's file, which the verbs do not overrule: the file, for the message.
+        std::optional<QString> displayManagedBy;
+        std::optional<QString> regionManagedBy;
     };
 
     // The session is the running instance's; without one the verbs act on the stored state.
@@ -69,11 +76,19 @@ public:
     QCoro::Task<Json> signOut();
     QCoro::Task<Json> status();
     QCoro::Task<Json> launchAtLogin(bool on);
+    // "list": the displays, with the one captures take; "primary": the primary one; otherwise the display of
+    // that connector name, in any case. A region set for the display before goes with it.
+    QCoro::Task<Json> chooseDisplay(QString wanted);
+    // "X,Y,WIDTHxHEIGHT" in the display's pixels, refused when it does not fit the display the captures take
+    // (where that can be told); "full": the whole display.
+    QCoro::Task<Json> chooseRegion(QString wanted);
 
     // What --status prints: whether the program runs, who is signed in, the team, the asset (id, name,
-    // period in minutes, resolution), whether paused, the last capture (time, status, failure), when the
-    // next capture is due and the program's version. Times are ISO 8601 in UTC.
-    static Json status(bool running, const CaptureSessionState& state, const std::optional<Team>& team);
+    // period in minutes, resolution), whether paused, the last capture (time, status, failure), the display
+    // (chosen, used, whether the chosen one is missing, the region), when the next capture is due and the
+    // program's version. Times are ISO 8601 in UTC.
+    static Json status(bool running, const CaptureSessionState& state, const std::optional<Team>& team,
+                       const DisplayChoice& displayChoice);
     // The answer for a verb that failed: refused credentials are the user's to fix, anything else (no
     // network, a server error) is the service's.
     static Json failure(const std::exception& error);

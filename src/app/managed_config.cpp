@@ -1,5 +1,6 @@
 #include "app/managed_config.h"
 
+#include "data/models/display_choice_json.h"
 #include "data/models/record/json_text.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ const std::pair<const char*, const char*> keys[] = {
     {"uploadOnlyChanged", nullptr},
     {"maxUnchangedMinutes", nullptr},
     {"ignoreAreas", nullptr},
+    {"display", nullptr},
+    {"region", nullptr},
 };
 
 // The keys whose value is true or false rather than a text.
@@ -50,20 +53,10 @@ QList<QRect> readIgnoreAreas(const Json& value, const std::string& where)
         throw ConfigError(wrong);
     QList<QRect> areas;
     for (const Json& area : value) {
-        if (!area.is_object() || area.size() != 4)
+        const std::optional<QRect> rect = DisplayChoiceJson::toRect(area);
+        if (!rect)
             throw ConfigError(wrong);
-        int numbers[4] = {};
-        const char* names[4] = {"x", "y", "width", "height"};
-        for (int i = 0; i < 4; ++i) {
-            const auto found = area.find(names[i]);
-            if (found == area.end() || !found->is_number_integer() || found->get<qint64>() < 0 ||
-                found->get<qint64>() > 100000)
-                throw ConfigError(wrong);
-            numbers[i] = int(found->get<qint64>());
-        }
-        if (numbers[2] == 0 || numbers[3] == 0)
-            throw ConfigError(wrong);
-        areas << QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        areas << *rect;
     }
     return areas;
 }
@@ -149,6 +142,13 @@ ManagedConfig ManagedConfig::load(const QString& path)
         }
         if (key == "ignoreAreas") {
             config.ignoreAreas_ = readIgnoreAreas(value, where);
+            continue;
+        }
+        if (key == "region") {
+            config.region_ = DisplayChoiceJson::toRect(value);
+            if (!config.region_)
+                throw ConfigError(where + ": \"region\" must be {\"x\", \"y\", \"width\", \"height\"} in the "
+                                          "display's pixels, with a width and a height above 0");
             continue;
         }
         if (isSwitch(key)) {

@@ -17,10 +17,11 @@ namespace brevalo {
 // "clientSecret") and, optionally, the "team" and "asset" to use, whether blank frames are uploaded all
 // the same ("uploadBlankFrames", true or false) and whether only changed screens are ("uploadOnlyChanged"),
 // with the age at which an unchanged one is sent all the same ("maxUnchangedMinutes") and the areas whose
-// changes do not count ("ignoreAreas"). A value set there wins over the environment's and the build's. A missing file
-// is an empty configuration; a file that cannot be used (not a JSON object, an unknown key, a value that is not a text;
-// on Linux and macOS one that another user than root or the program's own may have written) is refused with a message
-// naming it.
+// changes do not count ("ignoreAreas"), and the display that feeds the sign ("display": its connector's name, or
+// "primary") with the part of it that does ("region"). A value set there wins over the environment's and the build's. A
+// missing file is an empty configuration; a file that cannot be used (not a JSON object, an unknown key, a value that
+// is not a text; on Linux and macOS one that another user than root or the program's own may have written) is refused
+// with a message naming it.
 class ManagedConfig {
 public:
     // Far beyond what the file holds.
@@ -33,6 +34,8 @@ public:
     // Throws ConfigError.
     static ManagedConfig load(const QString& path);
 
+    // The file it was read from; empty when there is none.
+    const QString& path() const { return path_; }
     // The value for an environment variable's setting (BREVALO_SERVER_URL, ...), if the file sets it.
     std::optional<QString> value(const char* variable) const;
     std::optional<QString> team() const { return text("team"); }
@@ -42,6 +45,10 @@ public:
     std::optional<int> maxUnchangedMinutes() const { return maxUnchangedMinutes_; }
     // Areas of the screen, in its pixels.
     const QList<QRect>& ignoreAreas() const { return ignoreAreas_; }
+    // A connector's name ("HDMI-1"), or "primary".
+    std::optional<QString> display() const { return text("display"); }
+    // In the display's pixels.
+    std::optional<QRect> region() const { return region_; }
 
     // The file's values first, then the environment's.
     ProdConfig::EnvironmentLookup over(ProdConfig::EnvironmentLookup environment) const;
@@ -57,6 +64,7 @@ private:
     std::map<std::string, bool> switches_;
     std::optional<int> maxUnchangedMinutes_;
     QList<QRect> ignoreAreas_;
+    std::optional<QRect> region_;
 };
 
 } // namespace brevalo

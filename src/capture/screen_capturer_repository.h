@@ -2,6 +2,7 @@
 
 #include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
+#include "platform/display_choice.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -40,6 +41,13 @@ public:
     virtual std::optional<HoldReason> heldBeforeCapture() { return std::nullopt; }
     // How soon a held capture is worth trying again, in milliseconds: as often as a capture is cheap.
     virtual qint64 heldProbeMs() const { return 1000; }
+    // Which display the captures take (none: the primary one) and which part of it (none: all of it, else
+    // cut out before scaling; a region that the display does not hold fails the capture with a message).
+    virtual void setDisplayChoice(const DisplayChoice&) {}
+    // The display a capture would take now, and whether a chosen one is missing.
+    virtual DisplayPick display() const { return {}; }
+    // The displays that can be chosen; none where the desktop asks the user.
+    virtual QList<DisplayInfo> displays() const { return {}; }
     // A capture follows shortly: lets the screen service get ready while the window goes away.
     virtual void prepareCapture() {}
     virtual QCoro::Task<> requestAccess() = 0;

@@ -39,6 +39,17 @@ QString fileNameStem(const QString& assetId)
            QString::fromLatin1(QCryptographicHash::hash(assetId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
+// "100,40 800x600", as the command line takes a region.
+QString regionText(const QRect& region)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(region.x()).arg(region.y()).arg(region.width()).arg(region.height());
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
 void logImage(const QImage& image)
 {
     qCDebug(lcCapture).noquote() << "ScreenCapturerRepositoryImpl::keepCapture: pixels, width, height"
@@ -65,9 +76,11 @@ KeptCapture ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, con
                                                       const KeepRules& rules)
 {
     logImage(capture);
+    // The region is cut out before anything else: the sign shows it alone, scaled to its width.
+    const QImage source = rules.region ? capture.copy(*rules.region) : capture;
     // Never enlarged: a capture as wide as the target or narrower is kept as it came.
-    const QImage kept = capture.width() > width ? NearestNeighbourScaler::scale(capture, width) : capture;
-    if (kept.width() != capture.width())
+    const QImage kept = source.width() > width ? NearestNeighbourScaler::scale(source, width) : source;
+    if (kept.width() != source.width())
         logImage(kept);
     KeptCapture result;
     if (!rules.keepBlank && BlankFrame::isBlank(kept)) {
@@ -75,11 +88,16 @@ KeptCapture ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, con
         return result;
     }
     if (rules.thumbnail || rules.unchangedFrom) {
-        const qreal scale = qreal(kept.width()) / qreal(capture.width());
+        const qreal scale = qreal(kept.width()) / qreal(source.width());
+        // The ignored areas are the display's, the region's are where they meet it.
+        const QPoint origin = rules.region ? rules.region->topLeft() : QPoint();
         QList<QRect> ignored;
-        for (const QRect& area : rules.ignored)
-            ignored << QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-                           .toAlignedRect();
+        for (const QRect& displayArea : rules.ignored) {
+            const QRect area = displayArea.translated(-origin).intersected(source.rect());
+            if (!area.isEmpty())
+                ignored << QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
+                               .toAlignedRect();
+        }
         result.thumbnail = FrameThumbnail::of(kept, ignored);
         if (rules.unchangedFrom && result.thumbnail.looksLike(*rules.unchangedFrom)) {
             result.held = HoldReason::Unchanged;
@@ -158,7 +176,19 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     const QImage capture = co_await capturing;
     if (capture.isNull())
         throw CaptureScreenFailedException();
+    // A region set for another display, or before the display's resolution changed: nothing of it is cut
+    // out on a guess, and the status says why.
+    if (choice_.region && !capture.rect().contains(*choice_.region)) {
+        const std::optional<DisplayInfo> used = service_->lastDisplay().display;
+        throw std::runtime_error(
+            QStringLiteral("The region %1 lies outside the display%2 (%3)")
+                .arg(regionText(*choice_.region),
+                     used && !used->identity.name.isEmpty() ? QString(u' ' + used->identity.name) : QString(),
+                     sizeText(capture.size()))
+                .toStdString());
+    }
     KeepRules rules;
+    rules.region = choice_.region;
     rules.keepBlank = uploadBlankFrames_;
     rules.thumbnail = uploadOnlyChanged_;
     rules.ignored = ignoredAreas_;
@@ -194,6 +224,25 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
         }
     });
     co_return Screenshot::of(path, time);
+}
+
+void ScreenCapturerRepositoryImpl::setDisplayChoice(const DisplayChoice& choice)
+{
+    // A picture of another display or of another part of it is nothing to compare the next capture with.
+    if (choice != choice_)
+        uploaded_.reset();
+    choice_ = choice;
+    service_->setDisplay(choice.display);
+}
+
+DisplayPick ScreenCapturerRepositoryImpl::display() const
+{
+    return service_->currentDisplay();
+}
+
+QList<DisplayInfo> ScreenCapturerRepositoryImpl::displays() const
+{
+    return service_->displays();
 }
 
 void ScreenCapturerRepositoryImpl::setUploadOnlyChanged(bool on)

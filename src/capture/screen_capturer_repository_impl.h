@@ -24,6 +24,8 @@ struct KeepRules {
     bool thumbnail = false;
     // Areas of the capture whose changes do not count, in its pixels (before scaling).
     QList<QRect> ignored;
+    // The part of the capture that is kept, in its pixels; it must lie within the capture.
+    std::optional<QRect> region;
 };
 
 // What became of a capture: held back, or written with its thumbnail (when one was wanted).
@@ -51,14 +53,17 @@ public:
     void forgetUploaded() override { uploaded_.reset(); }
     std::optional<HoldReason> heldBeforeCapture() override;
     qint64 heldProbeMs() const override;
+    void setDisplayChoice(const DisplayChoice& choice) override;
+    DisplayPick display() const override;
+    QList<DisplayInfo> displays() const override;
 
     static constexpr int keptFiles = 5;
     static constexpr qint64 defaultMaxUnchangedMs = 60 * 60 * 1000;
     // "<documents>/brevalo_screen_capture/Screenshots", with "\" on Windows.
     static QString captureFolder(const QString& documents);
-    // Shrinks the capture to the width when it is wider, and writes it as PNG to the path, unless the
-    // rules hold it back (then nothing is written). Blank and unchanged are judged on the scaled picture:
-    // what the sign would show, at a quarter of the cost for a 4K screen.
+    // Cuts the rules' region out of the capture, shrinks it to the width when it is wider, and writes it as
+    // PNG to the path, unless the rules hold it back (then nothing is written). Blank and unchanged are
+    // judged on the scaled picture: what the sign would show, at a quarter of the cost for a 4K screen.
     static KeptCapture keepCapture(const QImage& capture, const QString& path, int width, const KeepRules& rules = {});
     // Deletes all but the five files with the newest change time, never `inUse`; prints the listing.
     static void checkAndDeleteOldScreenshots(const QString& folder, const QString& inUse);
@@ -69,6 +74,7 @@ private:
     std::function<qint64()> currentMillis_;
     std::shared_ptr<ScreenLockMonitor> lockMonitor_;
     bool uploadBlankFrames_ = false;
+    DisplayChoice choice_;
 
     // A picture as the sign has it (or would, once uploaded).
     struct SignPicture {

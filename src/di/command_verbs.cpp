@@ -2,11 +2,15 @@
 
 #include "app/command_desk.h"
 #include "app/prod_config.h"
+#include "data/models/display_choice_json.h"
 #include "data/models/record/json_text.h"
 #include "di/di.h"
 #include "l10n/l10n.h"
+#include "platform/capture_grant_store.h"
 #include "platform/common/single_instance_guard.h"
 #include "platform/local_process.h"
+#include "platform/platform_factory.h"
+#include "platform/screen_capture_service.h"
 #include "platform/terminal_prompt.h"
 #include "utils/exit_codes.h"
 #include "utils/log_file.h"
@@ -19,6 +23,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
 
@@ -31,8 +36,12 @@ namespace {
 using Json = CommandDesk::Json;
 
 // In the order they run when given together: set-up first, then the state, then the status.
-const char* const verbs[] = {"sign-in", "team",        "asset",    "autostart", "pause",
-                             "resume",  "capture-now", "sign-out", "status"};
+const char* const verbs[] = {"sign-in", "team",   "asset",       "display",  "region", "autostart",
+                             "pause",   "resume", "capture-now", "sign-out", "status"};
+
+const char* const printDisplaysOption = "--print-displays";
+// Opening a display and listing it takes a moment; one that does not answer is no display to list.
+constexpr int kPrintDisplaysMs = 15 * 1000;
 
 // A command that may go to the service (a listing of pages, a profile) waits for it: GraphQL calls end
 // within two minutes. The others answer at once from a running instance that is not hung.
@@ -87,6 +96,68 @@ Json awaitReply(QCoro::Task<Json> task)
     return *reply;
 }
 
+// No grant is kept by a process that only lists the displays.
+class NoGrants : public CaptureGrantStore {
+public:
+    std::optional<QString> load() const override { return std::nullopt; }
+    void save(const std::optional<QString>&) override {}
+};
+
+// The displays as a second process of the program sees them on the display in reach (DISPLAY, or
+// WAYLAND_DISPLAY); absent when there is none or it cannot be opened.
+std::optional<QList<DisplayInfo>> displaysInReach()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return std::nullopt;
+    QProcess lister;
+    lister.setProgram(QCoreApplication::applicationFilePath());
+    lister.setArguments({QString::fromLatin1(printDisplaysOption)});
+    lister.setStandardErrorFile(QProcess::nullDevice());
+    lister.start();
+    if (!lister.waitForFinished(kPrintDisplaysMs)) {
+        lister.kill();
+        lister.waitForFinished();
+        return std::nullopt;
+    }
+    if (lister.exitStatus() != QProcess::NormalExit || lister.exitCode() != 0)
+        return std::nullopt;
+    const Json list = parseJsonText(lister.readAllStandardOutput());
+    if (!list.is_array())
+        return std::nullopt;
+    QList<DisplayInfo> displays;
+    for (const Json& entry : list)
+        if (const std::optional<DisplayInfo> display = DisplayChoiceJson::toDisplay(entry))
+            displays << *display;
+    return displays;
+}
+
+// "HDMI-1 1920x1080+0+0 primary captured "DEL U2720Q CN0001"": a line per display, as --display list
+// prints them.
+QString displayLine(const Json& display)
+{
+    const auto number = [&display](const char* key) {
+        return display.contains(key) && display[key].is_number_integer() ? display[key].get<qint64>() : 0;
+    };
+    QString line = text(display, "name") + QStringLiteral(" %1x%2%3%4%5%6")
+                                               .arg(number("width"))
+                                               .arg(number("height"))
+                                               .arg(number("x") < 0 ? QString() : QStringLiteral("+"))
+                                               .arg(number("x"))
+                                               .arg(number("y") < 0 ? QString() : QStringLiteral("+"))
+                                               .arg(number("y"));
+    if (flag(display, "primary"))
+        line += QStringLiteral(" primary");
+    if (flag(display, "used"))
+        line += QStringLiteral(" captured");
+    const QString monitor =
+        QStringList{text(display, "manufacturer"), text(display, "model"), text(display, "serialNumber")}
+            .join(u' ')
+            .simplified();
+    if (!monitor.isEmpty())
+        line += QStringLiteral(" \"") + monitor + u'"';
+    return line;
+}
+
 // The program's own run: the stored state, the service's clients and the credential store, built once.
 class LocalRun {
 public:
@@ -102,7 +173,9 @@ public:
     {
         if (!desk_) {
             services_ = &configureDependencies();
-            desk_ = std::make_unique<CommandDesk>(commandServices(*services_), nullptr);
+            CommandDesk::Services services = commandServices(*services_);
+            services.displays = displaysInReach;
+            desk_ = std::make_unique<CommandDesk>(std::move(services), nullptr);
         }
         return *desk_;
     }
@@ -157,6 +230,10 @@ Json runHere(CommandDesk& desk, SingleInstanceGuard& guard, const QString& runti
         return awaitReply(desk.chooseTeam(text(command, "team")));
     if (verb == "asset")
         return awaitReply(desk.chooseAsset(text(command, "asset")));
+    if (verb == "display")
+        return awaitReply(desk.chooseDisplay(text(command, "display")));
+    if (verb == "region")
+        return awaitReply(desk.chooseRegion(text(command, "region")));
     if (verb == "autostart")
         return awaitReply(desk.launchAtLogin(flag(command, "on")));
     if (verb == "pause" || verb == "resume")
@@ -208,6 +285,14 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
     const QCommandLineOption asset(QStringLiteral("asset"),
                                    QStringLiteral("Capture to the screen-capture asset of this id or name."),
                                    QStringLiteral("asset"));
+    const QCommandLineOption display(
+        QStringLiteral("display"),
+        QStringLiteral("Capture the display of this name (list: print the displays; primary: the primary one)."),
+        QStringLiteral("name|list|primary"));
+    const QCommandLineOption region(
+        QStringLiteral("region"),
+        QStringLiteral("Capture only this part of the display, in its pixels (full: all of it)."),
+        QStringLiteral("X,Y,WIDTHxHEIGHT|full"));
     const QCommandLineOption autostart(QStringLiteral("autostart"), QStringLiteral("Turn launch at login on or off."),
                                        QStringLiteral("on|off"));
     const QCommandLineOption background(
@@ -221,7 +306,7 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
         {QStringLiteral("sign-out"), QStringLiteral("Sign out.")},
         {QStringLiteral("status"), QStringLiteral("Print the state as one JSON object.")},
     };
-    parser.addOptions({signIn, team, asset, autostart, background});
+    parser.addOptions({signIn, team, asset, display, region, autostart, background});
     parser.addOptions(plain);
     parser.process(*QCoreApplication::instance());
     if (parser.isSet(autostart) && parser.value(autostart) != QLatin1String("on") &&
@@ -246,6 +331,10 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
         commands.push_back({{"verb", "team"}, {"team", parser.value(team).toStdString()}});
     if (parser.isSet(asset))
         commands.push_back({{"verb", "asset"}, {"asset", parser.value(asset).toStdString()}});
+    if (parser.isSet(display))
+        commands.push_back({{"verb", "display"}, {"display", parser.value(display).toStdString()}});
+    if (parser.isSet(region))
+        commands.push_back({{"verb", "region"}, {"region", parser.value(region).toStdString()}});
     if (parser.isSet(autostart))
         commands.push_back({{"verb", "autostart"}, {"on", parser.value(autostart) == QLatin1String("on")}});
     for (const QCommandLineOption& option : plain)
@@ -301,6 +390,11 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
                      (error.isEmpty() ? QStringLiteral("failed") : error));
                 return failureCode(reply);
             }
+            if (verb == "display" && reply.contains("displays") && reply["displays"].is_array()) {
+                for (const Json& entry : reply["displays"])
+                    writeLine(stdout, displayLine(entry));
+                continue;
+            }
             writeLine(stdout, QString::fromStdString(verb == "status" ? reply.dump(2) : reply.dump()));
         }
     } catch (const ConfigError& error) {
@@ -314,6 +408,22 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
             return ExitCode::Refused;
         }
     }
+    return ExitCode::Done;
+}
+
+bool CommandVerbs::printDisplaysRequested(int argc, char* argv[])
+{
+    return argc == 2 && std::strcmp(argv[1], printDisplaysOption) == 0;
+}
+
+int CommandVerbs::printDisplays(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    const auto service = createScreenCaptureService(std::make_shared<NoGrants>());
+    Json list = Json::array();
+    for (const DisplayInfo& display : service->displays())
+        list.push_back(DisplayChoiceJson::fromDisplay(display));
+    std::printf("%s\n", list.dump().c_str());
     return ExitCode::Done;
 }
 

@@ -78,9 +78,12 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace brevalo {
@@ -89,6 +92,35 @@ namespace {
 const std::string prod = "prod";
 const std::string httpUnauthenticated = "HttpUnauthenticated";
 const std::string httpUpload = "HttpUpload";
+
+// The display and the region that the administrator's file sets, stored as the user's own so that every
+// view shows what is used. A display found among the connected ones is stored by what it is (its maker,
+// model and serial too); one that is not connected now is stored by its name, and captured once it is.
+QCoro::Task<> applyManagedDisplay(std::shared_ptr<LocalDataSource> local, QList<DisplayInfo> connected,
+                                  std::optional<QString> display, std::optional<QRect> region)
+{
+    try {
+        auto reading = local->displayChoice();
+        DisplayChoice choice = co_await reading;
+        const DisplayChoice stored = choice;
+        if (display && *display == QLatin1String("primary")) {
+            choice.display.reset();
+        } else if (display) {
+            if (const std::optional<DisplayInfo> found = findDisplay(connected, *display))
+                choice.display = found->identity;
+            else if (!choice.display || choice.display->name.compare(*display, Qt::CaseInsensitive) != 0)
+                choice.display = DisplayIdentity{*display, {}, {}, {}};
+        }
+        if (region)
+            choice.region = region;
+        if (choice != stored) {
+            auto saving = local->saveDisplayChoice(choice);
+            co_await saving;
+        }
+    } catch (const std::exception& error) {
+        qCWarning(lcApp) << "the managed display could not be stored:" << error.what();
+    }
+}
 
 // The program's window and the desktop services around it. Lazy: nothing is created on screen until the
 // start sequence asks for it.
@@ -106,8 +138,13 @@ void registerDesktopShell(ServiceLocator& l)
     // Built after the window it serves, so torn down before it.
     l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
-    l.registerLazySingleton<CommandDesk>(
-        [&l] { return std::make_shared<CommandDesk>(commandServices(l), l.get<CaptureSession>()); });
+    l.registerLazySingleton<CommandDesk>([&l] {
+        CommandDesk::Services services = commandServices(l);
+        services.displays = [capture = l.get<ScreenCapturerRepository>()] {
+            return std::optional<QList<DisplayInfo>>(capture->displays());
+        };
+        return std::make_shared<CommandDesk>(std::move(services), l.get<CaptureSession>());
+    });
     l.registerLazySingleton<ManagedChoice>([&l] {
         const auto managed = l.get<ManagedConfig>();
         return std::make_shared<ManagedChoice>(l.get<CaptureSession>(), l.get<CommandDesk>(), l.get<LocalDataSource>(),
@@ -299,6 +336,10 @@ void initLocator(ServiceLocator& l, const std::string& environment)
         [&l] { return std::make_shared<GetUploadOnlyChangedStreamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveUploadOnlyChangedUseCase>(
         [&l] { return std::make_shared<SaveUploadOnlyChangedUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<GetDisplayChoiceStreamUseCase>(
+        [&l] { return std::make_shared<GetDisplayChoiceStreamUseCase>(l.get<SettingRepository>()); });
+    l.registerFactory<SaveDisplayChoiceUseCase>(
+        [&l] { return std::make_shared<SaveDisplayChoiceUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<GetSettingsWriteFailureStreamUseCase>(
         [&l] { return std::make_shared<GetSettingsWriteFailureStreamUseCase>(l.get<SettingRepository>()); });
     // What runs while a user is signed in, for the whole run.
@@ -318,6 +359,8 @@ void initLocator(ServiceLocator& l, const std::string& environment)
                 .saveUploadBlankFrames = l.get<SaveUploadBlankFramesUseCase>(),
                 .uploadOnlyChanged = l.get<GetUploadOnlyChangedStreamUseCase>(),
                 .saveUploadOnlyChanged = l.get<SaveUploadOnlyChangedUseCase>(),
+                .displayChoice = l.get<GetDisplayChoiceStreamUseCase>(),
+                .saveDisplayChoice = l.get<SaveDisplayChoiceUseCase>(),
                 .settingsWriteFailure = l.get<GetSettingsWriteFailureStreamUseCase>(),
             },
             *l.get<rx::Scheduler>(), [] { return QDateTime::currentMSecsSinceEpoch(); });
@@ -342,7 +385,7 @@ void initLocator(ServiceLocator& l, const std::string& environment)
 
 CommandDesk::Services commandServices(ServiceLocator& l)
 {
-    return CommandDesk::Services{
+    CommandDesk::Services services{
         .local = l.get<LocalDataSource>(),
         .remote = l.get<RemoteDataSource>(),
         .users = l.get<UserRepository>(),
@@ -351,7 +394,20 @@ CommandDesk::Services commandServices(ServiceLocator& l)
         .saveTeam = l.get<SaveTeamUseCase>(),
         .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
         .launchAtStartup = l.get<LaunchAtStartupUtil>(),
+        // The running program's displays are its capture service's; the verbs' own run asks elsewhere.
+        .displays = {},
+        .displayManagedBy = {},
+        .regionManagedBy = {},
     };
+    if (l.isRegistered<ManagedConfig>()) {
+        const auto managed = l.get<ManagedConfig>();
+        const QString file = QDir::toNativeSeparators(managed->path());
+        if (managed->display())
+            services.displayManagedBy = file;
+        if (managed->region())
+            services.regionManagedBy = file;
+    }
+    return services;
 }
 
 void startCaptureSession(ServiceLocator& l)
@@ -365,6 +421,25 @@ void startCaptureSession(ServiceLocator& l)
         session->resumed();
     });
     l.get<ScreenLockMonitor>()->setChangeHandler([session] { session->screenChanged(); });
+    // A display plugged in or out, or another made the primary one: the status and the views say at once
+    // which one the captures take.
+    // Queued: the screen list is settled by then.
+    if (qGuiApp) {
+        const auto displaysChanged = [weak = std::weak_ptr<CaptureSession>(session)] {
+            if (const auto alive = weak.lock())
+                alive->displaysChanged();
+        };
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, displaysChanged, Qt::QueuedConnection);
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, displaysChanged, Qt::QueuedConnection);
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, displaysChanged,
+                         Qt::QueuedConnection);
+    }
+    if (l.isRegistered<ManagedConfig>()) {
+        const auto managed = l.get<ManagedConfig>();
+        if (managed->display() || managed->region())
+            applyManagedDisplay(l.get<LocalDataSource>(), l.get<ScreenCapturerRepository>()->displays(),
+                                managed->display(), managed->region());
+    }
     l.get<ManagedChoice>()->start();
     // The managed value is stored as the user's, so that every view shows what is used.
     if (l.isRegistered<ManagedConfig>()) {
@@ -394,6 +469,7 @@ ViewServices viewServices(ServiceLocator& l)
         services.assetManaged = managed->asset().has_value();
         services.uploadBlankFramesManaged = managed->uploadBlankFrames().has_value();
         services.uploadOnlyChangedManaged = managed->uploadOnlyChanged().has_value();
+        services.displayManaged = managed->display() || managed->region();
     }
     services.appBloc = [&l] {
         return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),

@@ -75,13 +75,14 @@ void CaptureSession::dispose()
     signOut();
 }
 
-template <class Get, class Save>
-void CaptureSession::followSwitch(const Get& get, const Save& save, rx::PublishSubject<bool>& changes,
-                                  std::function<void(bool)> apply)
+template <class T, class Get, class Save>
+void CaptureSession::followSetting(const Get& get, const Save& save, rx::PublishSubject<T>& changes,
+                                   std::function<void(const T&)> apply)
 {
     signedIn_ += get->call().distinct().listen(std::move(apply));
-    signedIn_ +=
-        changes.stream().switchMap([save](bool on) { return save->call(on); }).listen([](const Result<VoidParams>&) {});
+    signedIn_ += changes.stream()
+                     .switchMap([save](const T& value) { return save->call(value); })
+                     .listen([](const Result<VoidParams>&) {});
 }
 
 void CaptureSession::signIn()
@@ -180,18 +181,20 @@ void CaptureSession::signIn()
                          qCDebug(lcCapture).noquote() << "CaptureSession: selection saved:" << result.toText();
                      });
 
-    followSwitch(useCases_.uploadRetry, useCases_.saveUploadRetry, uploadRetryChange_,
-                 [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
-    followSwitch(useCases_.uploadBlankFrames, useCases_.saveUploadBlankFrames, uploadBlankFramesChange_,
-                 [this](bool on) {
-                     useCases_.capture->setUploadBlankFrames(on);
-                     update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
-                 });
-    followSwitch(useCases_.uploadOnlyChanged, useCases_.saveUploadOnlyChanged, uploadOnlyChangedChange_,
-                 [this](bool on) {
-                     useCases_.capture->setUploadOnlyChanged(on);
-                     update([on](CaptureSessionState& state) { state.uploadOnlyChanged = on; });
-                 });
+    followSetting<bool>(useCases_.uploadRetry, useCases_.saveUploadRetry, uploadRetryChange_,
+                        [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
+    followSetting<bool>(useCases_.uploadBlankFrames, useCases_.saveUploadBlankFrames, uploadBlankFramesChange_,
+                        [this](bool on) {
+                            useCases_.capture->setUploadBlankFrames(on);
+                            update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
+                        });
+    followSetting<bool>(useCases_.uploadOnlyChanged, useCases_.saveUploadOnlyChanged, uploadOnlyChangedChange_,
+                        [this](bool on) {
+                            useCases_.capture->setUploadOnlyChanged(on);
+                            update([on](CaptureSessionState& state) { state.uploadOnlyChanged = on; });
+                        });
+    followSetting<DisplayChoice>(useCases_.displayChoice, useCases_.saveDisplayChoice, displayChoiceChange_,
+                                 [this](const DisplayChoice& choice) { applyDisplayChoice(choice); });
 
     if (useCases_.settingsWriteFailure) {
         signedIn_ += useCases_.settingsWriteFailure->call().distinct().listen([this](std::optional<QString> failure) {
@@ -297,6 +300,41 @@ void CaptureSession::setUploadBlankFrames(bool on)
 void CaptureSession::setUploadOnlyChanged(bool on)
 {
     uploadOnlyChangedChange_.add(on);
+}
+
+void CaptureSession::setDisplayChoice(const DisplayChoice& choice)
+{
+    displayChoiceChange_.add(choice);
+}
+
+void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
+{
+    const bool changed = choice != state().displayChoice;
+    useCases_.capture->setDisplayChoice(choice);
+    update([&choice](CaptureSessionState& state) { state.displayChoice = choice; });
+    refreshDisplay();
+    // The sign shows another display, or another part of it, from now on: not only at the next tick.
+    if (changed && plan_) {
+        restartWanted_ = true;
+        restartSchedule(state().selection);
+    }
+}
+
+void CaptureSession::displaysChanged()
+{
+    if (state().signedIn)
+        refreshDisplay();
+}
+
+QList<DisplayInfo> CaptureSession::displays() const
+{
+    return useCases_.capture->displays();
+}
+
+void CaptureSession::refreshDisplay()
+{
+    const DisplayPick pick = useCases_.capture->display();
+    update([&pick](CaptureSessionState& state) { state.display = pick; });
 }
 
 void CaptureSession::changeSelection(int type, std::any data)
@@ -442,6 +480,8 @@ void CaptureSession::hold(HoldReason reason)
 void CaptureSession::onCycleEnd(Outcome outcome)
 {
     cycleRunning_ = false;
+    // Where the desktop chooses the display, the capture is what tells which one it was.
+    refreshDisplay();
     if (!plan_)
         return;
     const qint64 now = wallClock_();

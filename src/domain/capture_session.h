@@ -75,6 +75,11 @@ struct CaptureSessionState {
     bool uploadRetry = true;
     bool uploadBlankFrames = false;
     bool uploadOnlyChanged = false;
+    // Which display feeds the sign, and which part of it, as stored.
+    DisplayChoice displayChoice;
+    // The display the captures take: the chosen one, or the primary one while the chosen one is missing.
+    // Where the desktop chooses (a portal), the one the latest capture took.
+    DisplayPick display;
     // Why the settings (the selection, the desktop's screen permission, the switches) cannot be saved,
     // absent while they can: this run goes on with them, the next start would not find them.
     std::optional<QString> settingsUnsaved;
@@ -113,6 +118,8 @@ public:
         std::shared_ptr<SaveUploadBlankFramesUseCase> saveUploadBlankFrames;
         std::shared_ptr<GetUploadOnlyChangedStreamUseCase> uploadOnlyChanged;
         std::shared_ptr<SaveUploadOnlyChangedUseCase> saveUploadOnlyChanged;
+        std::shared_ptr<GetDisplayChoiceStreamUseCase> displayChoice;
+        std::shared_ptr<SaveDisplayChoiceUseCase> saveDisplayChoice;
         // Optional: without it the settings count as saved.
         std::shared_ptr<GetSettingsWriteFailureStreamUseCase> settingsWriteFailure;
     };
@@ -156,6 +163,12 @@ public:
     void setUploadBlankFrames(bool on);
     // Whether a capture that looks like the sign's picture is held back rather than uploaded again.
     void setUploadOnlyChanged(bool on);
+    // Which display, and which part of it, feeds the sign from now on (stored).
+    void setDisplayChoice(const DisplayChoice& choice);
+    // A display was connected or disconnected, or another became the primary one.
+    void displaysChanged();
+    // The displays that can be chosen; none where the desktop asks the user.
+    QList<DisplayInfo> displays() const;
     // The computer woke up from sleep.
     void resumed();
     // The screen's lock or power may have changed: a held capture is tried again at once.
@@ -170,10 +183,10 @@ private:
     };
 
     void signIn();
-    // A stored switch: every value applied, every change the user makes saved.
-    template <class Get, class Save>
-    void followSwitch(const Get& get, const Save& save, rx::PublishSubject<bool>& changes,
-                      std::function<void(bool)> apply);
+    // A stored setting: every value applied, every change the user makes saved.
+    template <class T, class Get, class Save>
+    void followSetting(const Get& get, const Save& save, rx::PublishSubject<T>& changes,
+                       std::function<void(const T&)> apply);
     void signOut();
     void update(const std::function<void(CaptureSessionState&)>& change);
     void changeSelection(int type, std::any data = {});
@@ -188,6 +201,9 @@ private:
     enum class Outcome { Succeeded, Failed, Held };
     void onCycleEnd(Outcome outcome);
     void hold(HoldReason reason);
+    void applyDisplayChoice(const DisplayChoice& choice);
+    // Reads again which display a capture takes.
+    void refreshDisplay();
     qint64 nextTickAfter(qint64 now);
 
     UseCases useCases_;
@@ -205,6 +221,7 @@ private:
     rx::PublishSubject<bool> uploadRetryChange_;
     rx::PublishSubject<bool> uploadBlankFramesChange_;
     rx::PublishSubject<bool> uploadOnlyChangedChange_;
+    rx::PublishSubject<DisplayChoice> displayChoiceChange_;
     rx::Subscription userReloadTimer_;
     qint64 userReloadDelayMs_ = firstRetryMs;
 

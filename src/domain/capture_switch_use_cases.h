@@ -7,35 +7,40 @@
 
 namespace brevalo {
 
-// A stored on/off setting of the captures, then every change.
-template <rx::Stream<bool> (SettingRepository::*Stream)()> class GetCaptureSwitchStreamUseCase {
+// A stored setting of the captures, then every change.
+template <class T, rx::Stream<T> (SettingRepository::*Stream)()> class GetCaptureSettingStreamUseCase {
 public:
-    explicit GetCaptureSwitchStreamUseCase(std::shared_ptr<SettingRepository> repository)
+    explicit GetCaptureSettingStreamUseCase(std::shared_ptr<SettingRepository> repository)
         : repository_(std::move(repository))
     {}
 
-    rx::Stream<bool> call() const { return (*repository_.*Stream)(); }
+    rx::Stream<T> call() const { return (*repository_.*Stream)(); }
 
 private:
     std::shared_ptr<SettingRepository> repository_;
 };
 
-template <QCoro::Task<> (SettingRepository::*Save)(bool)>
-class SaveCaptureSwitchUseCase : public UseCaseCallable<bool, void> {
+template <class T, QCoro::Task<> (SettingRepository::*Save)(T)>
+class SaveCaptureSettingUseCase : public UseCaseCallable<T, void> {
 public:
-    explicit SaveCaptureSwitchUseCase(std::shared_ptr<SettingRepository> repository)
+    explicit SaveCaptureSettingUseCase(std::shared_ptr<SettingRepository> repository)
         : repository_(std::move(repository))
     {}
 
-    QCoro::Task<> execute(bool on) override
+    QCoro::Task<> execute(T value) override
     {
-        auto saving = (*repository_.*Save)(on);
+        auto saving = (*repository_.*Save)(std::move(value));
         co_await saving;
     }
 
 private:
     std::shared_ptr<SettingRepository> repository_;
 };
+
+template <rx::Stream<bool> (SettingRepository::*Stream)()>
+using GetCaptureSwitchStreamUseCase = GetCaptureSettingStreamUseCase<bool, Stream>;
+template <QCoro::Task<> (SettingRepository::*Save)(bool)>
+using SaveCaptureSwitchUseCase = SaveCaptureSettingUseCase<bool, Save>;
 
 // Whether a failed capture cycle is tried again before the next regular one.
 using GetUploadRetryStreamUseCase = GetCaptureSwitchStreamUseCase<&SettingRepository::uploadRetryStream>;
@@ -46,6 +51,10 @@ using SaveUploadBlankFramesUseCase = SaveCaptureSwitchUseCase<&SettingRepository
 // Whether a capture is uploaded only when the screen changed.
 using GetUploadOnlyChangedStreamUseCase = GetCaptureSwitchStreamUseCase<&SettingRepository::uploadOnlyChangedStream>;
 using SaveUploadOnlyChangedUseCase = SaveCaptureSwitchUseCase<&SettingRepository::saveUploadOnlyChanged>;
+// Which display, and which part of it, the captures take.
+using GetDisplayChoiceStreamUseCase =
+    GetCaptureSettingStreamUseCase<DisplayChoice, &SettingRepository::displayChoiceStream>;
+using SaveDisplayChoiceUseCase = SaveCaptureSettingUseCase<DisplayChoice, &SettingRepository::saveDisplayChoice>;
 
 // Why the settings cannot be saved (absent while they can), then every change: the status says so, since
 // what is not saved is lost at the next start.

@@ -3,6 +3,7 @@
 #include "data/models/asset.h"
 #include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
+#include "platform/display_choice.h"
 #include "utils/async_mutex.h"
 #include "utils/streams/stream.h"
 
@@ -56,6 +57,11 @@ public:
     void setUploadOnlyChanged(bool on);
     // The next capture is uploaded whatever it shows.
     void uploadNextCapture();
+    // Which display, and which part of it, the captures take.
+    void setDisplayChoice(const DisplayChoice& choice);
+    // The display a capture would take now; the displays that can be chosen (none where the desktop asks).
+    DisplayPick display() const;
+    QList<DisplayInfo> displays() const;
 
 private:
     static QCoro::Task<> runCycle(std::shared_ptr<IntervalCaptureScreenUseCase> self, Asset asset,

@@ -223,6 +223,42 @@ QString S::uploadBlankScreens() const
     return tr("Upload blank screens too", "upload_blank_screens");
 }
 
+QString S::display() const
+{
+    return tr("Display:", "display");
+}
+
+QString S::primaryDisplay() const
+{
+    return tr("Primary display", "primary_display");
+}
+
+QString S::displayEntry(const QString& name, int width, int height) const
+{
+    return tr("%1 (%2 \u00d7 %3)", "display_entry").arg(name, QString::number(width), QString::number(height));
+}
+
+QString S::displayNotConnected(const QString& name) const
+{
+    return tr("%1 (not connected)", "display_not_connected").arg(name);
+}
+
+QString S::displayChosenByDesktop() const
+{
+    return tr("The desktop asks which display to share", "display_chosen_by_desktop");
+}
+
+QString S::displaySharedByDesktop(int width, int height, int x, int y) const
+{
+    return tr("The desktop shares a display of %1 \u00d7 %2 at %3, %4", "display_shared_by_desktop")
+        .arg(QString::number(width), QString::number(height), QString::number(x), QString::number(y));
+}
+
+QString S::displayMissing(const QString& chosen, const QString& used) const
+{
+    return tr("%1 is not connected: the primary display (%2) is captured", "display_missing").arg(chosen, used);
+}
+
 QString S::displayMode() const
 {
     return tr("Display mode", "display_mode");

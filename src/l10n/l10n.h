@@ -86,6 +86,16 @@ public:
     QString retryUploads() const;
     QString uploadBlankScreens() const;
     QString uploadOnlyChanged() const;
+    // Which display feeds the sign: "Display", "Primary display", "HDMI-1 (1920 × 1080)", "DP-2 (not
+    // connected)"; where the desktop asks (Wayland's portal), what it shares, when it told.
+    QString display() const;
+    QString primaryDisplay() const;
+    QString displayEntry(const QString& name, int width, int height) const;
+    QString displayNotConnected(const QString& name) const;
+    QString displayChosenByDesktop() const;
+    QString displaySharedByDesktop(int width, int height, int x, int y) const;
+    // The chosen display is gone: "DP-2 is not connected: the primary display (HDMI-1) is captured".
+    QString displayMissing(const QString& chosen, const QString& used) const;
     QString displayMode() const;
     QString systemMode() const;
     QString lightMode() const;

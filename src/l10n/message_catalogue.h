@@ -48,6 +48,7 @@ class MessageCatalogue : public QObject {
     Q_PROPERTY(QString retryUploads READ retryUploads NOTIFY changed FINAL)
     Q_PROPERTY(QString uploadBlankScreens READ uploadBlankScreens NOTIFY changed FINAL)
     Q_PROPERTY(QString uploadOnlyChanged READ uploadOnlyChanged NOTIFY changed FINAL)
+    Q_PROPERTY(QString display READ display NOTIFY changed FINAL)
     Q_PROPERTY(QString search READ search NOTIFY changed FINAL)
     Q_PROPERTY(QString selectAsset READ selectAsset NOTIFY changed FINAL)
     Q_PROPERTY(QString stop READ stop NOTIFY changed FINAL)
@@ -87,6 +88,7 @@ public:
     QString retryUploads() const { return S::current().retryUploads(); }
     QString uploadBlankScreens() const { return S::current().uploadBlankScreens(); }
     QString uploadOnlyChanged() const { return S::current().uploadOnlyChanged(); }
+    QString display() const { return S::current().display(); }
     QString search() const { return S::current().search(); }
     QString selectAsset() const { return S::current().selectAsset(); }
     QString stop() const { return S::current().stop(); }

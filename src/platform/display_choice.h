@@ -40,10 +40,21 @@ struct DisplayPick {
     bool operator==(const DisplayPick&) const = default;
 };
 
+// What feeds the sign, as the user or the administrator set it: a display (none: the primary one) and a
+// part of it (none: all of it), in the display's own native pixels.
+struct DisplayChoice {
+    std::optional<DisplayIdentity> display;
+    std::optional<QRect> region;
+
+    bool operator==(const DisplayChoice&) const = default;
+};
+
 // Finds the chosen display among the connected ones: the same connector first; then the same monitor on
 // another connector (maker, model and serial number, when it reports a serial); then the only monitor of
 // the same maker and model. Without a choice, or when none matches, the primary display (the first one when
 // none is marked primary); nothing when none is connected.
 DisplayPick pickDisplay(const QList<DisplayInfo>& connected, const std::optional<DisplayIdentity>& chosen);
+// The connected display of that connector name, in any case.
+std::optional<DisplayInfo> findDisplay(const QList<DisplayInfo>& connected, const QString& name);
 
 } // namespace brevalo

@@ -31,6 +31,12 @@ public:
     virtual void setDisplay(std::optional<DisplayIdentity>) {}
     // The display the latest capture took, and whether a chosen one was missing then.
     virtual DisplayPick lastDisplay() const { return {}; }
+    // The display a capture would take now, as far as the program can tell before the capture: where the
+    // desktop chooses (a portal), the one the latest capture took.
+    virtual DisplayPick currentDisplay() const { return lastDisplay(); }
+    // The connected displays that setDisplay() can choose from, in their native pixels; none where the
+    // desktop asks the user instead.
+    virtual QList<DisplayInfo> displays() const { return {}; }
 };
 
 } // namespace brevalo

@@ -108,7 +108,8 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     const QString path = write(R"({"serverUrl":"https://signage.example.com","clientId":"managed-client",)"
                                R"("team":"Lobby Screens","asset":"Boardroom","uploadBlankFrames":true,)"
                                R"("uploadOnlyChanged":true,"maxUnchangedMinutes":30,)"
-                               R"("ignoreAreas":[{"x":1700,"y":0,"width":220,"height":60}]})");
+                               R"("ignoreAreas":[{"x":1700,"y":0,"width":220,"height":60}],)"
+                               R"("display":"DP-2","region":{"x":0,"y":100,"width":1280,"height":720}})");
     ASSERT_EQ(ManagedConfig::systemPath(), path) << "found in the second of the folders";
     const ManagedConfig managed = ManagedConfig::load(path);
     const auto lookup = managed.over(environment({{"BREVALO_SERVER_URL", QStringLiteral("http://127.0.0.1:1/")},
@@ -124,6 +125,9 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     EXPECT_EQ(managed.uploadOnlyChanged(), true);
     EXPECT_EQ(managed.maxUnchangedMinutes(), 30);
     EXPECT_EQ(managed.ignoreAreas(), QList<QRect>{QRect(1700, 0, 220, 60)});
+    EXPECT_EQ(managed.display(), QStringLiteral("DP-2"));
+    EXPECT_EQ(managed.region(), QRect(0, 100, 1280, 720));
+    EXPECT_EQ(ManagedConfig::load(QString()).region(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).uploadBlankFrames(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).maxUnchangedMinutes(), std::nullopt);
     EXPECT_TRUE(ManagedConfig::load(QString()).over(environment({}))("BREVALO_SERVER_URL") == std::nullopt);
@@ -145,6 +149,11 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
         {R"({"ignoreAreas":[{"x":1,"y":2,"width":0,"height":4}]})", "\"ignoreAreas\" must be a list"},
         {R"({"ignoreAreas":[{"x":-1,"y":2,"width":3,"height":4}]})", "\"ignoreAreas\" must be a list"},
         {R"({"ignoreAreas":[{"x":1,"y":2,"w":3,"height":4}]})", "\"ignoreAreas\" must be a list"},
+        {R"({"display":""})", "\"display\" must be a text"},
+        {R"({"display":2})", "\"display\" must be a text"},
+        {R"({"region":[0,0,10,10]})", "\"region\" must be {\"x\", \"y\", \"width\", \"height\"}"},
+        {R"({"region":{"x":0,"y":0,"width":0,"height":10}})", "\"region\" must be"},
+        {R"({"region":{"x":0,"y":0,"width":10,"height":10,"z":1}})", "\"region\" must be"},
         {QByteArray(ManagedConfig::kMaxFileBytes + 10, ' '), "is larger than"},
     };
     for (const auto& [text, message] : cases) {

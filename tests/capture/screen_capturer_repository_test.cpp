@@ -315,5 +315,61 @@ TEST_F(ScreenCapturerRepositoryTest, TheSignsPictureIsWhatCapturesAreComparedWit
     EXPECT_FALSE(held(QStringLiteral("a"))) << "what went up while it was off was not looked at";
 }
 
+// A region of the display is what the sign shows: cut out in the display's pixels before the scaling, its
+// changes alone count (an ignored area in the display's pixels too), and a region that the display does not
+// hold fails the capture with a message instead of cutting a guess.
+TEST_F(ScreenCapturerRepositoryTest, ARegionIsCutOutBeforeScaling)
+{
+    // Four quadrants of 1280x720 with a grid of their own, so that no quadrant is one colour.
+    const auto display = [](QColor corner, QRect changed = {}) {
+        QImage picture(2560, 1440, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        const QColor colours[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), corner};
+        for (int i = 0; i < 4; ++i)
+            painter.fillRect(QRect((i % 2) * 1280, (i / 2) * 720, 1280, 720), colours[i]);
+        for (int x = 0; x < 2560; x += 160)
+            painter.fillRect(QRect(x, 0, 4, 1440), Qt::white);
+        if (!changed.isEmpty())
+            painter.fillRect(changed, Qt::black);
+        return picture;
+    };
+    const QColor amber(0xFF, 0xA0, 0x00);
+    const auto capturer = repository();
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(1280, 720, 1280, 720)});
+    capturer->setUploadOnlyChanged(true);
+    capturer->setUnchangedRule(60 * 60 * 1000, {QRect(2400, 1300, 160, 140)});
+    screen->screen = display(amber);
+    const Screenshot shot = await(capturer->captureScreen(QStringLiteral("a"), 640));
+    const QImage kept(shot.path());
+    ASSERT_EQ(kept.size(), QSize(640, 360)) << "the region alone, scaled";
+    EXPECT_EQ(kept.pixelColor(10, 10), amber);
+    EXPECT_EQ(kept.pixelColor(630, 350), amber);
+    capturer->captureUploaded(shot);
+
+    const auto held = [&](QRect change) {
+        screen->screen = display(amber, change);
+        try {
+            capturer->captureUploaded(await(capturer->captureScreen(QStringLiteral("a"), 640)));
+            return false;
+        } catch (const CaptureHeldException& error) {
+            return error.reason() == HoldReason::Unchanged;
+        }
+    };
+    EXPECT_TRUE(held(QRect(100, 100, 400, 300))) << "a change outside the region";
+    EXPECT_TRUE(held(QRect(2420, 1320, 100, 100))) << "a change in the ignored area";
+    EXPECT_FALSE(held(QRect(1500, 900, 200, 100))) << "a change in the region";
+
+    // Set for a larger display: nothing is cut out and nothing kept, and the failure says why.
+    const int files = QDir(folder()).entryList(QDir::Files).size();
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(2000, 1000, 1280, 720)});
+    try {
+        await(capturer->captureScreen(QStringLiteral("a"), 640));
+        ADD_FAILURE() << "a region outside the display was captured";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The region 2000,1000 1280x720 lies outside the display (2560x1440)");
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), files);
+}
+
 } // namespace
 } // namespace brevalo

@@ -389,5 +389,36 @@ TEST_F(CaptureSessionTest, APeriodBeyondTheTimersReachIsKept)
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + 30 * day + 500}));
 }
 
+// The stored display choice reaches the captures and the state; a new choice is captured at once rather
+// than at the next tick (an hour on); a display unplugged and plugged again shows in the state as it
+// happens, the primary one standing in meanwhile.
+TEST_F(CaptureSessionTest, TheChosenDisplayIsCapturedAndSaidMissingWhileItIsGone)
+{
+    const DisplayInfo office{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true};
+    const DisplayInfo wall{{QStringLiteral("DP-2"), {}, {}, {}}, QRect(1920, 0, 1280, 1024), false};
+    capturer->connected = {office, wall};
+    start(asset("a1", 60));
+    advance(3000);
+    EXPECT_EQ(state().display, (DisplayPick{office, false}));
+
+    const DisplayChoice chosen{wall.identity, std::nullopt};
+    session->setDisplayChoice(chosen);
+    advance(3000);
+    EXPECT_EQ(settings->displayChoice.value(), chosen) << "stored";
+    EXPECT_EQ(capturer->displayChoice, chosen);
+    EXPECT_EQ(state().displayChoice, chosen);
+    EXPECT_EQ(state().display, (DisplayPick{wall, false}));
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 3000 + 500})) << "the new display at once";
+
+    capturer->connected = {office};
+    session->displaysChanged();
+    EXPECT_EQ(state().display, (DisplayPick{office, true}));
+    capturer->connected = {office, wall};
+    session->displaysChanged();
+    EXPECT_EQ(state().display, (DisplayPick{wall, false}));
+    advance(3000);
+    EXPECT_EQ(captureTimes().size(), 2) << "a display plugged in changes no schedule";
+}
+
 } // namespace
 } // namespace brevalo

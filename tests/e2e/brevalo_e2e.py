@@ -188,10 +188,11 @@ WAYLAND_PROGRAM = {"QT_QPA_PLATFORM": "wayland", "QT_QUICK_BACKEND": "software",
                    "QT_LOGGING_RULES": "brevalo.capture.debug=true"}
 
 
-def set_up_from_shell(executable, environment, service, resolution):
-    """Signs in, chooses the team and the first asset of the resolution with the program's verbs, as an
-    administrator sets up a computer; the asset."""
-    chosen = next(a for a in service.state()["assets"] if a["snapshotResolution"] == resolution)
+def set_up_from_shell(executable, environment, service, resolution=None, period=None):
+    """Signs in, chooses the team and the first asset of the resolution and the period (in minutes), where
+    given, with the program's verbs, as an administrator sets up a computer; the asset."""
+    chosen = next(a for a in service.state()["assets"]
+                  if resolution in (None, a["snapshotResolution"]) and period in (None, a["snapshotDuration"]))
     for verb in (["--sign-in", service.settings["BREVALO_DEMO_USER"]], ["--team", "Lobby Screens"],
                  ["--asset", chosen["id"]]):
         code, _, errors = run_verb(executable, environment, *verb, password=service.settings["BREVALO_DEMO_PASSWORD"])
@@ -530,18 +531,21 @@ def print_logs(folder):
 
 
 class Run:
-    """A display of its own, a temporary home, the demo service and the program. On leaving, all of them are
-    stopped and removed; when the body failed, the end of both logs is printed first."""
+    """A display of its own (or, with private_display=False, the one DISPLAY names), a temporary home, the demo
+    service and the program. On leaving, all of them are stopped and removed; when the body failed, the end
+    of both logs is printed first."""
 
-    def __init__(self, service_executable, program_executable, prefix, service_arguments=(), start=True):
+    def __init__(self, service_executable, program_executable, prefix, service_arguments=(), start=True,
+                 private_display=True):
         self.program_executable = program_executable
-        self.display = PrivateDisplay()
+        self.display = PrivateDisplay() if private_display else None
         self.folder = tempfile.mkdtemp(prefix=prefix)
         try:
             self.service = Service(service_executable, self.folder, service_arguments)
         except Exception:
             shutil.rmtree(self.folder, ignore_errors=True)
-            self.display.stop()
+            if self.display:
+                self.display.stop()
             raise
         self.program = self.start_program() if start else None
         self.exit_code = None
@@ -558,7 +562,8 @@ class Run:
         if kind is not None:
             print_logs(self.folder)
         shutil.rmtree(self.folder, ignore_errors=True)
-        self.display.stop()
+        if self.display:
+            self.display.stop()
         return False
 
 

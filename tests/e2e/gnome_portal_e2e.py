@@ -26,7 +26,7 @@ import tempfile
 import time
 
 from brevalo_e2e import (WAYLAND_PROGRAM, Program, Screen, Service, idle_cpu_seconds, log, pixels, portal_capture_steps,
-                         print_logs, program_environment, run_verb, set_up_from_shell, wait_for,
+                         print_logs, program_environment, read_status, run_verb, set_up_from_shell, wait_for,
                          wait_for_permission_body)
 from gnome_stack import GnomeStack, answer_dialog, gtk4_available, missing_parts, portal_dialog, press
 
@@ -101,6 +101,10 @@ def main():
         token = stored_token(folder)
         assert token and token in stack.grants(), (token, stack.grants())
         log(f"granted in GNOME's dialog: uploaded {upload['width']}x{upload['height']} with the stripes {seen}")
+        # The monitor chosen in the dialog, as GNOME's portal tells it: mutter's one virtual monitor.
+        display = read_status(sys.argv[2], environment)["display"]
+        assert display["used"] and (display["used"]["width"], display["used"]["height"]) == (1920, 1080), display
+        log(f"the status tells what GNOME shares: {json.dumps(display['used'])}")
 
         # Restarted, with the portal's backend and then the portal too: no dialog, a capture each time.
         for round, restart in enumerate(([], ["backend"], ["backend", "portal"]), start=1):

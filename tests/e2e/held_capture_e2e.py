@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from brevalo_e2e import Run, Screen, log, program_environment, run_verb, wait_for
+from brevalo_e2e import Run, Screen, log, program_environment, set_up_from_shell, wait_for
 
 SKIPPED = 77
 
@@ -30,10 +30,7 @@ def main():
     with Run(sys.argv[1], sys.argv[2], "brevalo-held-", start=False) as run:
         service, program = run.service, sys.argv[2]
         environment = program_environment(run.folder, service)
-        asset = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 1)
-        user, password = service.settings["BREVALO_DEMO_USER"], service.settings["BREVALO_DEMO_PASSWORD"]
-        assert run_verb(program, environment, "--sign-in", user, password=password)[0] == 0
-        assert run_verb(program, environment, "--team", "Lobby Screens", "--asset", asset["id"])[0] == 0
+        asset = set_up_from_shell(program, environment, service, period=1)
 
         # As at a log-in: the window stays hidden, so looking at the screen hides nothing.
         run.program = run.start_program(["--background"])
@@ -88,10 +85,7 @@ def unchanged():
                        "ignoreAreas": [{"x": 2160, "y": 0, "width": 400, "height": 120}]}, file)
         extra = {"XDG_CONFIG_DIRS": system}
         environment = program_environment(run.folder, service, extra)
-        asset = next(a for a in service.state()["assets"] if a["snapshotDuration"] == 1)
-        user, password = service.settings["BREVALO_DEMO_USER"], service.settings["BREVALO_DEMO_PASSWORD"]
-        assert run_verb(program, environment, "--sign-in", user, password=password)[0] == 0
-        assert run_verb(program, environment, "--team", "Lobby Screens", "--asset", asset["id"])[0] == 0
+        asset = set_up_from_shell(program, environment, service, period=1)
         clock = subprocess.Popen(["xclock", "-digital", "-update", "1", "-geometry", "300x40-0+0"],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:

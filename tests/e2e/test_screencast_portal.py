@@ -206,8 +206,13 @@ class Portal(dbus.service.Object):
         if node is None:
             GLib.idle_add(request.answer, 2, {})
             return request._object_path
+        # Where the shared monitor is on the desktop, as the desktop's portals tell it: a second monitor.
+        width, height = (int(n) for n in self.size.split("x"))
         results = {"streams": dbus.Array([dbus.Struct((dbus.UInt32(node), dbus.Dictionary(
-            {"source_type": dbus.UInt32(1)}, signature="sv")))], signature="(ua{sv})")}
+            {"source_type": dbus.UInt32(1),
+             "position": dbus.Struct((dbus.Int32(1920), dbus.Int32(0)), signature="ii"),
+             "size": dbus.Struct((dbus.Int32(width), dbus.Int32(height)), signature="ii")},
+            signature="sv")))], signature="(ua{sv})")}
         if int(session.options.get("persist_mode", 0)) == 2:
             kept = restored and wish.get("tokens") == "kept"
             new_token = token if kept else str(uuid.uuid4())

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 from brevalo_e2e import (WAYLAND_PROGRAM, Program, Screen, Service, idle_cpu_seconds, log, pixels, portal_capture_steps,
-                         print_logs, program_environment, run_verb, set_up_from_shell, wait_for,
+                         print_logs, program_environment, read_status, run_verb, set_up_from_shell, wait_for,
                          wait_for_permission_body)
 from wayland_stack import WaylandStack, missing_parts, visible_windows
 
@@ -90,6 +90,10 @@ def main():
         assert capture_start["restored"], capture_start
         assert TITLE not in capture_start["windows"], capture_start
         wait_for("the window back on the compositor", lambda: program_window_shown(stack), 20)
+        display = read_status(sys.argv[2], environment)["display"]
+        assert display["chosen"] is None and not display["missing"], display
+        assert (display["used"]["x"], display["used"]["width"], display["used"]["height"]) == (1920, 1920, 1080), \
+            f"what the portal told of the shared monitor: {display}"
         log(f"granted: uploaded {upload['width']}x{upload['height']} with the bars; the window was hidden "
             f"while the screen was taken ({capture_start['windows']} shown)")
 

@@ -160,6 +160,10 @@ TEST_F(PortalCaptureTest, GrantedOnceThenEveryCaptureRestoresTheSessionAndGetsTh
             const QImage image = test::await(capture->captureMainDisplay(), 20000);
             ASSERT_FALSE(image.isNull());
             EXPECT_EQ(image.size(), QSize(1920, 1080));
+            // The user chose it in the desktop's dialog: what the portal told of it.
+            ASSERT_TRUE(capture->lastDisplay().display);
+            EXPECT_EQ(capture->lastDisplay().display->pixels, QRect(1920, 0, 1920, 1080));
+            EXPECT_TRUE(capture->displays().isEmpty()) << "nothing for the program to choose";
             for (const Bar& bar : bars) {
                 const int x = image.width() * (2 * bar.index + 1) / 14;
                 EXPECT_EQ(image.pixel(x, image.height() / 4), bar.colour) << "bar " << bar.index;

@@ -6,7 +6,8 @@
 
 namespace brevalo::test {
 
-// The screen as a picture the test sets; access as set; requests and captures counted.
+// The screen as a picture the test sets; access as set; requests and captures counted. One display is
+// connected unless the test says otherwise (none: the desktop chooses, as a portal does).
 class FakeScreen : public ScreenCaptureService {
 public:
     QCoro::Task<bool> isAccessAllowed() override { co_return allowed; }
@@ -23,7 +24,14 @@ public:
         co_return copy;
     }
 
+    void setDisplay(std::optional<DisplayIdentity> display) override { chosen = std::move(display); }
+    DisplayPick currentDisplay() const override { return pickDisplay(connected, chosen); }
+    QList<DisplayInfo> displays() const override { return connected; }
+
     bool allowed = true;
+    QList<DisplayInfo> connected = {
+        DisplayInfo{{QStringLiteral("Virtual-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true}};
+    std::optional<DisplayIdentity> chosen;
     int requests = 0;
     int captures = 0;
     QImage screen;

@@ -15,6 +15,20 @@ qint64 at(int hour, int minute)
     return QDateTime(QDate::currentDate(), QTime(hour, minute)).toMSecsSinceEpoch();
 }
 
+// Signed in, capturing a1; the last cycle as given.
+CaptureSessionState running(CaptureReport lastCycle)
+{
+    CaptureSessionState state;
+    state.signedIn = true;
+    state.accessAllowed = true;
+    state.selection = AssetCapture::create([](AssetCapture::Builder& b) {
+        b.asset = Asset::create([](Asset::Builder& a) { a.id = QStringLiteral("a1"); });
+        b.pause = false;
+    });
+    state.lastCycle = std::move(lastCycle);
+    return state;
+}
+
 TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
 {
     struct Case {
@@ -67,17 +81,23 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
          "Capture failed at 02:03 PM", 1},
         {"the session's state: signed in, running, the last cycle failed to capture",
          [](TrayStatus& s) {
-             CaptureSessionState state;
-             state.signedIn = true;
-             state.accessAllowed = true;
-             state.selection = AssetCapture::create([](AssetCapture::Builder& b) {
-                 b.asset = Asset::create([](Asset::Builder& a) { a.id = QStringLiteral("a1"); });
-                 b.pause = false;
-             });
-             state.lastCycle = CaptureReport{CaptureReport::Status::CaptureFailed, at(14, 4), QStringLiteral("disk")};
-             s.show(state);
+             s.show(running({CaptureReport::Status::CaptureFailed, at(14, 4), QStringLiteral("disk")}));
          },
          "Capture failed at 02:04 PM", 0},
+        {"the chosen display unplugged: the stand-in said under the state, until it is back",
+         [](TrayStatus& s) {
+             CaptureSessionState state = running({CaptureReport::Status::Uploaded, at(14, 4), {}});
+             state.displayChoice.display = DisplayIdentity{QStringLiteral("DP-2"), {}, {}, {}};
+             state.display = {DisplayInfo{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true}, true};
+             s.show(state);
+             state.lastCycle->at = at(14, 5);
+             s.show(state);
+             state.display.missing = false;
+             s.show(state);
+             state.display.missing = true;
+             s.show(state);
+         },
+         "Last upload 02:05 PM\nDP-2 is not connected: the primary display (HDMI-1) is captured", 0},
         {"paused", [](TrayStatus& s) { s.paused(); }, "Paused", 0},
         {"nothing selected", [](TrayStatus& s) { s.noAssetSelected(); }, "No asset selected", 0},
         {"signed out", [](TrayStatus& s) { s.signedOut(); }, "Signed out", 0},

@@ -5,6 +5,7 @@
 #include "data/models/team.h"
 #include "data/models/token.h"
 #include "data/models/user_info.h"
+#include "platform/display_choice.h"
 #include "utils/streams/stream.h"
 
 #include <QCoro/QCoroTask>
@@ -62,6 +63,11 @@ public:
     // change.
     virtual rx::Stream<bool> uploadOnlyChangedStream() = 0;
     virtual QCoro::Task<> saveUploadOnlyChanged(bool on) = 0;
+    // Which display feeds the sign, and which part of it: the primary one, whole, unless chosen (an
+    // unreadable value reads so too); then every change.
+    virtual QCoro::Task<DisplayChoice> displayChoice() = 0;
+    virtual rx::Stream<DisplayChoice> displayChoiceStream() = 0;
+    virtual QCoro::Task<> saveDisplayChoice(const DisplayChoice& choice) = 0;
     // Why the preferences cannot be written (a full disk, a read-only folder), absent while they can: the
     // latest write tells. The current value, then every change.
     virtual rx::Stream<std::optional<QString>> settingsWriteFailureStream() = 0;

@@ -6,6 +6,7 @@
 #include "data/local/rx_preferences.h"
 #include "data/local/secret_store.h"
 #include "data/models/app_options.h"
+#include "data/models/display_choice_json.h"
 #include "data/serializers.h"
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"
@@ -342,6 +343,27 @@ QCoro::Task<> PreferencesDataSource::saveUploadOnlyChanged(bool on)
 {
     guarded("Cannot save the changed screens setting",
             [&] { preferences_->setBool(PreferencesKeys::uploadOnlyChanged, on); });
+    co_return;
+}
+
+QCoro::Task<DisplayChoice> PreferencesDataSource::displayChoice()
+{
+    co_return readRecord<DisplayChoice>(*preferences_, PreferencesKeys::displayChoice, DisplayChoiceJson::toChoice)
+        .value_or(DisplayChoice{});
+}
+
+rx::Stream<DisplayChoice> PreferencesDataSource::displayChoiceStream()
+{
+    return observeRecord<DisplayChoice>(preferences_, PreferencesKeys::displayChoice, DisplayChoiceJson::toChoice)
+        .map([](const std::optional<DisplayChoice>& choice) { return choice.value_or(DisplayChoice{}); });
+}
+
+QCoro::Task<> PreferencesDataSource::saveDisplayChoice(const DisplayChoice& choice)
+{
+    guarded("Cannot save the display", [&] {
+        preferences_->setString(PreferencesKeys::displayChoice,
+                                QString::fromStdString(DisplayChoiceJson::fromChoice(choice).dump()));
+    });
     co_return;
 }
 

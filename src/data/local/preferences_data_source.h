@@ -53,6 +53,9 @@ public:
     QCoro::Task<> saveUploadBlankFrames(bool on) override;
     rx::Stream<bool> uploadOnlyChangedStream() override;
     QCoro::Task<> saveUploadOnlyChanged(bool on) override;
+    QCoro::Task<DisplayChoice> displayChoice() override;
+    rx::Stream<DisplayChoice> displayChoiceStream() override;
+    QCoro::Task<> saveDisplayChoice(const DisplayChoice& choice) override;
     rx::Stream<std::optional<QString>> settingsWriteFailureStream() override;
 
     QCoro::Task<> logout() override;

@@ -14,6 +14,8 @@ inline const QString firstTime = QStringLiteral("com.brevalo.controller.first_ti
 inline const QString uploadRetry = QStringLiteral("com.brevalo.controller.upload_retry");
 inline const QString uploadBlankFrames = QStringLiteral("com.brevalo.controller.upload_blank_frames");
 inline const QString uploadOnlyChanged = QStringLiteral("com.brevalo.controller.upload_only_changed");
+// Which display feeds the sign, and which part of it.
+inline const QString displayChoice = QStringLiteral("com.brevalo.controller.display");
 // The desktop's restore token for the screen (Wayland's screen-cast portal).
 inline const QString screenCastRestoreToken = QStringLiteral("com.brevalo.controller.screencast_restore_token");
 

@@ -2,6 +2,7 @@
 
 #include "data/models/app_options.h"
 #include "data/models/team.h"
+#include "platform/display_choice.h"
 #include "utils/streams/stream.h"
 
 #include <QCoro/QCoroTask>
@@ -36,6 +37,10 @@ public:
     // Whether a capture is uploaded only when the screen changed (off unless switched on), then every change.
     virtual rx::Stream<bool> uploadOnlyChangedStream() = 0;
     virtual QCoro::Task<> saveUploadOnlyChanged(bool on) = 0;
+    // Which display feeds the sign and which part of it (the primary one, whole, unless chosen), then every
+    // change.
+    virtual rx::Stream<DisplayChoice> displayChoiceStream() = 0;
+    virtual QCoro::Task<> saveDisplayChoice(DisplayChoice choice) = 0;
     // Why the settings cannot be saved, absent while they can; then every change.
     virtual rx::Stream<std::optional<QString>> settingsWriteFailureStream() = 0;
 };

@@ -86,6 +86,17 @@ QCoro::Task<> SettingRepositoryImpl::saveUploadOnlyChanged(bool on)
     co_await saving;
 }
 
+rx::Stream<DisplayChoice> SettingRepositoryImpl::displayChoiceStream()
+{
+    return localDataSource_->displayChoiceStream();
+}
+
+QCoro::Task<> SettingRepositoryImpl::saveDisplayChoice(DisplayChoice choice)
+{
+    auto saving = localDataSource_->saveDisplayChoice(choice);
+    co_await saving;
+}
+
 rx::Stream<std::optional<QString>> SettingRepositoryImpl::settingsWriteFailureStream()
 {
     return localDataSource_->settingsWriteFailureStream();

@@ -26,6 +26,8 @@ public:
     QCoro::Task<> saveUploadBlankFrames(bool on) override;
     rx::Stream<bool> uploadOnlyChangedStream() override;
     QCoro::Task<> saveUploadOnlyChanged(bool on) override;
+    rx::Stream<DisplayChoice> displayChoiceStream() override;
+    QCoro::Task<> saveDisplayChoice(DisplayChoice choice) override;
     rx::Stream<std::optional<QString>> settingsWriteFailureStream() override;
 
 private:

@@ -82,6 +82,8 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
             qCWarning(lcCapture).noquote() << "no frame from the screen-cast stream:" << grab.failure;
         image = grab.image;
     }
+    if (!image.isNull())
+        lastPick_ = DisplayPick{DisplayInfo{{}, session.area.value_or(QRect(QPoint(), image.size())), false}, false};
     portal_.close(session.handle);
     qCDebug(lcCapture) << "portal capture: session" << sessionMs << "ms, in all" << elapsed.elapsed() << "ms";
     co_return image;

@@ -41,6 +41,9 @@ public:
     // Each look opens a screen-cast session, which the desktop may announce: a blank screen is looked at
     // again twice a minute, not every second. A lock is told by the desktop and needs no look.
     qint64 heldProbeMs() const override { return 30000; }
+    // The monitor that the latest session shared, where the portal told (else the frame's size); the user
+    // chooses it in the desktop's dialog, never the program.
+    DisplayPick lastDisplay() const override { return lastPick_; }
 
 private:
     // Keeps the session's new token, or forgets the old one when the desktop refused.
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<CaptureGrantStore> grants_;
     ScreenCastPortal portal_;
     Timeouts timeouts_;
+    DisplayPick lastPick_;
 };
 
 } // namespace brevalo

@@ -39,15 +39,41 @@ constexpr uint cursorHidden = 1;
 // What the portal answers for a restore token that it cannot read (one it did not hand out).
 const QString invalidArgumentError = QStringLiteral("org.freedesktop.portal.Error.InvalidArgument");
 
-// The first stream's node in the Start answer's "streams" (a(ua{sv})).
-std::optional<quint32> firstNode(const QVariant& streams)
+// A stream property of two numbers, (ii).
+std::optional<QPoint> pairOf(const QVariant& value)
+{
+    if (!value.canConvert<QDBusArgument>())
+        return std::nullopt;
+    const auto argument = value.value<QDBusArgument>();
+    if (argument.currentType() != QDBusArgument::StructureType)
+        return std::nullopt;
+    int first = 0;
+    int second = 0;
+    argument.beginStructure();
+    argument >> first >> second;
+    argument.endStructure();
+    return QPoint(first, second);
+}
+
+std::optional<QRect> areaOf(const QVariantMap& properties)
+{
+    const std::optional<QPoint> size = pairOf(properties.value(QStringLiteral("size")));
+    if (!size || size->x() <= 0 || size->y() <= 0)
+        return std::nullopt;
+    const QPoint position = pairOf(properties.value(QStringLiteral("position"))).value_or(QPoint());
+    return QRect(position, QSize(size->x(), size->y()));
+}
+
+// The first stream in the Start answer's "streams" (a(ua{sv})): its node, and where the shared monitor is on
+// the desktop when the portal tells ("position" and "size", each (ii)).
+std::optional<std::pair<quint32, std::optional<QRect>>> firstStream(const QVariant& streams)
 {
     if (!streams.canConvert<QDBusArgument>())
         return std::nullopt;
     const auto argument = streams.value<QDBusArgument>();
     if (argument.currentType() != QDBusArgument::ArrayType)
         return std::nullopt;
-    std::optional<quint32> node;
+    std::optional<std::pair<quint32, std::optional<QRect>>> first;
     argument.beginArray();
     while (!argument.atEnd()) {
         quint32 id = 0;
@@ -55,11 +81,11 @@ std::optional<quint32> firstNode(const QVariant& streams)
         argument.beginStructure();
         argument >> id >> properties;
         argument.endStructure();
-        if (!node)
-            node = id;
+        if (!first)
+            first = std::make_pair(id, areaOf(properties));
     }
     argument.endArray();
-    return node;
+    return first;
 }
 
 QVariantMap createOptions(const QString& sessionToken)
@@ -216,10 +242,11 @@ QCoro::Task<ScreenCastPortal::Session> ScreenCastPortal::start(std::optional<QSt
     const Answer started = co_await request(startMethod, startArguments, timeout);
     if (started.code != 0u)
         co_return ended(session, startMethod, started);
-    const auto node = firstNode(started.results.value(streamsKey));
-    if (!node)
+    const auto stream = firstStream(started.results.value(streamsKey));
+    if (!stream)
         co_return ended(session, startMethod, failure(noStream));
-    session.nodeId = *node;
+    session.nodeId = stream->first;
+    session.area = stream->second;
     session.restoreToken = textOf(started.results.value(restoreTokenKey));
     session.outcome = Outcome::Started;
     co_return session;

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QObject>
+#include <QRect>
 #include <QVariantMap>
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,8 @@ public:
         // The portal's session object; empty when none was made.
         QString handle;
         quint32 nodeId = 0;
+        // Where the shared monitor is on the desktop, in its pixels, when the portal tells.
+        std::optional<QRect> area;
         // The token for the next session without asking; empty when the portal keeps nothing. Some
         // portals hand out a new single-use token with every session, others the same one again.
         QString restoreToken;

@@ -4,8 +4,7 @@
 #include "platform/common/qt_screen_capture_service.h"
 #include "utils/log_categories.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
@@ -108,21 +107,22 @@ void touchPages(const ShmSegment& segment)
     (void)sum;
 }
 
-// The X server's own rectangle of the monitor of that name, exact in native pixels (Qt's geometry of a
-// scaled screen is rounded to logical pixels); empty when the server has no such monitor.
-QRect monitorPixels(xcb_connection_t* connection, std::uint32_t root, const QString& name)
+// The X server's own rectangles of its monitors by name, exact in native pixels (Qt's geometry of a scaled
+// screen is rounded to logical pixels).
+QHash<QString, QRect> monitorPixels(xcb_connection_t* connection, std::uint32_t root)
 {
-    QRect found;
+    QHash<QString, QRect> found;
     xcb_randr_get_monitors_reply_t* reply =
         xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr);
     if (!reply)
         return found;
-    for (auto monitors = xcb_randr_get_monitors_monitors_iterator(reply); monitors.rem && found.isEmpty();
+    for (auto monitors = xcb_randr_get_monitors_monitors_iterator(reply); monitors.rem;
          xcb_randr_monitor_info_next(&monitors)) {
         xcb_get_atom_name_reply_t* atom =
             xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, monitors.data->name), nullptr);
-        if (atom && QString::fromLatin1(xcb_get_atom_name_name(atom), xcb_get_atom_name_name_length(atom)) == name)
-            found = QRect(monitors.data->x, monitors.data->y, monitors.data->width, monitors.data->height);
+        if (atom)
+            found.insert(QString::fromLatin1(xcb_get_atom_name_name(atom), xcb_get_atom_name_name_length(atom)),
+                         QRect(monitors.data->x, monitors.data->y, monitors.data->width, monitors.data->height));
         std::free(atom);
     }
     std::free(reply);
@@ -209,21 +209,31 @@ void XcbShmScreenCaptureService::releasePrepared()
     prepared_ = {};
 }
 
+QList<DisplayInfo> XcbShmScreenCaptureService::displays() const
+{
+    QList<DisplayInfo> displays = connectedDisplays();
+    if (!connection_)
+        return displays;
+    const QHash<QString, QRect> exact = monitorPixels(connection_, root_);
+    for (DisplayInfo& display : displays)
+        if (const QRect pixels = exact.value(display.identity.name); !pixels.isEmpty())
+            display.pixels = pixels;
+    return displays;
+}
+
+DisplayPick XcbShmScreenCaptureService::currentDisplay() const
+{
+    return pickDisplay(displays(), chosen_);
+}
+
 QRect XcbShmScreenCaptureService::displayPixels()
 {
-    const DisplayPick pick = pickDisplay(connectedDisplays(), chosen_);
+    const DisplayPick pick = currentDisplay();
     if (pick.missing && !lastPick_.missing)
         qCWarning(lcCapture).noquote() << "the chosen display" << chosen_->name
                                        << "is not connected; the primary one is captured";
     lastPick_ = pick;
-    if (!pick.display)
-        return {};
-    if (connection_) {
-        const QRect exact = monitorPixels(connection_, root_, pick.display->identity.name);
-        if (!exact.isEmpty())
-            lastPick_.display->pixels = exact;
-    }
-    return lastPick_.display->pixels;
+    return pick.display ? pick.display->pixels : QRect();
 }
 
 QImage XcbShmScreenCaptureService::grab(const QRect& area) const

@@ -36,6 +36,9 @@ public:
     void prepareCapture() override;
     void setDisplay(std::optional<DisplayIdentity> display) override { chosen_ = std::move(display); }
     DisplayPick lastDisplay() const override { return lastPick_; }
+    DisplayPick currentDisplay() const override;
+    // Qt's screens, with the X server's exact rectangles of its RandR monitors.
+    QList<DisplayInfo> displays() const override;
 
     // The grab itself, on the calling thread; null when shared memory cannot be used.
     QImage grab(const QRect& area) const;

@@ -3,6 +3,7 @@
 #include "domain/capture_session.h"
 #include "l10n/l10n.h"
 #include "platform/tray_service.h"
+#include "ui/common/display_missing_text.h"
 #include "ui/common/held_back_text.h"
 #include "utils/date_time_helper.h"
 
@@ -17,6 +18,13 @@ void TrayStatus::follow(const rx::Stream<CaptureSessionState>& states)
 
 void TrayStatus::show(const CaptureSessionState& state)
 {
+    const QString displayNote = displayMissingText(state.displayChoice, state.display);
+    if (displayNote != displayNote_) {
+        displayNote_ = displayNote;
+        // The line under the state changes, whatever the state does.
+        if (!shownState_.isEmpty())
+            showText(shownState_);
+    }
     if (!state.signedIn) {
         signedOut();
         return;
@@ -112,7 +120,10 @@ void TrayStatus::failed(const QString& toolTip, const QString& notification)
 
 void TrayStatus::showText(const QString& state)
 {
-    const QString text = S::current().appName() + u'\n' + state;
+    shownState_ = state;
+    QString text = S::current().appName() + u'\n' + state;
+    if (!displayNote_.isEmpty())
+        text += u'\n' + displayNote_;
     if (text == toolTip_)
         return;
     toolTip_ = text;

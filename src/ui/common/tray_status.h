@@ -49,6 +49,9 @@ private:
 
     std::shared_ptr<TrayService> tray_;
     QString toolTip_;
+    // The state line last shown, and the note under it while the chosen display is missing.
+    QString shownState_;
+    QString displayNote_;
     Outcome lastOutcome_ = Outcome::None;
     // Whether the user was told that uploads fail; only then is the recovery worth a notification.
     bool failureNotified_ = false;

@@ -28,6 +28,8 @@ struct ViewServices {
     bool assetManaged = false;
     bool uploadBlankFramesManaged = false;
     bool uploadOnlyChangedManaged = false;
+    // The display or the region: a region is in the pixels of one display.
+    bool displayManaged = false;
     std::function<std::unique_ptr<AppBloc>()> appBloc;
     std::function<std::unique_ptr<LoginBloc>()> loginBloc;
     std::function<std::unique_ptr<HomeBloc>()> homeBloc;

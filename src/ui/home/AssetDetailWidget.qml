@@ -81,6 +81,20 @@ ScrollView {
         }
 
         Label {
+            objectName: "displayNote"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: text !== ""
+            text: widget.model.displayNote
+            color: Theme.dangerColor
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.caption.size
+        }
+
+        Label {
             objectName: "settingsUnsavedText"
             Layout.fillWidth: true
             Layout.leftMargin: 24

@@ -85,11 +85,15 @@ Drawer {
             color: Theme.dividerColor
         }
 
-        RowLayout {
-            visible: drawer.model.teamRowVisible
-            spacing: 12
+        // The team and the display, their boxes aligned.
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 2
+            columnSpacing: 12
+            rowSpacing: 12
 
             Label {
+                visible: drawer.model.teamRowVisible
                 text: Texts.team
                 color: Theme.body1.color
                 font.family: Theme.fontFamily
@@ -99,6 +103,7 @@ Drawer {
             ComboBox {
                 objectName: "teamBox"
                 Layout.fillWidth: true
+                visible: drawer.model.teamRowVisible
                 enabled: !drawer.model.teamLocked
                 model: drawer.model.teamNames
                 currentIndex: drawer.model.teamIndex
@@ -110,6 +115,39 @@ Drawer {
                     drawer.close()
                 }
             }
+
+            Label {
+                visible: drawer.model.displayChoosable
+                text: Texts.display
+                color: Theme.body1.color
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.body1.size
+            }
+
+            ComboBox {
+                objectName: "displayBox"
+                Layout.fillWidth: true
+                visible: drawer.model.displayChoosable
+                enabled: !drawer.model.displayLocked
+                model: drawer.model.displayNames
+                currentIndex: drawer.model.displayIndex
+                font.family: Theme.fontFamily
+                Material.elevation: 0
+                Accessible.name: Texts.display
+                onActivated: (index) => drawer.model.chooseDisplay(index)
+            }
+        }
+
+        // Where the desktop asks which display to share, the choice is its own.
+        Label {
+            objectName: "displayDesktopText"
+            Layout.fillWidth: true
+            visible: !drawer.model.displayChoosable
+            wrapMode: Text.Wrap
+            text: drawer.model.displayDesktopText
+            color: Theme.caption.color
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.caption.size
         }
 
         Label {

@@ -223,6 +223,29 @@ void HomeBloc::setUploadOnlyChanged(bool on)
     session_->setUploadOnlyChanged(on);
 }
 
+void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
+{
+    DisplayChoice choice = session_->state().displayChoice;
+    if (choice.display == display)
+        return;
+    // A region is in the pixels of the display it was set for.
+    choice.display = display;
+    choice.region.reset();
+    session_->setDisplayChoice(choice);
+}
+
+rx::Stream<std::pair<DisplayChoice, DisplayPick>> HomeBloc::displayStream() const
+{
+    return session_->stateStream()
+        .map([](const CaptureSessionState& state) { return std::make_pair(state.displayChoice, state.display); })
+        .distinct();
+}
+
+QList<DisplayInfo> HomeBloc::displays() const
+{
+    return session_->displays();
+}
+
 void HomeBloc::setUploadRetry(bool on)
 {
     session_->setUploadRetry(on);

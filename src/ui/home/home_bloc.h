@@ -53,6 +53,8 @@ public:
     void setUploadRetry(bool on);
     void setUploadBlankFrames(bool on);
     void setUploadOnlyChanged(bool on);
+    // Which display feeds the sign; a region set before stays only for the same display.
+    void chooseDisplay(const std::optional<DisplayIdentity>& display);
     // The window came to the front: the permission may have been given meanwhile (in the system's
     // settings, after "Grant Access"), so it is checked again.
     void windowFocused();
@@ -85,6 +87,10 @@ public:
     rx::Stream<bool> uploadRetryStream() const;
     rx::Stream<bool> uploadBlankFramesStream() const;
     rx::Stream<bool> uploadOnlyChangedStream() const;
+    // The stored display choice, and the display the captures take.
+    rx::Stream<std::pair<DisplayChoice, DisplayPick>> displayStream() const;
+    // The displays that can be chosen now; none where the desktop asks the user.
+    QList<DisplayInfo> displays() const;
 
     void dispose();
 

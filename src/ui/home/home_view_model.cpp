@@ -8,12 +8,15 @@
 #include "l10n/message_catalogue.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/colors.h"
+#include "ui/common/display_missing_text.h"
 #include "ui/common/held_back_text.h"
 #include "ui/home/home_bloc.h"
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace brevalo {
 
@@ -27,13 +30,14 @@ void HomeViewModel::start(const ViewServices& services)
     if (!services.homeBloc)
         return;
     lock(services.teamManaged, services.assetManaged, services.uploadBlankFramesManaged,
-         services.uploadOnlyChangedManaged);
+         services.uploadOnlyChangedManaged, services.displayManaged);
     start(services.homeBloc(), services.launchAtStartup, services.theme);
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT selectionChanged();
             Q_EMIT previewChanged();
+            Q_EMIT displayChanged();
         });
 }
 
@@ -65,6 +69,12 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
     uploadOnlyChanged_.follow(
         bloc_->uploadOnlyChangedStream(), [](bool on) { return std::optional<bool>(on); }, this,
         &HomeViewModel::uploadRetryChanged);
+    display_.follow(bloc_->displayStream(), this, &HomeViewModel::displayChanged);
+    // The list of displays changes with a display plugged in or out, which need not change what is captured.
+    if (qGuiApp)
+        for (const auto signal :
+             {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved, &QGuiApplication::primaryScreenChanged})
+            connect(qGuiApp, signal, this, &HomeViewModel::displayChanged, Qt::QueuedConnection);
     team_.follow(bloc_->teamStream(), this, &HomeViewModel::teamsChanged);
     options_.follow(
         bloc_->appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
@@ -288,6 +298,50 @@ int HomeViewModel::themeModeIndex() const
     return int(options->themeMode().value_or(ThemeMode::System));
 }
 
+HomeViewModel::DisplayEntries HomeViewModel::displayEntries() const
+{
+    DisplayEntries entries;
+    const QList<DisplayInfo> connected = bloc_ ? bloc_->displays() : QList<DisplayInfo>();
+    if (connected.isEmpty())
+        return entries;
+    entries.names << S::current().primaryDisplay();
+    entries.identities << std::nullopt;
+    for (const DisplayInfo& display : connected) {
+        entries.names << S::current().displayEntry(display.identity.name, display.pixels.width(),
+                                                   display.pixels.height());
+        entries.identities << display.identity;
+    }
+    const std::optional<DisplayIdentity>& chosen = display_.value().first.display;
+    const DisplayPick pick = pickDisplay(connected, chosen);
+    if (!chosen) {
+        entries.index = 0;
+    } else if (!pick.missing && pick.display) {
+        entries.index = int(entries.identities.indexOf(std::optional<DisplayIdentity>(pick.display->identity)));
+    } else {
+        // Shown as chosen, so that the list says what the user asked for and that it is missing.
+        entries.names << S::current().displayNotConnected(chosen->name.isEmpty() ? chosen->model : chosen->name);
+        entries.identities << chosen;
+        entries.index = int(entries.identities.size()) - 1;
+    }
+    return entries;
+}
+
+QString HomeViewModel::displayDesktopText() const
+{
+    if (displayChoosable())
+        return {};
+    const std::optional<DisplayInfo>& shared = display_.value().second.display;
+    if (!shared)
+        return S::current().displayChosenByDesktop();
+    return S::current().displaySharedByDesktop(shared->pixels.width(), shared->pixels.height(), shared->pixels.x(),
+                                               shared->pixels.y());
+}
+
+QString HomeViewModel::displayNote() const
+{
+    return displayMissingText(display_.value().first, display_.value().second);
+}
+
 QString HomeViewModel::versionText() const
 {
     return S::current().version(QString::fromLatin1(build::version));
@@ -377,6 +431,15 @@ void HomeViewModel::setUploadOnlyChanged(bool on)
 {
     if (bloc_ && !uploadOnlyChangedLocked_)
         bloc_->setUploadOnlyChanged(on);
+}
+
+void HomeViewModel::chooseDisplay(int index)
+{
+    if (!bloc_ || displayLocked_)
+        return;
+    const DisplayEntries entries = displayEntries();
+    if (index >= 0 && index < entries.identities.size())
+        bloc_->chooseDisplay(entries.identities.at(index));
 }
 
 void HomeViewModel::setAutostart(bool on)

@@ -66,11 +66,21 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY uploadRetryChanged FINAL)
     Q_PROPERTY(bool uploadBlankFramesOn READ uploadBlankFramesOn NOTIFY uploadRetryChanged FINAL)
     Q_PROPERTY(bool uploadOnlyChangedOn READ uploadOnlyChangedOn NOTIFY uploadRetryChanged FINAL)
-    // Set by the managed configuration: the controls show, disabled.
-    Q_PROPERTY(bool teamLocked READ teamLocked CONSTANT FINAL)
-    Q_PROPERTY(bool assetLocked READ assetLocked CONSTANT FINAL)
-    Q_PROPERTY(bool uploadBlankFramesLocked READ uploadBlankFramesLocked CONSTANT FINAL)
-    Q_PROPERTY(bool uploadOnlyChangedLocked READ uploadOnlyChangedLocked CONSTANT FINAL)
+    // Set by the managed configuration: the controls show, disabled. Told once the page is built, after the
+    // controls first read them.
+    Q_PROPERTY(bool teamLocked READ teamLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool assetLocked READ assetLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool uploadBlankFramesLocked READ uploadBlankFramesLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool uploadOnlyChangedLocked READ uploadOnlyChangedLocked NOTIFY lockedChanged FINAL)
+    // Which display feeds the sign: a choice among the connected ones (the primary one first, a chosen one
+    // that is missing last), or where the desktop asks instead, what it shares.
+    Q_PROPERTY(bool displayChoosable READ displayChoosable NOTIFY displayChanged FINAL)
+    Q_PROPERTY(QStringList displayNames READ displayNames NOTIFY displayChanged FINAL)
+    Q_PROPERTY(int displayIndex READ displayIndex NOTIFY displayChanged FINAL)
+    Q_PROPERTY(QString displayDesktopText READ displayDesktopText NOTIFY displayChanged FINAL)
+    Q_PROPERTY(bool displayLocked READ displayLocked NOTIFY lockedChanged FINAL)
+    // Empty unless the chosen display is missing.
+    Q_PROPERTY(QString displayNote READ displayNote NOTIFY displayChanged FINAL)
     Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
     // Bound to the window's active state: each time it comes to the front the permission is checked
     // again.
@@ -124,13 +134,22 @@ public:
     bool uploadOnlyChangedLocked() const { return uploadOnlyChangedLocked_; }
     bool teamLocked() const { return teamLocked_; }
     bool assetLocked() const { return assetLocked_; }
-    void lock(bool team, bool asset, bool uploadBlankFrames = false, bool uploadOnlyChanged = false)
+    void lock(bool team, bool asset, bool uploadBlankFrames = false, bool uploadOnlyChanged = false,
+              bool display = false)
     {
         teamLocked_ = team;
         assetLocked_ = asset;
         uploadBlankFramesLocked_ = uploadBlankFrames;
         uploadOnlyChangedLocked_ = uploadOnlyChanged;
+        displayLocked_ = display;
+        Q_EMIT lockedChanged();
     }
+    bool displayChoosable() const { return !displayEntries().identities.isEmpty(); }
+    QStringList displayNames() const { return displayEntries().names; }
+    int displayIndex() const { return displayEntries().index; }
+    QString displayDesktopText() const;
+    bool displayLocked() const { return displayLocked_; }
+    QString displayNote() const;
     QString versionText() const;
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
@@ -151,6 +170,8 @@ public:
     Q_INVOKABLE void setUploadRetry(bool on);
     Q_INVOKABLE void setUploadBlankFrames(bool on);
     Q_INVOKABLE void setUploadOnlyChanged(bool on);
+    // An entry of displayNames.
+    Q_INVOKABLE void chooseDisplay(int index);
     // The asset the picker returned; an empty choice changes nothing.
     void changeAsset(const Asset& asset);
     Q_INVOKABLE void changeAsset(const brevalo::AssetChoice& choice);
@@ -166,6 +187,8 @@ Q_SIGNALS:
     void uploadRetryChanged();
     void textsChanged();
     void windowActiveChanged();
+    void displayChanged();
+    void lockedChanged();
     // Open the asset picker.
     void selectAssetRequested();
     // Another asset became the selection (here, from the command line or by the managed configuration):
@@ -176,6 +199,14 @@ Q_SIGNALS:
 private:
     QCoro::Task<> applyAutostart(bool on);
     QCoro::Task<> readAutostart();
+    // The display choice's entries: their texts, the display each stands for (none: the primary one) and
+    // the one chosen. Empty where the desktop asks which display to share.
+    struct DisplayEntries {
+        QStringList names;
+        QList<std::optional<DisplayIdentity>> identities;
+        int index = -1;
+    };
+    DisplayEntries displayEntries() const;
     // The loaded user's information; null while loading or after a failure.
     const UserInfo* userInfo() const;
     bool noTeam() const;
@@ -195,6 +226,7 @@ private:
     StreamProperty<std::optional<bool>> uploadRetry_;
     StreamProperty<std::optional<bool>> uploadBlankFrames_;
     StreamProperty<std::optional<bool>> uploadOnlyChanged_;
+    StreamProperty<std::pair<DisplayChoice, DisplayPick>> display_;
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;
@@ -202,6 +234,7 @@ private:
     bool assetLocked_ = false;
     bool uploadBlankFramesLocked_ = false;
     bool uploadOnlyChangedLocked_ = false;
+    bool displayLocked_ = false;
     bool windowActive_ = false;
     StreamSignals signals_;
 };

@@ -101,6 +101,42 @@ TEST_F(PreferencesDataSourceTest, StreamsRedeliverEqualWritesAndRemovals)
     EXPECT_THAT(options.values, ElementsAre(systemOptions(), dark));
 }
 
+// The display is kept by what it is, so that it is found again on another connector; a value that is not a
+// choice's form (edited by hand, written by another version) reads as the primary display, whole.
+TEST_F(PreferencesDataSourceTest, TheDisplayChoiceIsStoredByWhatTheDisplayIs)
+{
+    EXPECT_EQ(await(store.displayChoice()), DisplayChoice{});
+    const DisplayChoice wall{DisplayIdentity{QStringLiteral("DP-2"), QStringLiteral("SAM"), QStringLiteral("QM55R"),
+                                             QStringLiteral("H4ZR100")},
+                             QRect(0, 100, 1280, 720)};
+    Collected<DisplayChoice> choices(store.displayChoiceStream());
+    await(store.saveDisplayChoice(wall));
+    EXPECT_THAT(choices.values, ElementsAre(DisplayChoice{}, wall));
+    EXPECT_EQ(file->getString(PreferencesKeys::displayChoice),
+              QStringLiteral(R"({"display":{"name":"DP-2","manufacturer":"SAM","model":"QM55R",)"
+                             R"("serialNumber":"H4ZR100"},"region":{"x":0,"y":100,"width":1280,"height":720}})"));
+    const DisplayChoice byModel{DisplayIdentity{{}, {}, QStringLiteral("QM55R"), {}}, std::nullopt};
+    file->setString(PreferencesKeys::displayChoice, QStringLiteral(R"({"display":{"model":"QM55R"}})"));
+    EXPECT_EQ(await(store.displayChoice()), byModel) << "a missing part reads as empty";
+
+    const char* unreadable[] = {
+        "[]",
+        R"({"display":{"name":5}})",
+        R"({"display":{"manufacturer":"SAM"}})",
+        R"({"display":"DP-2"})",
+        R"({"region":{"x":-1,"y":0,"width":10,"height":10}})",
+        R"({"region":{"x":0,"y":0,"width":0,"height":10}})",
+        R"({"region":{"x":0,"y":0,"width":10,"height":10,"z":1}})",
+        R"({"region":{"x":0,"y":0,"width":10000000,"height":10}})",
+    };
+    for (const char* text : unreadable) {
+        SCOPED_TRACE(text);
+        file->setString(PreferencesKeys::displayChoice, QString::fromLatin1(text));
+        EXPECT_EQ(await(store.displayChoice()), DisplayChoice{});
+        EXPECT_EQ(choices.values.back(), DisplayChoice{});
+    }
+}
+
 TEST_F(PreferencesDataSourceTest, LogoutRemovesTheSignInAndKeepsSelectionAndOptions)
 {
     const auto selection = AssetCapture::fromProperties(std::nullopt, true);

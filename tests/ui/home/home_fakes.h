@@ -82,6 +82,10 @@ public:
     void setUploadOnlyChanged(bool on) override { uploadsOnlyChanged = on; }
     void captureUploaded(const Screenshot& shot) override { uploaded << shot.path(); }
     void forgetUploaded() override { ++forgotten; }
+    void setDisplayChoice(const DisplayChoice& choice) override { displayChoice = choice; }
+    // The chosen display when it is connected, else the primary one.
+    DisplayPick display() const override { return pickDisplay(connected, displayChoice.display); }
+    QList<DisplayInfo> displays() const override { return connected; }
 
     bool allowed = true;
     bool fails = false;
@@ -94,6 +98,8 @@ public:
     QStringList uploaded;
     int forgotten = 0;
     int count = 0;
+    DisplayChoice displayChoice;
+    QList<DisplayInfo> connected;
 
 private:
     HomeLog& log_;
@@ -271,11 +277,19 @@ public:
         co_return;
     }
 
+    rx::Stream<DisplayChoice> displayChoiceStream() override { return displayChoice.stream(); }
+    QCoro::Task<> saveDisplayChoice(DisplayChoice choice) override
+    {
+        displayChoice.add(choice);
+        co_return;
+    }
+
     rx::BehaviorSubject<AppOptions> options{systemOptions()};
     rx::BehaviorSubject<bool> uploadRetry{true};
     rx::BehaviorSubject<bool> uploadBlankFrames{false};
     rx::BehaviorSubject<bool> uploadOnlyChanged{false};
     rx::BehaviorSubject<std::optional<QString>> writeFailure{std::nullopt};
+    rx::BehaviorSubject<DisplayChoice> displayChoice{DisplayChoice{}};
     rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
     int teamSaves = 0;
 };
@@ -301,6 +315,8 @@ sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingReposi
             .saveUploadBlankFrames = std::make_shared<SaveUploadBlankFramesUseCase>(settings),
             .uploadOnlyChanged = std::make_shared<GetUploadOnlyChangedStreamUseCase>(settings),
             .saveUploadOnlyChanged = std::make_shared<SaveUploadOnlyChangedUseCase>(settings),
+            .displayChoice = std::make_shared<GetDisplayChoiceStreamUseCase>(settings),
+            .saveDisplayChoice = std::make_shared<SaveDisplayChoiceUseCase>(settings),
             .settingsWriteFailure = std::make_shared<GetSettingsWriteFailureStreamUseCase>(settings),
         },
         scheduler, std::move(wallClock));

@@ -407,8 +407,9 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     item("menuButton")->forceActiveFocus();
     window->key(Qt::Key_Space);
     ASSERT_TRUE(test::processEventsUntil([&] { return drawerOpen(); }));
-    EXPECT_EQ(window->tabChain(), test::PageWindow::names({"teamBox", "uploadRetryBox", "uploadBlankFramesBox",
-                                                           "uploadOnlyChangedBox", "themeModeBox", "logoutButton"}));
+    EXPECT_EQ(window->tabChain(),
+              test::PageWindow::names({"teamBox", "displayBox", "uploadRetryBox", "uploadBlankFramesBox",
+                                       "uploadOnlyChangedBox", "themeModeBox", "logoutButton"}));
     item("uploadBlankFramesBox")->forceActiveFocus();
     window->key(Qt::Key_Space);
     ASSERT_TRUE(test::processEventsUntil([&] { return item("uploadBlankFramesBox")->property("checked").toBool(); }));
@@ -424,6 +425,83 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     item("logoutButton")->forceActiveFocus();
     window->key(Qt::Key_Return);
     ASSERT_TRUE(window->waitForPage("loginPage"));
+}
+
+// The display that feeds the sign, chosen in the drawer with the keyboard; unplugged, the page and the
+// drawer say so and the primary display stands in; the administrator's choice shows disabled.
+TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
+{
+    const DisplayInfo office{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true};
+    const DisplayInfo wall{{QStringLiteral("DP-2"), {}, {}, {}}, QRect(1920, 0, 1280, 1024), false};
+    screen->connected = {office, wall};
+    select();
+    openWindow();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
+    EXPECT_FALSE(shown("displayNote"));
+    openDrawer();
+    EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(item("displayBox")->property("model").toStringList(),
+              QStringList({QStringLiteral("Primary display"), QStringLiteral("HDMI-1 (1920 \u00d7 1080)"),
+                           QStringLiteral("DP-2 (1280 \u00d7 1024)")}));
+    EXPECT_FALSE(shown("displayDesktopText"));
+
+    item("displayBox")->forceActiveFocus();
+    window->key(Qt::Key_Down);
+    window->key(Qt::Key_Down);
+    ASSERT_TRUE(test::processEventsUntil([&] { return screen->chosen == wall.identity; }));
+    EXPECT_EQ(test::await(local->displayChoice()).display, wall.identity) << "stored";
+    EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
+
+    screen->connected = {office};
+    session->displaysChanged();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("displayNote"); }));
+    EXPECT_EQ(text("displayNote"), QStringLiteral("DP-2 is not connected: the primary display (HDMI-1) is captured"));
+    EXPECT_EQ(item("displayBox")->property("model").toStringList().last(), QStringLiteral("DP-2 (not connected)"));
+    EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
+    EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("DP-2 is not connected"));
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        test::processEventsUntil([] { return false; }, 300);
+        save(QStringLiteral("display_missing_drawer"));
+    }
+    window->key(Qt::Key_Escape);
+    ASSERT_TRUE(
+        test::processEventsUntil([&] { return !window->find<QObject>("drawer")->property("visible").toBool(); }));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        test::processEventsUntil([] { return false; }, 300);
+        save(QStringLiteral("display_missing"));
+    }
+    test::await(local->saveAppOptions(AppOptions::of(ThemeMode::Light, std::nullopt)));
+
+    screen->connected = {office, wall};
+    session->displaysChanged();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !shown("displayNote"); }));
+
+    // Where the desktop asks which display to share, the drawer says so instead of offering a choice.
+    screen->connected = {};
+    session->displaysChanged();
+    openDrawer();
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("displayDesktopText"); }));
+    EXPECT_FALSE(shown("displayBox"));
+    window.reset();
+
+    // Set by the administrator: shown, not changed. (The locks come after the controls first read them,
+    // and showed them enabled all the same.)
+    screen->connected = {office, wall};
+    services = viewServices();
+    services.displayManaged = true;
+    services.teamManaged = true;
+    services.uploadOnlyChangedManaged = true;
+    window = std::make_unique<test::PageWindow>(services);
+    ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
+    openDrawer();
+    EXPECT_FALSE(item("displayBox")->isEnabled());
+    EXPECT_FALSE(item("teamBox")->isEnabled());
+    EXPECT_FALSE(item("uploadOnlyChangedBox")->isEnabled());
+    EXPECT_TRUE(item("uploadRetryBox")->isEnabled());
+    EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
 }
 
 // The page behind an open drawer is dimmed darker in both themes (the toolkit's dim is light grey in the

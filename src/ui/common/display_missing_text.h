@@ -1,0 +1,18 @@
+#pragma once
+
+#include "l10n/l10n.h"
+#include "platform/display_choice.h"
+
+namespace brevalo {
+
+// What the home screen and the tray say while the chosen display is not connected: "DP-2 is not connected:
+// the primary display (HDMI-1) is captured"; empty otherwise.
+inline QString displayMissingText(const DisplayChoice& choice, const DisplayPick& pick)
+{
+    if (!pick.missing || !choice.display)
+        return {};
+    const QString chosen = choice.display->name.isEmpty() ? choice.display->model : choice.display->name;
+    return S::current().displayMissing(chosen, pick.display ? pick.display->identity.name : QStringLiteral("-"));
+}
+
+} // namespace brevalo
