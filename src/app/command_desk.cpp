@@ -283,7 +283,7 @@ QCoro::Task<Json> CommandDesk::pause(bool paused)
     if (session_) {
         session_->pause(paused);
     } else {
-        auto saving = services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::pauseChanged, paused});
+        auto saving = services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::PauseChanged{paused}});
         co_await saving;
     }
     co_return done();
@@ -385,7 +385,7 @@ QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
                     session_->changeAsset(asset);
                 } else {
                     auto saving =
-                        services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::assetChosen, asset});
+                        services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::AssetChosen{asset}});
                     co_await saving;
                 }
                 co_return done({{"asset", {{"id", text(asset.id())}, {"name", text(asset.name())}}}});

@@ -162,15 +162,14 @@ void CaptureSession::signIn()
                              return;
                          if (change->isDeleted()) {
                              qCDebug(lcCapture) << "CaptureSession: the asset was deleted";
-                             changeSelection(AssetCaptureParam::stopped);
+                             changeSelection(AssetCaptureParam::Stopped{});
                              return;
                          }
                          qCDebug(lcCapture).noquote()
                              << "CaptureSession: the asset changed:"
                              << (change->asset() ? change->asset()->toText() : QStringLiteral("null"));
                          // An update without an asset keeps the stored one: the change carries no argument.
-                         changeSelection(AssetCaptureParam::assetChanged,
-                                         change->asset() ? std::any(*change->asset()) : std::any());
+                         changeSelection(AssetCaptureParam::AssetChanged{change->asset()});
                      });
 
     // Selection changes; the stored selection flows back through the chains above.
@@ -258,7 +257,7 @@ void CaptureSession::changeAsset(const Asset& asset)
 {
     restartWanted_ = true;
     lastUploadedAt_.reset();
-    changeSelection(AssetCaptureParam::assetChosen, asset);
+    changeSelection(AssetCaptureParam::AssetChosen{asset});
     update([](CaptureSessionState& state) {
         state.latestCapture.reset();
         state.lastCycle.reset();
@@ -271,7 +270,7 @@ void CaptureSession::captureNow()
     // Asked for by the user, who may not trust what the sign shows: sent even if nothing changed.
     useCases_.capture->uploadNextCapture();
     restartWanted_ = true;
-    changeSelection(AssetCaptureParam::pauseChanged, false);
+    changeSelection(AssetCaptureParam::PauseChanged{false});
 }
 
 void CaptureSession::pause(bool pause)
@@ -279,12 +278,12 @@ void CaptureSession::pause(bool pause)
     // A resume captures at once, also when it comes within the second the pause was still settling.
     if (!pause)
         restartWanted_ = true;
-    changeSelection(AssetCaptureParam::pauseChanged, pause);
+    changeSelection(AssetCaptureParam::PauseChanged{pause});
 }
 
 void CaptureSession::stop()
 {
-    changeSelection(AssetCaptureParam::stopped);
+    changeSelection(AssetCaptureParam::Stopped{});
 }
 
 void CaptureSession::setUploadRetry(bool on)
@@ -337,9 +336,9 @@ void CaptureSession::refreshDisplay()
     update([&pick](CaptureSessionState& state) { state.display = pick; });
 }
 
-void CaptureSession::changeSelection(int type, std::any data)
+void CaptureSession::changeSelection(AssetCaptureParam::Change change)
 {
-    selectionChange_.add(AssetCaptureParam{type, std::move(data)});
+    selectionChange_.add(AssetCaptureParam{std::move(change)});
 }
 
 void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selection)

@@ -189,7 +189,7 @@ private:
                        std::function<void(const T&)> apply);
     void signOut();
     void update(const std::function<void(CaptureSessionState&)>& change);
-    void changeSelection(int type, std::any data = {});
+    void changeSelection(AssetCaptureParam::Change change);
     void onUserState(const UserState& user);
     void restartSchedule(const std::optional<AssetCapture>& selection);
     void cancelSchedule();

@@ -1,46 +1,22 @@
 #include "domain/save_asset_capture_use_case.h"
 
-#include <stdexcept>
-
 namespace brevalo {
-namespace {
-
-// The argument of the change, checked before anything is read or written; an argument of another kind
-// raises std::bad_any_cast.
-template <class T> std::optional<T> argument(const std::any& data)
-{
-    if (!data.has_value())
-        return std::nullopt;
-    return std::any_cast<T>(data);
-}
-
-} // namespace
 
 QCoro::Task<> SaveAssetCaptureUseCase::execute(AssetCaptureParam param)
 {
-    switch (param.type) {
-    case AssetCaptureParam::assetChanged: {
-        auto updating = updateAssetCapture(argument<Asset>(param.data), std::nullopt);
+    using Param = AssetCaptureParam;
+    if (const auto* changed = std::get_if<Param::AssetChanged>(&param.change)) {
+        auto updating = updateAssetCapture(changed->asset, std::nullopt);
         co_await updating;
-        break;
-    }
-    case AssetCaptureParam::assetChosen: {
-        auto updating = updateAssetCapture(argument<Asset>(param.data), false);
+    } else if (const auto* chosen = std::get_if<Param::AssetChosen>(&param.change)) {
+        auto updating = updateAssetCapture(chosen->asset, false);
         co_await updating;
-        break;
-    }
-    case AssetCaptureParam::pauseChanged: {
-        auto updating = updateAssetCapture(std::nullopt, argument<bool>(param.data));
+    } else if (const auto* paused = std::get_if<Param::PauseChanged>(&param.change)) {
+        auto updating = updateAssetCapture(std::nullopt, paused->pause);
         co_await updating;
-        break;
-    }
-    case AssetCaptureParam::stopped: {
+    } else {
         auto removing = repository_->saveAssetCapture(std::nullopt);
         co_await removing;
-        break;
-    }
-    default:
-        throw std::runtime_error("not support type " + std::to_string(param.type));
     }
 }
 

@@ -3,20 +3,34 @@
 #include "data/repositories/asset_repository.h"
 #include "domain/use_case_callable.h"
 
-#include <any>
 #include <memory>
+#include <optional>
+#include <variant>
 
 namespace brevalo {
 
-// A change of the selection: `type` says which, `data` carries its argument (empty for none).
+// A change of the stored selection, one type per kind. An absent value replaces nothing: the stored
+// field stays, and the selection is written again all the same.
 struct AssetCaptureParam {
-    static constexpr int assetChanged = 0; // data: Asset; the service changed the selected asset
-    static constexpr int assetChosen = 1;  // data: Asset; the user chose it, capturing runs
-    static constexpr int pauseChanged = 2; // data: bool
-    static constexpr int stopped = 3;      // no data; the selection goes
+    // The selected asset changed on the service; the pause stays.
+    struct AssetChanged {
+        std::optional<Asset> asset;
+    };
+    // The user chose an asset: capturing runs.
+    struct AssetChosen {
+        std::optional<Asset> asset;
+    };
+    struct PauseChanged {
+        std::optional<bool> pause;
+    };
+    // The selection goes.
+    struct Stopped {};
+    using Change = std::variant<AssetChanged, AssetChosen, PauseChanged, Stopped>;
 
-    int type = 0;
-    std::any data;
+    Change change;
+
+    // The kind as the stored form of the change numbers it: 0 changed, 1 chosen, 2 pause, 3 stopped.
+    int type() const { return int(change.index()); }
 };
 
 class SaveAssetCaptureUseCase : public UseCaseCallable<AssetCaptureParam, void> {

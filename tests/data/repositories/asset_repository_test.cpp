@@ -30,10 +30,10 @@ protected:
         repository = std::make_shared<AssetRepositoryImpl>(local, api, rest);
     }
 
-    Result<VoidParams> save(int type, std::any data = {})
+    Result<VoidParams> save(AssetCaptureParam::Change change)
     {
         const auto useCase = std::make_shared<SaveAssetCaptureUseCase>(repository);
-        return test::firstValue(useCase->call(AssetCaptureParam{type, std::move(data)}));
+        return test::firstValue(useCase->call(AssetCaptureParam{std::move(change)}));
     }
 
     std::shared_ptr<AssetRepositoryImpl> repository;
@@ -41,50 +41,43 @@ protected:
 
 TEST_F(AssetRepositoryTest, SelectionChangesFollowTheStateTable)
 {
+    using Param = AssetCaptureParam;
     struct Case {
         const char* name;
         std::optional<AssetCapture> before;
+        Param::Change change;
+        // The kind's number in the stored form of a change.
         int type;
-        std::any data;
         std::optional<AssetCapture> after;
     };
     const Case cases[] = {
-        {"chosen on an empty store runs", std::nullopt, 1, asset("a1"),
+        {"chosen on an empty store runs", std::nullopt, Param::AssetChosen{asset("a1")}, 1,
          AssetCapture::fromProperties(asset("a1"), false)},
-        {"chosen while paused clears the pause", AssetCapture::fromProperties(asset("a1"), true), 1, asset("a2"),
-         AssetCapture::fromProperties(asset("a2"), false)},
-        {"a service change keeps the pause", AssetCapture::fromProperties(asset("a1"), true), 0, asset("a1", 9),
-         AssetCapture::fromProperties(asset("a1", 9), true)},
-        {"a service change on an empty store runs", std::nullopt, 0, asset("a1"),
+        {"chosen while paused clears the pause", AssetCapture::fromProperties(asset("a1"), true),
+         Param::AssetChosen{asset("a2")}, 1, AssetCapture::fromProperties(asset("a2"), false)},
+        {"a service change keeps the pause", AssetCapture::fromProperties(asset("a1"), true),
+         Param::AssetChanged{asset("a1", 9)}, 0, AssetCapture::fromProperties(asset("a1", 9), true)},
+        {"a service change on an empty store runs", std::nullopt, Param::AssetChanged{asset("a1")}, 0,
          AssetCapture::fromProperties(asset("a1"), false)},
-        {"pause on an empty store", std::nullopt, 2, true, AssetCapture::fromProperties(std::nullopt, true)},
-        {"resume keeps the asset", AssetCapture::fromProperties(asset("a1"), true), 2, false,
+        {"pause on an empty store", std::nullopt, Param::PauseChanged{true}, 2,
+         AssetCapture::fromProperties(std::nullopt, true)},
+        {"resume keeps the asset", AssetCapture::fromProperties(asset("a1"), true), Param::PauseChanged{false}, 2,
          AssetCapture::fromProperties(asset("a1"), false)},
-        {"no data writes the same again", AssetCapture::fromProperties(asset("a1"), true), 0, std::any(),
+        {"no value writes the same again", AssetCapture::fromProperties(asset("a1"), true), Param::AssetChanged{}, 0,
          AssetCapture::fromProperties(asset("a1"), true)},
-        {"stop removes the selection", AssetCapture::fromProperties(asset("a1"), false), 3, std::any(), std::nullopt},
+        {"stop removes the selection", AssetCapture::fromProperties(asset("a1"), false), Param::Stopped{}, 3,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(Param{c.change}.type(), c.type);
         await(local->saveAssetCapture(c.before));
         test::Collected<std::optional<AssetCapture>> followers(local->assetCaptureStream());
-        EXPECT_TRUE(save(c.type, c.data).isSuccess());
+        EXPECT_TRUE(save(c.change).isSuccess());
         EXPECT_EQ(await(repository->assetCapture()), c.after);
         ASSERT_EQ(followers.values.size(), 2u) << "every change is delivered, equal or not";
         EXPECT_EQ(followers.values.back(), c.after);
     }
-}
-
-TEST_F(AssetRepositoryTest, UnknownTypesAndWrongDataStoreNothing)
-{
-    const AssetCapture stored = AssetCapture::fromProperties(asset("a1"), true);
-    await(local->saveAssetCapture(stored));
-    const Result<VoidParams> unknown = save(4);
-    ASSERT_TRUE(unknown.failure());
-    EXPECT_TRUE(unknown.failure()->message().contains(QStringLiteral("not support type 4")));
-    EXPECT_TRUE(save(1, true).failure()) << "a pause value where an asset belongs";
-    EXPECT_TRUE(save(2, asset("a2")).failure()) << "an asset where a pause value belongs";
-    EXPECT_EQ(await(repository->assetCapture()), stored);
 }
 
 TEST_F(AssetRepositoryTest, TheSelectionStreamStartsWithTheServicesSettings)
