@@ -32,9 +32,9 @@
 #include "support/fixed_device_info.h"
 #include "ui/home/home_fakes.h"
 
-#include "l10n/message_catalogue.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/theme_setting.h"
+#include "ui/common/message_catalogue.h"
 #include "ui/common/tray_status.h"
 #include "ui/common/view_services.h"
 #include "ui/home/home_bloc.h"

@@ -1,4 +1,4 @@
-#include "l10n/message_catalogue.h"
+#include "ui/common/message_catalogue.h"
 
 #include "app/app_setting.h"
 #include "ui/common/view_context.h"
