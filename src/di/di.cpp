@@ -34,13 +34,9 @@
 #include "domain/capture_session.h"
 #include "domain/capture_switch_use_cases.h"
 #include "domain/get_app_options_stream_use_case.h"
-#include "domain/get_app_options_use_case.h"
 #include "domain/get_asset_selected_stream_use_case.h"
-#include "domain/get_asset_use_case.h"
 #include "domain/get_auth_state_stream_use_case.h"
-#include "domain/get_auth_state_use_case.h"
 #include "domain/get_team_stream_use_case.h"
-#include "domain/get_team_use_case.h"
 #include "domain/get_user_info_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_select_asset_list_use_case.h"
@@ -50,7 +46,6 @@
 #include "domain/request_capture_access_use_case.h"
 #include "domain/save_asset_capture_use_case.h"
 #include "domain/save_device_info_use_case.h"
-#include "domain/save_locale_use_case.h"
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
@@ -273,21 +268,18 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerSingleton<GraphqlWebSocketLink>([&l, graphqlModule] {
         return graphqlModule->webSocketLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // Reading the app options and the team.
+    // Reading the app options and the team. The one-shot reads (of the options, the team, the
+    // authentication state and one asset) and the locale's save are use cases that nothing looks up: they
+    // stay in domain/ and are not registered.
     l.registerFactory<GetAppOptionsStreamUseCase>(
         [&l] { return std::make_shared<GetAppOptionsStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetAppOptionsUseCase>(
-        [&l] { return std::make_shared<GetAppOptionsUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<GetTeamStreamUseCase>(
         [&l] { return std::make_shared<GetTeamStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetTeamUseCase>([&l] { return std::make_shared<GetTeamUseCase>(l.get<SettingRepository>()); });
     // The HTTP link with its authorization step.
     l.registerSingleton<GraphqlHttpLink>([&l, graphqlModule] {
         return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // Saving the locale, the team and the theme mode.
-    l.registerFactory<SaveLocaleUseCase>(
-        [&l] { return std::make_shared<SaveLocaleUseCase>(l.get<SettingRepository>()); });
+    // Saving the team and the theme mode.
     l.registerFactory<SaveTeamUseCase>([&l] { return std::make_shared<SaveTeamUseCase>(l.get<SettingRepository>()); });
     l.registerFactory<SaveThemeModeUseCase>(
         [&l] { return std::make_shared<SaveThemeModeUseCase>(l.get<SettingRepository>()); });
@@ -310,12 +302,9 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     });
     l.registerFactory<GetAssetCaptureStreamUseCase>(
         [&l] { return std::make_shared<GetAssetCaptureStreamUseCase>(l.get<AssetRepository>()); });
-    l.registerFactory<GetAssetUseCase>([&l] { return std::make_shared<GetAssetUseCase>(l.get<AssetRepository>()); });
     // The authentication state and the user information.
     l.registerFactory<GetAuthStateStreamUseCase>(
         [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<GetAuthStateUseCase>(
-        [&l] { return std::make_shared<GetAuthStateUseCase>(l.get<UserRepository>()); });
     l.registerFactory<GetUserInfoStreamUseCase>(
         [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
     // The capture cycle: one for the program, so that no two cycles ever overlap.
