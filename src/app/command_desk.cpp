@@ -25,6 +25,10 @@ using Json = CommandDesk::Json;
 
 // Beyond any real team: listing stops there rather than paging forever.
 constexpr int kMaxAssetPages = 100;
+// Where the list of displays is empty: a portal's desktop, or a system whose capture takes the main display.
+constexpr const char* kNotChoosable =
+    "no display can be chosen here: the desktop asks which one to share (\"Grant Access\"), or the main display is "
+    "captured";
 // An unknown name is answered with the names that exist, up to this many.
 constexpr int kNamesShown = 10;
 
@@ -410,7 +414,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
             co_return refused("no display is in reach here to list: run it in the desktop session, or while the "
                               "program runs");
         if (connected->isEmpty())
-            co_return refused("this desktop asks which display to share when access is granted (\"Grant Access\")");
+            co_return refused(kNotChoosable);
         const DisplayPick pick = pickDisplay(*connected, current.display);
         Json displays = Json::array();
         for (const DisplayInfo& display : *connected) {
@@ -425,7 +429,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
             services_.displayManagedBy ? services_.displayManagedBy : services_.regionManagedBy)
         co_return refused("the display is set in " + file->toStdString());
     if (connected && connected->isEmpty())
-        co_return refused("this desktop asks which display to share when access is granted (\"Grant Access\")");
+        co_return refused(kNotChoosable);
     DisplayChoice next = current;
     if (wanted == QLatin1String("primary")) {
         next.display.reset();

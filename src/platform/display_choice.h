@@ -36,6 +36,8 @@ struct DisplayInfo {
 struct DisplayPick {
     std::optional<DisplayInfo> display;
     bool missing = false;
+    // The desktop asks the user which display to share (a portal): the program neither lists nor picks.
+    bool chosenByDesktop = false;
 
     bool operator==(const DisplayPick&) const = default;
 };

@@ -25,13 +25,20 @@ public:
     }
 
     void setDisplay(std::optional<DisplayIdentity> display) override { chosen = std::move(display); }
-    DisplayPick currentDisplay() const override { return pickDisplay(connected, chosen); }
+    DisplayPick currentDisplay() const override
+    {
+        DisplayPick pick = pickDisplay(connected, chosen);
+        pick.chosenByDesktop = desktopChooses;
+        return pick;
+    }
     QList<DisplayInfo> displays() const override { return connected; }
 
     bool allowed = true;
     QList<DisplayInfo> connected = {
         DisplayInfo{{QStringLiteral("Virtual-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true}};
     std::optional<DisplayIdentity> chosen;
+    // As a portal: the desktop asks the user which display to share.
+    bool desktopChooses = false;
     int requests = 0;
     int captures = 0;
     QImage screen;

@@ -83,7 +83,8 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
         image = grab.image;
     }
     if (!image.isNull())
-        lastPick_ = DisplayPick{DisplayInfo{{}, session.area.value_or(QRect(QPoint(), image.size())), false}, false};
+        lastPick_ =
+            DisplayPick{DisplayInfo{{}, session.area.value_or(QRect(QPoint(), image.size())), false}, false, true};
     portal_.close(session.handle);
     qCDebug(lcCapture) << "portal capture: session" << sessionMs << "ms, in all" << elapsed.elapsed() << "ms";
     co_return image;

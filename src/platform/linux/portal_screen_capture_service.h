@@ -52,7 +52,7 @@ private:
     std::shared_ptr<CaptureGrantStore> grants_;
     ScreenCastPortal portal_;
     Timeouts timeouts_;
-    DisplayPick lastPick_;
+    DisplayPick lastPick_{std::nullopt, false, true};
 };
 
 } // namespace brevalo

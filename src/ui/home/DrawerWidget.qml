@@ -142,7 +142,7 @@ Drawer {
         Label {
             objectName: "displayDesktopText"
             Layout.fillWidth: true
-            visible: !drawer.model.displayChoosable
+            visible: text !== ""
             wrapMode: Text.Wrap
             text: drawer.model.displayDesktopText
             color: Theme.caption.color

@@ -328,7 +328,8 @@ HomeViewModel::DisplayEntries HomeViewModel::displayEntries() const
 
 QString HomeViewModel::displayDesktopText() const
 {
-    if (displayChoosable())
+    // Where neither the program nor the desktop chooses (the main display alone), nothing is said.
+    if (displayChoosable() || !display_.value().second.chosenByDesktop)
         return {};
     const std::optional<DisplayInfo>& shared = display_.value().second.display;
     if (!shared)

@@ -73,7 +73,8 @@ class HomeViewModel : public brevalo::ViewModel {
     Q_PROPERTY(bool uploadBlankFramesLocked READ uploadBlankFramesLocked NOTIFY lockedChanged FINAL)
     Q_PROPERTY(bool uploadOnlyChangedLocked READ uploadOnlyChangedLocked NOTIFY lockedChanged FINAL)
     // Which display feeds the sign: a choice among the connected ones (the primary one first, a chosen one
-    // that is missing last), or where the desktop asks instead, what it shares.
+    // that is missing last), or where the desktop asks instead, what it shares; neither where the system
+    // captures its main display alone.
     Q_PROPERTY(bool displayChoosable READ displayChoosable NOTIFY displayChanged FINAL)
     Q_PROPERTY(QStringList displayNames READ displayNames NOTIFY displayChanged FINAL)
     Q_PROPERTY(int displayIndex READ displayIndex NOTIFY displayChanged FINAL)

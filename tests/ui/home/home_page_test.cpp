@@ -479,11 +479,18 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     session->displaysChanged();
     ASSERT_TRUE(test::processEventsUntil([&] { return !shown("displayNote"); }));
 
-    // Where the desktop asks which display to share, the drawer says so instead of offering a choice.
+    // Where the desktop asks which display to share, the drawer says so instead of offering a choice; where
+    // the system captures its main display alone, it says nothing of displays.
     screen->connected = {};
+    screen->desktopChooses = true;
     session->displaysChanged();
     openDrawer();
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("displayDesktopText"); }));
+    EXPECT_EQ(text("displayDesktopText"), QStringLiteral("The desktop asks which display to share"));
+    EXPECT_FALSE(shown("displayBox"));
+    screen->desktopChooses = false;
+    session->displaysChanged();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !shown("displayDesktopText"); }));
     EXPECT_FALSE(shown("displayBox"));
     window.reset();
 
