@@ -105,6 +105,11 @@ def main():
         assert state["chosen"] == "DP-2" and state["used"]["name"] == "DP-2" and not state["missing"], state
         assert (state["used"]["x"], state["used"]["width"], state["used"]["height"]) == (1920, 1280, 1024), state
         log(f"DP-2 uploaded at {size[0]}x{size[1]}")
+        # An hour's period from now on: every later upload is one the test asked for, and no regular capture
+        # hides the window while the person works in it.
+        before = uploads.count()
+        service.change(asset["id"], {"snapshotDuration": 60})
+        uploads.next(before, "the capture of the new period")
 
         # Unplugged: the primary one stands in, and the status says the chosen one is missing.
         xrandr("--delmonitor", "DP-2")
@@ -143,8 +148,10 @@ def main():
 
         # The drawer's choice, as a person makes it: the window opened by a second start, the drawer with a
         # click, the choice with Tab and an arrow key (one: the new choice's capture hides the window).
+        before = uploads.count()
         assert verb("--display", "hdmi-1")[0] == 0, "names match whatever their case"
-        wait_for("HDMI-1 chosen", lambda: status()["used"]["name"] == "HDMI-1", 10)
+        size, colours = uploads.next(before, "HDMI-1's upload")
+        assert colours == {RED, WHITE}, colours
         before = uploads.count()
         subprocess.run([program], env=run.program.environment, timeout=30, capture_output=True)
         screen = Screen(run.program.process.pid)
