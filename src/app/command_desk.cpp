@@ -81,20 +81,6 @@ Json failed(const std::exception& error)
     return reply;
 }
 
-// "HDMI-1", or what else names the display when the connector is unknown.
-std::string displayName(const DisplayIdentity& display)
-{
-    if (!display.name.isEmpty())
-        return display.name.toStdString();
-    return QString(display.manufacturer + u' ' + display.model).trimmed().toStdString();
-}
-
-std::string regionText(const QRect& region)
-{
-    return std::to_string(region.x()) + "," + std::to_string(region.y()) + " " + std::to_string(region.width()) + "x" +
-           std::to_string(region.height());
-}
-
 std::string nameList(const QStringList& names)
 {
     QStringList shown = names.mid(0, kNamesShown);
@@ -158,9 +144,10 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
     // The display the sign gets: the one chosen (null: the primary one), the one the captures take as far
     // as this run knows (null when it does not), and the part of it.
     Json display = Json::object();
-    display["chosen"] = displayChoice.display ? Json(displayName(*displayChoice.display)) : Json(nullptr);
-    display["used"] = state.display.display ? DisplayChoiceJson::fromDisplay(*state.display.display) : Json(nullptr);
-    display["missing"] = state.display.missing;
+    display["chosen"] = displayChoice.display ? Json(displayName(*displayChoice.display).toStdString()) : Json(nullptr);
+    const DisplayPick& pick = state.display.pick;
+    display["used"] = pick.display ? DisplayChoiceJson::fromDisplay(*pick.display) : Json(nullptr);
+    display["missing"] = pick.missing;
     display["region"] = displayChoice.region ? DisplayChoiceJson::fromRect(*displayChoice.region) : Json(nullptr);
     status["display"] = std::move(display);
     // What this run chose but could not store: it would be gone after a restart.
@@ -454,7 +441,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
         next.region.reset();
     auto saving = services_.local->saveDisplayChoice(next);
     co_await saving;
-    co_return done({{"display", next.display ? Json(displayName(*next.display)) : Json("primary")},
+    co_return done({{"display", next.display ? Json(displayName(*next.display).toStdString()) : Json("primary")},
                     {"region", next.region ? DisplayChoiceJson::fromRect(*next.region) : Json(nullptr)}});
 }
 
@@ -479,10 +466,8 @@ QCoro::Task<Json> CommandDesk::chooseRegion(QString wanted)
         const std::optional<QList<DisplayInfo>> connected = services_.displays ? services_.displays() : std::nullopt;
         const DisplayPick pick = connected ? pickDisplay(*connected, next.display) : DisplayPick{};
         if (pick.display && !QRect(QPoint(), pick.display->pixels.size()).contains(region))
-            co_return refused("the region " + regionText(region) + " lies outside the display " +
-                              displayName(pick.display->identity) + " (" +
-                              std::to_string(pick.display->pixels.width()) + "x" +
-                              std::to_string(pick.display->pixels.height()) + ")");
+            co_return refused(
+                "the " + regionOutsideText(region, pick.display->identity, pick.display->pixels.size()).toStdString());
         next.region = region;
     }
     auto saving = services_.local->saveDisplayChoice(next);

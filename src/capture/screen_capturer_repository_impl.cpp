@@ -39,17 +39,6 @@ QString fileNameStem(const QString& assetId)
            QString::fromLatin1(QCryptographicHash::hash(assetId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
-// "100,40 800x600", as the command line takes a region.
-QString regionText(const QRect& region)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(region.x()).arg(region.y()).arg(region.width()).arg(region.height());
-}
-
-QString sizeText(const QSize& size)
-{
-    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-}
-
 void logImage(const QImage& image)
 {
     qCDebug(lcCapture).noquote() << "ScreenCapturerRepositoryImpl::keepCapture: pixels, width, height"
@@ -181,11 +170,8 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     if (choice_.region && !capture.rect().contains(*choice_.region)) {
         const std::optional<DisplayInfo> used = service_->lastDisplay().display;
         throw std::runtime_error(
-            QStringLiteral("The region %1 lies outside the display%2 (%3)")
-                .arg(regionText(*choice_.region),
-                     used && !used->identity.name.isEmpty() ? QString(u' ' + used->identity.name) : QString(),
-                     sizeText(capture.size()))
-                .toStdString());
+            "The " + regionOutsideText(*choice_.region, used ? used->identity : DisplayIdentity{}, capture.size())
+                         .toStdString());
     }
     KeepRules rules;
     rules.region = choice_.region;

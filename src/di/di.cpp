@@ -411,8 +411,7 @@ void startCaptureSession(ServiceLocator& l)
     });
     l.get<ScreenLockMonitor>()->setChangeHandler([session] { session->screenChanged(); });
     // A display plugged in or out, or another made the primary one: the status and the views say at once
-    // which one the captures take.
-    // Queued: the screen list is settled by then.
+    // which one the captures take, and which there are. Queued: the screen list is settled by then.
     if (qGuiApp) {
         const auto displaysChanged = [weak = std::weak_ptr<CaptureSession>(session)] {
             if (const auto alive = weak.lock())
@@ -423,16 +422,13 @@ void startCaptureSession(ServiceLocator& l)
         QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, displaysChanged,
                          Qt::QueuedConnection);
     }
+    l.get<ManagedChoice>()->start();
+    // The managed value is stored as the user's, so that every view shows what is used.
     if (l.isRegistered<ManagedConfig>()) {
         const auto managed = l.get<ManagedConfig>();
         if (managed->display() || managed->region())
             applyManagedDisplay(l.get<LocalDataSource>(), l.get<ScreenCapturerRepository>()->displays(),
                                 managed->display(), managed->region());
-    }
-    l.get<ManagedChoice>()->start();
-    // The managed value is stored as the user's, so that every view shows what is used.
-    if (l.isRegistered<ManagedConfig>()) {
-        const auto managed = l.get<ManagedConfig>();
         if (const std::optional<bool> blank = managed->uploadBlankFrames())
             l.get<SettingRepository>()->saveUploadBlankFrames(*blank).then([] {}, [](const std::exception&) {});
         if (const std::optional<bool> onlyChanged = managed->uploadOnlyChanged())

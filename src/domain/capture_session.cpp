@@ -308,9 +308,9 @@ void CaptureSession::setDisplayChoice(const DisplayChoice& choice)
 
 void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
 {
-    const bool changed = choice != state().displayChoice;
+    const bool changed = choice != state().display.choice;
     useCases_.capture->setDisplayChoice(choice);
-    update([&choice](CaptureSessionState& state) { state.displayChoice = choice; });
+    update([&choice](CaptureSessionState& state) { state.display.choice = choice; });
     refreshDisplay();
     // The sign shows another display, or another part of it, from now on: not only at the next tick.
     if (changed && plan_) {
@@ -325,15 +325,14 @@ void CaptureSession::displaysChanged()
         refreshDisplay();
 }
 
-QList<DisplayInfo> CaptureSession::displays() const
-{
-    return useCases_.capture->displays();
-}
-
 void CaptureSession::refreshDisplay()
 {
-    const DisplayPick pick = useCases_.capture->display();
-    update([&pick](CaptureSessionState& state) { state.display = pick; });
+    DisplayPick pick = useCases_.capture->display();
+    QList<DisplayInfo> connected = useCases_.capture->displays();
+    update([&](CaptureSessionState& state) {
+        state.display.pick = std::move(pick);
+        state.display.connected = std::move(connected);
+    });
 }
 
 void CaptureSession::changeSelection(AssetCaptureParam::Change change)

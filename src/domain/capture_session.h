@@ -53,6 +53,19 @@ struct CaptureHold {
     bool operator==(const CaptureHold&) const = default;
 };
 
+// Which display feeds the sign: as stored, as a capture would take it now, and what there is to choose from.
+struct DisplayState {
+    DisplayChoice choice;
+    // The chosen display, or the primary one while the chosen one is missing. Where the desktop chooses (a
+    // portal), the one the latest capture took.
+    DisplayPick pick;
+    // The displays that can be chosen; none where the desktop asks the user, or where the system captures
+    // its main display alone.
+    QList<DisplayInfo> connected;
+
+    bool operator==(const DisplayState&) const = default;
+};
+
 // Everything the session knows, as one value: what the screens, the tray and a status query show.
 struct CaptureSessionState {
     bool signedIn = false;
@@ -75,11 +88,7 @@ struct CaptureSessionState {
     bool uploadRetry = true;
     bool uploadBlankFrames = false;
     bool uploadOnlyChanged = false;
-    // Which display feeds the sign, and which part of it, as stored.
-    DisplayChoice displayChoice;
-    // The display the captures take: the chosen one, or the primary one while the chosen one is missing.
-    // Where the desktop chooses (a portal), the one the latest capture took.
-    DisplayPick display;
+    DisplayState display;
     // Why the settings (the selection, the desktop's screen permission, the switches) cannot be saved,
     // absent while they can: this run goes on with them, the next start would not find them.
     std::optional<QString> settingsUnsaved;
@@ -167,8 +176,6 @@ public:
     void setDisplayChoice(const DisplayChoice& choice);
     // A display was connected or disconnected, or another became the primary one.
     void displaysChanged();
-    // The displays that can be chosen; none where the desktop asks the user.
-    QList<DisplayInfo> displays() const;
     // The computer woke up from sleep.
     void resumed();
     // The screen's lock or power may have changed: a held capture is tried again at once.
@@ -202,7 +209,7 @@ private:
     void onCycleEnd(Outcome outcome);
     void hold(HoldReason reason);
     void applyDisplayChoice(const DisplayChoice& choice);
-    // Reads again which display a capture takes.
+    // Reads again which display a capture takes, and which there are.
     void refreshDisplay();
     qint64 nextTickAfter(qint64 now);
 

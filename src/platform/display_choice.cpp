@@ -48,4 +48,20 @@ std::optional<DisplayInfo> findDisplay(const QList<DisplayInfo>& connected, cons
     return found == connected.end() ? std::nullopt : std::optional<DisplayInfo>(*found);
 }
 
+QString displayName(const DisplayIdentity& display)
+{
+    if (!display.name.isEmpty())
+        return display.name;
+    return QString(display.manufacturer + u' ' + display.model).trimmed();
+}
+
+QString regionOutsideText(const QRect& region, const DisplayIdentity& display, const QSize& displaySize)
+{
+    const QString name = displayName(display);
+    return QStringLiteral("region %1,%2 %3x%4 lies outside the display%5 (%6x%7)")
+        .arg(QString::number(region.x()), QString::number(region.y()), QString::number(region.width()),
+             QString::number(region.height()), name.isEmpty() ? QString() : QString(u' ' + name),
+             QString::number(displaySize.width()), QString::number(displaySize.height()));
+}
+
 } // namespace brevalo

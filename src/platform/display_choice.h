@@ -58,5 +58,11 @@ struct DisplayChoice {
 DisplayPick pickDisplay(const QList<DisplayInfo>& connected, const std::optional<DisplayIdentity>& chosen);
 // The connected display of that connector name, in any case.
 std::optional<DisplayInfo> findDisplay(const QList<DisplayInfo>& connected, const QString& name);
+// What names a display to a person: its connector ("HDMI-1"), else its maker and model; empty when it
+// reports neither (a portal's stream).
+QString displayName(const DisplayIdentity& display);
+// "region 2000,1000 1280x720 lies outside the display DP-2 (1280x1024)", the display's name left out when it
+// has none: what the command line and a failed capture say of a region the display does not hold.
+QString regionOutsideText(const QRect& region, const DisplayIdentity& display, const QSize& displaySize);
 
 } // namespace brevalo

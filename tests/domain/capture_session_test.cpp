@@ -399,23 +399,24 @@ TEST_F(CaptureSessionTest, TheChosenDisplayIsCapturedAndSaidMissingWhileItIsGone
     capturer->connected = {office, wall};
     start(asset("a1", 60));
     advance(3000);
-    EXPECT_EQ(state().display, (DisplayPick{office, false}));
+    EXPECT_EQ(state().display.pick, (DisplayPick{office, false}));
 
     const DisplayChoice chosen{wall.identity, std::nullopt};
     session->setDisplayChoice(chosen);
     advance(3000);
     EXPECT_EQ(settings->displayChoice.value(), chosen) << "stored";
     EXPECT_EQ(capturer->displayChoice, chosen);
-    EXPECT_EQ(state().displayChoice, chosen);
-    EXPECT_EQ(state().display, (DisplayPick{wall, false}));
+    EXPECT_EQ(state().display.choice, chosen);
+    EXPECT_EQ(state().display.pick, (DisplayPick{wall, false}));
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 3000 + 500})) << "the new display at once";
 
     capturer->connected = {office};
     session->displaysChanged();
-    EXPECT_EQ(state().display, (DisplayPick{office, true}));
+    EXPECT_EQ(state().display.pick, (DisplayPick{office, true}));
+    EXPECT_EQ(state().display.connected, QList<DisplayInfo>{office}) << "what there is to choose from";
     capturer->connected = {office, wall};
     session->displaysChanged();
-    EXPECT_EQ(state().display, (DisplayPick{wall, false}));
+    EXPECT_EQ(state().display.pick, (DisplayPick{wall, false}));
     advance(3000);
     EXPECT_EQ(captureTimes().size(), 2) << "a display plugged in changes no schedule";
 }

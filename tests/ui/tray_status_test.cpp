@@ -87,14 +87,15 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
         {"the chosen display unplugged: the stand-in said under the state, until it is back",
          [](TrayStatus& s) {
              CaptureSessionState state = running({CaptureReport::Status::Uploaded, at(14, 4), {}});
-             state.displayChoice.display = DisplayIdentity{QStringLiteral("DP-2"), {}, {}, {}};
-             state.display = {DisplayInfo{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true}, true};
+             state.display.choice.display = DisplayIdentity{QStringLiteral("DP-2"), {}, {}, {}};
+             state.display.pick = {DisplayInfo{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true},
+                                   true};
              s.show(state);
              state.lastCycle->at = at(14, 5);
              s.show(state);
-             state.display.missing = false;
+             state.display.pick.missing = false;
              s.show(state);
-             state.display.missing = true;
+             state.display.pick.missing = true;
              s.show(state);
          },
          "Last upload 02:05 PM\nDP-2 is not connected: the primary display (HDMI-1) is captured", 0},

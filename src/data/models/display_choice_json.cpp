@@ -17,6 +17,23 @@ std::string textOf(const Json& json, const char* key)
     return found->get<std::string>();
 }
 
+// The four numbers of a rectangle among the object's members, each from `least` to kMaxPixels, with a width
+// and a height above 0.
+std::optional<QRect> rectMembers(const Json& json, qint64 least)
+{
+    int numbers[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto found = json.find(rectKeys[i]);
+        if (found == json.end() || !found->is_number_integer() || found->get<qint64>() < least ||
+            found->get<qint64>() > kMaxPixels)
+            return std::nullopt;
+        numbers[i] = int(found->get<qint64>());
+    }
+    if (numbers[2] <= 0 || numbers[3] <= 0)
+        return std::nullopt;
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
 } // namespace
 
 Json fromRect(const QRect& rect)
@@ -28,17 +45,7 @@ std::optional<QRect> toRect(const Json& json)
 {
     if (!json.is_object() || json.size() != 4)
         return std::nullopt;
-    int numbers[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const auto found = json.find(rectKeys[i]);
-        if (found == json.end() || !found->is_number_integer() || found->get<qint64>() < 0 ||
-            found->get<qint64>() > kMaxPixels)
-            return std::nullopt;
-        numbers[i] = int(found->get<qint64>());
-    }
-    if (numbers[2] == 0 || numbers[3] == 0)
-        return std::nullopt;
-    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return rectMembers(json, 0);
 }
 
 Json fromChoice(const DisplayChoice& choice)
@@ -108,18 +115,7 @@ std::optional<DisplayInfo> toDisplay(const Json& json)
             QString::fromStdString(textOf(json, "name")), QString::fromStdString(textOf(json, "manufacturer")),
             QString::fromStdString(textOf(json, "model")), QString::fromStdString(textOf(json, "serialNumber"))};
         // A display may sit left of or above the primary one: its position may be negative.
-        int numbers[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            const auto found = json.find(rectKeys[i]);
-            if (found == json.end() || !found->is_number_integer() || found->get<qint64>() < -kMaxPixels ||
-                found->get<qint64>() > kMaxPixels)
-                return std::nullopt;
-            numbers[i] = int(found->get<qint64>());
-        }
-        const std::optional<QRect> pixels =
-            numbers[2] > 0 && numbers[3] > 0
-                ? std::optional<QRect>(QRect(numbers[0], numbers[1], numbers[2], numbers[3]))
-                : std::nullopt;
+        const std::optional<QRect> pixels = rectMembers(json, -kMaxPixels);
         const auto primary = json.find("primary");
         if (!pixels || primary == json.end() || !primary->is_boolean())
             return std::nullopt;

@@ -11,8 +11,8 @@ inline QString displayMissingText(const DisplayChoice& choice, const DisplayPick
 {
     if (!pick.missing || !choice.display)
         return {};
-    const QString chosen = choice.display->name.isEmpty() ? choice.display->model : choice.display->name;
-    return S::current().displayMissing(chosen, pick.display ? pick.display->identity.name : QStringLiteral("-"));
+    return S::current().displayMissing(displayName(*choice.display),
+                                       pick.display ? displayName(pick.display->identity) : QStringLiteral("-"));
 }
 
 } // namespace brevalo

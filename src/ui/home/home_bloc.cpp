@@ -225,7 +225,7 @@ void HomeBloc::setUploadOnlyChanged(bool on)
 
 void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
 {
-    DisplayChoice choice = session_->state().displayChoice;
+    DisplayChoice choice = session_->state().display.choice;
     if (choice.display == display)
         return;
     // A region is in the pixels of the display it was set for.
@@ -234,16 +234,9 @@ void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
     session_->setDisplayChoice(choice);
 }
 
-rx::Stream<std::pair<DisplayChoice, DisplayPick>> HomeBloc::displayStream() const
+rx::Stream<DisplayState> HomeBloc::displayStream() const
 {
-    return session_->stateStream()
-        .map([](const CaptureSessionState& state) { return std::make_pair(state.displayChoice, state.display); })
-        .distinct();
-}
-
-QList<DisplayInfo> HomeBloc::displays() const
-{
-    return session_->displays();
+    return session_->stateStream().map([](const CaptureSessionState& state) { return state.display; }).distinct();
 }
 
 void HomeBloc::setUploadRetry(bool on)

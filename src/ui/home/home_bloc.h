@@ -87,10 +87,8 @@ public:
     rx::Stream<bool> uploadRetryStream() const;
     rx::Stream<bool> uploadBlankFramesStream() const;
     rx::Stream<bool> uploadOnlyChangedStream() const;
-    // The stored display choice, and the display the captures take.
-    rx::Stream<std::pair<DisplayChoice, DisplayPick>> displayStream() const;
-    // The displays that can be chosen now; none where the desktop asks the user.
-    QList<DisplayInfo> displays() const;
+    // The stored display choice, the display the captures take, and the displays to choose from.
+    rx::Stream<DisplayState> displayStream() const;
 
     void dispose();
 

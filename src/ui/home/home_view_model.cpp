@@ -14,9 +14,7 @@
 #include "utils/date_time_helper.h"
 #include "utils/log_categories.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace brevalo {
 
@@ -70,11 +68,6 @@ void HomeViewModel::start(std::unique_ptr<HomeBloc> bloc, std::shared_ptr<Launch
         bloc_->uploadOnlyChangedStream(), [](bool on) { return std::optional<bool>(on); }, this,
         &HomeViewModel::uploadRetryChanged);
     display_.follow(bloc_->displayStream(), this, &HomeViewModel::displayChanged);
-    // The list of displays changes with a display plugged in or out, which need not change what is captured.
-    if (qGuiApp)
-        for (const auto signal :
-             {&QGuiApplication::screenAdded, &QGuiApplication::screenRemoved, &QGuiApplication::primaryScreenChanged})
-            connect(qGuiApp, signal, this, &HomeViewModel::displayChanged, Qt::QueuedConnection);
     team_.follow(bloc_->teamStream(), this, &HomeViewModel::teamsChanged);
     options_.follow(
         bloc_->appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
@@ -301,17 +294,17 @@ int HomeViewModel::themeModeIndex() const
 HomeViewModel::DisplayEntries HomeViewModel::displayEntries() const
 {
     DisplayEntries entries;
-    const QList<DisplayInfo> connected = bloc_ ? bloc_->displays() : QList<DisplayInfo>();
+    const QList<DisplayInfo>& connected = display_.value().connected;
     if (connected.isEmpty())
         return entries;
     entries.names << S::current().primaryDisplay();
     entries.identities << std::nullopt;
     for (const DisplayInfo& display : connected) {
-        entries.names << S::current().displayEntry(display.identity.name, display.pixels.width(),
+        entries.names << S::current().displayEntry(displayName(display.identity), display.pixels.width(),
                                                    display.pixels.height());
         entries.identities << display.identity;
     }
-    const std::optional<DisplayIdentity>& chosen = display_.value().first.display;
+    const std::optional<DisplayIdentity>& chosen = display_.value().choice.display;
     const DisplayPick pick = pickDisplay(connected, chosen);
     if (!chosen) {
         entries.index = 0;
@@ -319,7 +312,7 @@ HomeViewModel::DisplayEntries HomeViewModel::displayEntries() const
         entries.index = int(entries.identities.indexOf(std::optional<DisplayIdentity>(pick.display->identity)));
     } else {
         // Shown as chosen, so that the list says what the user asked for and that it is missing.
-        entries.names << S::current().displayNotConnected(chosen->name.isEmpty() ? chosen->model : chosen->name);
+        entries.names << S::current().displayNotConnected(displayName(*chosen));
         entries.identities << chosen;
         entries.index = int(entries.identities.size()) - 1;
     }
@@ -329,9 +322,9 @@ HomeViewModel::DisplayEntries HomeViewModel::displayEntries() const
 QString HomeViewModel::displayDesktopText() const
 {
     // Where neither the program nor the desktop chooses (the main display alone), nothing is said.
-    if (displayChoosable() || !display_.value().second.chosenByDesktop)
+    if (displayChoosable() || !display_.value().pick.chosenByDesktop)
         return {};
-    const std::optional<DisplayInfo>& shared = display_.value().second.display;
+    const std::optional<DisplayInfo>& shared = display_.value().pick.display;
     if (!shared)
         return S::current().displayChosenByDesktop();
     return S::current().displaySharedByDesktop(shared->pixels.width(), shared->pixels.height(), shared->pixels.x(),
@@ -340,7 +333,7 @@ QString HomeViewModel::displayDesktopText() const
 
 QString HomeViewModel::displayNote() const
 {
-    return displayMissingText(display_.value().first, display_.value().second);
+    return displayMissingText(display_.value().choice, display_.value().pick);
 }
 
 QString HomeViewModel::versionText() const

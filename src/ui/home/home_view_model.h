@@ -227,7 +227,7 @@ private:
     StreamProperty<std::optional<bool>> uploadRetry_;
     StreamProperty<std::optional<bool>> uploadBlankFrames_;
     StreamProperty<std::optional<bool>> uploadOnlyChanged_;
-    StreamProperty<std::pair<DisplayChoice, DisplayPick>> display_;
+    StreamProperty<DisplayState> display_;
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;

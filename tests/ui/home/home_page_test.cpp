@@ -497,6 +497,7 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     // Set by the administrator: shown, not changed. (The locks come after the controls first read them,
     // and showed them enabled all the same.)
     screen->connected = {office, wall};
+    session->displaysChanged();
     services = viewServices();
     services.displayManaged = true;
     services.teamManaged = true;
