@@ -12,7 +12,7 @@
 #include "platform/platform_factory.h"
 #include "stall_meter.h"
 #include "temporary_home.h"
-#include "ui/select_asset/select_asset_view_model.h"
+#include "ui/select_asset/select_asset_bloc.h"
 #include "ui/view_fixture.h"
 
 #include <QGuiApplication>
@@ -75,7 +75,7 @@ private:
 
 struct PickerBench : test::ViewFixture {
     ThreadedCatalogue far{2000};
-    SelectAssetViewModel model;
+    SelectAssetBloc model;
 
     PickerBench()
     {
@@ -89,8 +89,7 @@ struct PickerBench : test::ViewFixture {
             std::make_shared<GraphqlHttpLink>(http, [auth = authorization] { return auth->getAuthentication(); });
         auto service = std::make_shared<GraphqlApiService>(std::make_shared<GraphqlClient>(link, socketLink), local);
         auto repository = std::make_shared<AssetRepositoryImpl>(local, service, rest);
-        model.start(std::make_unique<SelectAssetBloc>(std::make_shared<LoadSelectAssetListUseCase>(repository), time),
-                    viewTime);
+        model.start(std::make_shared<LoadSelectAssetListUseCase>(repository), viewTime);
     }
 
     paging::PagedListModel& list() { return *model.listModel(); }

@@ -1,6 +1,5 @@
 #include "di/di.h"
 
-#include "app/app_bloc.h"
 #include "app/app_config.h"
 #include "app/app_startup.h"
 #include "app/app_view_state.h"
@@ -66,6 +65,7 @@
 #include "ui/common/tray_status.h"
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
+#include "ui/root/app_bloc.h"
 #include "ui/root/main_window.h"
 #include "ui/select_asset/select_asset_bloc.h"
 #include "utils/log_categories.h"
@@ -456,20 +456,19 @@ ViewServices viewServices(ServiceLocator& l)
         services.uploadOnlyChangedManaged = managed->uploadOnlyChanged().has_value();
         services.displayManaged = managed->display() || managed->region();
     }
-    services.appBloc = [&l] {
-        return std::make_unique<AppBloc>(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
-                                         l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
+    services.startApp = [&l](AppBloc& bloc) {
+        bloc.start(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
+                   l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
     };
-    services.loginBloc = [&l] { return std::make_unique<LoginBloc>(l.get<LoginUseCase>()); };
-    services.homeBloc = [&l] {
-        return std::make_unique<HomeBloc>(l.get<LogoutUseCase>(), l.get<SaveThemeModeUseCase>(),
-                                          l.get<GetTeamStreamUseCase>(), l.get<SaveTeamUseCase>(),
-                                          l.get<GetAppOptionsStreamUseCase>(), l.get<RequestCaptureAccessUseCase>(),
-                                          l.get<CaptureSession>());
+    services.startLogin = [&l](LoginBloc& bloc) { bloc.start(l.get<LoginUseCase>()); };
+    services.startHome = [&l](HomeBloc& bloc) {
+        bloc.start(l.get<LogoutUseCase>(), l.get<SaveThemeModeUseCase>(), l.get<GetTeamStreamUseCase>(),
+                   l.get<SaveTeamUseCase>(), l.get<GetAppOptionsStreamUseCase>(), l.get<RequestCaptureAccessUseCase>(),
+                   l.get<CaptureSession>());
     };
     // A new use case per picker: it remembers the listing of that picker.
-    services.selectAssetBloc = [&l] {
-        return std::make_unique<SelectAssetBloc>(l.get<LoadSelectAssetListUseCase>(), *l.get<rx::Scheduler>());
+    services.startSelectAsset = [&l](SelectAssetBloc& bloc) {
+        bloc.start(l.get<LoadSelectAssetListUseCase>(), l.get<rx::Scheduler>());
     };
     return services;
 }

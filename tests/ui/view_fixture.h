@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/app_bloc.h"
 #include "app/device_locale.h"
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/remote/graphql_fixture.h"
@@ -39,6 +38,7 @@
 #include "ui/common/view_services.h"
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
+#include "ui/root/app_bloc.h"
 #include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/sources.h"
 
@@ -129,18 +129,18 @@ struct ViewFixture : GraphqlFixture {
         })));
     }
 
-    std::unique_ptr<AppBloc> appBloc()
+    void startApp(AppBloc& bloc)
     {
-        return std::make_unique<AppBloc>(
-            std::make_shared<GetAuthStateStreamUseCase>(users), std::make_shared<GetAppOptionsStreamUseCase>(settings),
-            std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
+        bloc.start(std::make_shared<GetAuthStateStreamUseCase>(users),
+                   std::make_shared<GetAppOptionsStreamUseCase>(settings),
+                   std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
     }
 
     // One for the fixture, as for the program's run; started with the first home page.
     std::shared_ptr<CaptureSession> session;
     std::shared_ptr<TrayStatus> trayStatus = std::make_shared<TrayStatus>(tray);
 
-    std::unique_ptr<HomeBloc> homeBloc()
+    std::shared_ptr<CaptureSession> startedSession()
     {
         if (!session) {
             // The capture folder names files by the real clock: so does the session, moved on by virtual time.
@@ -149,13 +149,11 @@ struct ViewFixture : GraphqlFixture {
             trayStatus->follow(session->stateStream());
             session->start();
         }
-        return homeBlocOver(users, settings, capturer, session);
+        return session;
     }
 
-    std::unique_ptr<SelectAssetBloc> selectAssetBloc()
-    {
-        return std::make_unique<SelectAssetBloc>(std::make_shared<LoadSelectAssetListUseCase>(assets), time);
-    }
+    void startHome(HomeBloc& bloc) { startHomeOver(bloc, users, settings, capturer, startedSession()); }
+    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, startedSession()); }
 
     std::unique_ptr<LoginBloc> loginBloc()
     {
@@ -170,10 +168,12 @@ struct ViewFixture : GraphqlFixture {
         services.theme = std::make_shared<AppThemeState>(options, systemDark.stream(), ThemeSetting::lightTheme(),
                                                          ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
         services.texts = std::make_shared<MessageCatalogue>(options, std::make_shared<DeviceLocale>());
-        services.appBloc = [this] { return appBloc(); };
-        services.loginBloc = [this] { return loginBloc(); };
-        services.homeBloc = [this] { return homeBloc(); };
-        services.selectAssetBloc = [this] { return selectAssetBloc(); };
+        services.startApp = [this](AppBloc& bloc) { startApp(bloc); };
+        services.startLogin = [this](LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(users)); };
+        services.startHome = [this](HomeBloc& bloc) { startHome(bloc); };
+        services.startSelectAsset = [this](SelectAssetBloc& bloc) {
+            bloc.start(std::make_shared<LoadSelectAssetListUseCase>(assets), viewTime);
+        };
         return services;
     }
 

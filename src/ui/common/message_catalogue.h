@@ -18,7 +18,7 @@ namespace brevalo {
 // The catalogue's fixed texts as QML reads them (`Texts.login`): the one way the pages reach a text. It
 // follows the stored app options: each new locale is loaded into the catalogue and `changed` makes every
 // binding read its text again. A text with values, or one chosen by state (Pause or Resume), comes from
-// the page's view model, which re-reads it on `changed`.
+// the page's state holder, which re-reads it on `changed`.
 class MessageCatalogue : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Texts)

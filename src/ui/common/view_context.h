@@ -11,8 +11,8 @@ class QQmlEngine;
 namespace brevalo {
 
 // Hands the views of one QML engine their services: installed on the engine before the first page is
-// loaded, and released with it. QML singletons and page view models find it through their engine, so
-// no page reaches a process-wide object.
+// loaded, and released with it. QML singletons and the pages' state holders find it through their engine,
+// so no page reaches a process-wide object.
 class ViewContext : public QObject {
     Q_OBJECT
 

@@ -17,7 +17,8 @@ class SelectAssetBloc;
 class MessageCatalogue;
 
 // What the composition root gives the views of one QML engine: the shared theme and catalogue, the clock
-// of their timers, and a maker for each screen's state holder (a new one per page, owned by the page).
+// of their timers, and for each screen the start of its state holder, which the page declares and owns:
+// the use cases it is built from, looked up anew for each page.
 struct ViewServices {
     std::shared_ptr<rx::Scheduler> scheduler;
     std::shared_ptr<AppThemeState> theme;
@@ -30,10 +31,10 @@ struct ViewServices {
     bool uploadOnlyChangedManaged = false;
     // The display or the region: a region is in the pixels of one display.
     bool displayManaged = false;
-    std::function<std::unique_ptr<AppBloc>()> appBloc;
-    std::function<std::unique_ptr<LoginBloc>()> loginBloc;
-    std::function<std::unique_ptr<HomeBloc>()> homeBloc;
-    std::function<std::unique_ptr<SelectAssetBloc>()> selectAssetBloc;
+    std::function<void(AppBloc&)> startApp;
+    std::function<void(LoginBloc&)> startLogin;
+    std::function<void(HomeBloc&)> startHome;
+    std::function<void(SelectAssetBloc&)> startSelectAsset;
 };
 
 } // namespace brevalo

@@ -8,7 +8,7 @@ import Brevalo
 ScrollView {
     id: widget
 
-    required property HomeViewModel model
+    required property HomeBloc model
 
     contentWidth: availableWidth
     clip: true

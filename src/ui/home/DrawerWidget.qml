@@ -8,7 +8,7 @@ import Brevalo
 Drawer {
     id: drawer
 
-    required property HomeViewModel model
+    required property HomeBloc model
 
     objectName: "drawer"
     width: Math.min(360, parent ? parent.width * 0.8 : 360)

@@ -7,7 +7,7 @@ import Brevalo
 Item {
     id: widget
 
-    required property HomeViewModel model
+    required property HomeBloc model
 
     ToolBar {
         id: bar

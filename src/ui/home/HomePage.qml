@@ -31,7 +31,7 @@ Page {
 
     StackView.onActivated: if (page.pickerWanted) page.openPicker()
 
-    HomeViewModel {
+    HomeBloc {
         id: model
 
         windowActive: page.Window.active
@@ -132,7 +132,7 @@ Page {
                     text: Texts.stop
                     labelColor: Theme.onFillColor
                     backgroundColor: Theme.dangerColor
-                    onTapped: model.stop()
+                    onTapped: model.stopCapture()
                 }
             }
         }
@@ -145,14 +145,14 @@ Page {
 
             AssetDetailWidget {
                 anchors.fill: parent
-                visible: model.body === HomeViewModel.AssetDetail
+                visible: model.body === HomeBloc.AssetDetail
                 model: model
             }
 
             PermissionEmptyWidget {
                 anchors.fill: parent
-                visible: model.body === HomeViewModel.SelectAsset || model.body === HomeViewModel.PermissionDenied
-                allowed: model.body === HomeViewModel.SelectAsset
+                visible: model.body === HomeBloc.SelectAsset || model.body === HomeBloc.PermissionDenied
+                allowed: model.body === HomeBloc.SelectAsset
                 model: model
                 onSelectAsset: page.openPicker()
             }

@@ -7,7 +7,7 @@ import Brevalo
 Item {
     id: widget
 
-    required property HomeViewModel model
+    required property HomeBloc model
     property bool allowed: true
 
     signal selectAsset
@@ -36,7 +36,7 @@ Item {
             fillColor: Theme.accentColor
             textColor: Theme.onFillColor
             fontSize: 16
-            onClicked: widget.allowed ? widget.selectAsset() : widget.model.requestAccess()
+            onClicked: widget.allowed ? widget.selectAsset() : widget.model.requestCaptureAccess()
         }
     }
 }

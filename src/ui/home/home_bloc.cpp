@@ -1,12 +1,27 @@
 #include "ui/home/home_bloc.h"
 
+#include "app/launch_at_startup_util.h"
+#include "build_settings.h"
+#include "data/exceptions/remote_data_source_exception.h"
+#include "data/models/graphql_error_extensions.h"
 #include "domain/get_app_options_stream_use_case.h"
 #include "domain/get_team_stream_use_case.h"
 #include "domain/logout_use_case.h"
 #include "domain/request_capture_access_use_case.h"
 #include "domain/save_team_use_case.h"
 #include "domain/save_theme_mode_use_case.h"
+#include "l10n/l10n.h"
+#include "ui/app_theme/app_theme_state.h"
+#include "ui/app_theme/colors.h"
+#include "ui/common/display_missing_text.h"
+#include "ui/common/held_back_text.h"
+#include "ui/common/message_catalogue.h"
+#include "ui/common/view_services.h"
+#include "utils/date_time_helper.h"
+#include "utils/log_categories.h"
 #include "utils/streams/sources.h"
+
+#include <QPointer>
 
 namespace brevalo {
 namespace {
@@ -20,19 +35,64 @@ LogoutResult resultToLogoutMessage(const Result<VoidParams>& result)
 
 } // namespace
 
+HomeBloc::HomeBloc(QObject* parent) : ViewModel(parent) {}
+
 HomeBloc::HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
                    std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
                    std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
                    std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-                   std::shared_ptr<CaptureSession> session)
-    : session_(std::move(session)),
-      // A second press while a sign-out runs is ignored.
-      message_(logout_.stream()
+                   std::shared_ptr<CaptureSession> session, QObject* parent)
+    : ViewModel(parent)
+{
+    start(std::move(logout), std::move(saveThemeMode), std::move(getTeamStream), std::move(saveTeam),
+          std::move(getAppOptionsStream), std::move(requestCaptureAccess), std::move(session));
+}
+
+HomeBloc::~HomeBloc()
+{
+    dispose();
+}
+
+void HomeBloc::start(const ViewServices& services)
+{
+    lock(services.teamManaged, services.assetManaged, services.uploadBlankFramesManaged,
+         services.uploadOnlyChangedManaged, services.displayManaged);
+    launchAtStartup_ = services.launchAtStartup;
+    theme_ = services.theme;
+    if (theme_)
+        connect(theme_.get(), &AppThemeState::changed, this, &HomeBloc::previewChanged);
+    if (services.texts)
+        connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
+            Q_EMIT textsChanged();
+            Q_EMIT selectionChanged();
+            Q_EMIT previewChanged();
+            Q_EMIT displayChanged();
+        });
+    if (services.startHome)
+        services.startHome(*this);
+    if (launchAtStartup_ && launchAtStartup_->isSupport())
+        readAutostart();
+}
+
+void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
+                     std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
+                     std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
+                     std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
+                     std::shared_ptr<CaptureSession> session)
+{
+    session_ = std::move(session);
+    // A page shows fresh information: the profile loads again (unless a load runs) and the permission is
+    // checked again, as either may have changed while no page showed them. Asked before the page listens,
+    // so that it never takes the user of an earlier page for this one's.
+    session_->reloadUser();
+    session_->recheckAccess();
+    // A second press while a sign-out runs is ignored.
+    message_ = logout_.stream()
                    .exhaustMap([logout](bool) { return logout->call(voidParams); })
                    .map(&resultToLogoutMessage)
-                   .share()),
-      team_(getTeamStream->call()), appOptions_(getAppOptionsStream->call())
-{
+                   .share();
+    teamStream_ = getTeamStream->call();
+    appOptionsStream_ = getAppOptionsStream->call();
     // Theme and team; the new values come back through appOptions$ and team$.
     subscriptions_ += themeMode_.stream()
                           .switchMap([saveThemeMode](ThemeMode mode) { return saveThemeMode->call(mode); })
@@ -45,15 +105,60 @@ HomeBloc::HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveTh
     subscriptions_ += accessRequest_.stream()
                           .exhaustMap([requestCaptureAccess](bool) { return requestCaptureAccess->call(voidParams); })
                           .listen([session = session_](const Result<VoidParams>&) { session->recheckAccess(); });
-    // A page shows fresh information: the profile loads again (unless a load runs) and the permission is
-    // checked again, as either may have changed while no page showed them.
-    session_->reloadUser();
-    session_->recheckAccess();
+
+    // What the page shows: the session's state as one value, the team and the options beside it.
+    stateListening_ = session_->stateStream().listen([this](const CaptureSessionState& state) { setState(state); });
+    team_.follow(teamStream(), this, &HomeBloc::teamsChanged);
+    options_.follow(
+        appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
+        &HomeBloc::themeModeChanged);
+    // Queued: the session may already know that nothing is selected while the page is still being put
+    // on the stack, which cannot take a push then.
+    signals_.connect(
+        showSelectAssetStream(), [](bool) { return 0; }, this,
+        [](HomeBloc* self, int) {
+            if (!self->assetLocked())
+                QMetaObject::invokeMethod(self, &HomeBloc::selectAssetRequested, Qt::QueuedConnection);
+        });
+    signals_.connect(assetChosenStream(), this, &HomeBloc::assetChosen);
+    // A failed sign-out shows the general error; a successful one shows nothing here: the root view
+    // replaces the page.
+    signals_.connect(
+        messageStream().where([](const LogoutResult& result) { return std::holds_alternative<LogoutError>(result); }),
+        [](const LogoutResult&) { return S::current().commonError(); }, this, &HomeBloc::errorMessage);
 }
 
-HomeBloc::~HomeBloc()
+void HomeBloc::setState(const CaptureSessionState& state)
 {
-    dispose();
+    const CaptureSessionState previous = std::exchange(state_, state);
+    if (previous.user != state.user) {
+        Q_EMIT userChanged();
+        // The drawer's team list comes from the user information.
+        Q_EMIT teamsChanged();
+    }
+    if (previous.accessAllowed != state.accessAllowed || previous.selectionKnown != state.selectionKnown ||
+        previous.selection != state.selection)
+        Q_EMIT selectionChanged();
+    if (previous.latestCapture != state.latestCapture || previous.lastCycle != state.lastCycle ||
+        previous.held != state.held)
+        Q_EMIT previewChanged();
+    if (previous.settingsUnsaved.has_value() != state.settingsUnsaved.has_value())
+        Q_EMIT settingsUnsavedChanged();
+    if (previous.uploadRetry != state.uploadRetry || previous.uploadBlankFrames != state.uploadBlankFrames ||
+        previous.uploadOnlyChanged != state.uploadOnlyChanged)
+        Q_EMIT switchesChanged();
+    if (previous.display != state.display)
+        Q_EMIT displayChanged();
+}
+
+void HomeBloc::lock(bool team, bool asset, bool uploadBlankFrames, bool uploadOnlyChanged, bool display)
+{
+    teamLocked_ = team;
+    assetLocked_ = asset;
+    uploadBlankFramesLocked_ = uploadBlankFrames;
+    uploadOnlyChangedLocked_ = uploadOnlyChanged;
+    displayLocked_ = display;
+    Q_EMIT lockedChanged();
 }
 
 rx::Stream<UserState> HomeBloc::userStateStream() const
@@ -103,42 +208,6 @@ rx::Stream<std::optional<Screenshot>> HomeBloc::currentCaptureImageStream() cons
     return session_->stateStream().map([](const CaptureSessionState& state) { return state.latestCapture; }).distinct();
 }
 
-rx::Stream<std::optional<CaptureReport>> HomeBloc::captureReportStream() const
-{
-    return session_->stateStream().map([](const CaptureSessionState& state) { return state.lastCycle; }).distinct();
-}
-
-rx::Stream<std::optional<CaptureHold>> HomeBloc::captureHoldStream() const
-{
-    return session_->stateStream().map([](const CaptureSessionState& state) { return state.held; }).distinct();
-}
-
-rx::Stream<bool> HomeBloc::settingsUnsavedStream() const
-{
-    return session_->stateStream()
-        .map([](const CaptureSessionState& state) { return state.settingsUnsaved.has_value(); })
-        .distinct();
-}
-
-rx::Stream<bool> HomeBloc::uploadBlankFramesStream() const
-{
-    return session_->stateStream()
-        .map([](const CaptureSessionState& state) { return state.uploadBlankFrames; })
-        .distinct();
-}
-
-rx::Stream<bool> HomeBloc::uploadOnlyChangedStream() const
-{
-    return session_->stateStream()
-        .map([](const CaptureSessionState& state) { return state.uploadOnlyChanged; })
-        .distinct();
-}
-
-rx::Stream<bool> HomeBloc::uploadRetryStream() const
-{
-    return session_->stateStream().map([](const CaptureSessionState& state) { return state.uploadRetry; }).distinct();
-}
-
 rx::Stream<bool> HomeBloc::showSelectAssetStream() const
 {
     // Only the first time the page finds nothing selected, once the user information (and with it the
@@ -168,19 +237,16 @@ void HomeBloc::changeThemeMode(ThemeMode mode)
     themeMode_.add(mode);
 }
 
-void HomeBloc::windowFocused()
-{
-    session_->recheckAccess();
-}
-
 void HomeBloc::changeTeam(const Team& team)
 {
-    teamChange_.add(team);
+    if (!teamLocked_)
+        teamChange_.add(team);
 }
 
 void HomeBloc::retryLoadUser()
 {
-    session_->reloadUser();
+    if (session_)
+        session_->reloadUser();
 }
 
 void HomeBloc::requestCaptureAccess()
@@ -190,41 +256,62 @@ void HomeBloc::requestCaptureAccess()
 
 void HomeBloc::selectAsset()
 {
-    selectAsset_.add(true);
+    if (!assetLocked_)
+        selectAsset_.add(true);
 }
 
 void HomeBloc::changeAsset(const Asset& asset)
 {
-    session_->changeAsset(asset);
+    if (session_)
+        session_->changeAsset(asset);
+}
+
+void HomeBloc::changeAsset(const AssetChoice& choice)
+{
+    if (choice.asset())
+        changeAsset(*choice.asset());
 }
 
 void HomeBloc::takeScreenshot()
 {
-    session_->captureNow();
+    if (session_)
+        session_->captureNow();
 }
 
 void HomeBloc::pauseCapture(bool pause)
 {
-    session_->pause(pause);
+    if (session_)
+        session_->pause(pause);
 }
 
 void HomeBloc::stopCapture()
 {
-    session_->stop();
+    if (session_ && !assetLocked_)
+        session_->stop();
+}
+
+void HomeBloc::setUploadRetry(bool on)
+{
+    if (session_)
+        session_->setUploadRetry(on);
 }
 
 void HomeBloc::setUploadBlankFrames(bool on)
 {
-    session_->setUploadBlankFrames(on);
+    if (session_ && !uploadBlankFramesLocked_)
+        session_->setUploadBlankFrames(on);
 }
 
 void HomeBloc::setUploadOnlyChanged(bool on)
 {
-    session_->setUploadOnlyChanged(on);
+    if (session_ && !uploadOnlyChangedLocked_)
+        session_->setUploadOnlyChanged(on);
 }
 
 void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
 {
+    if (!session_ || displayLocked_)
+        return;
     DisplayChoice choice = session_->state().display.choice;
     if (choice.display == display)
         return;
@@ -234,24 +321,338 @@ void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
     session_->setDisplayChoice(choice);
 }
 
-rx::Stream<DisplayState> HomeBloc::displayStream() const
+void HomeBloc::chooseDisplay(int index)
 {
-    return session_->stateStream().map([](const CaptureSessionState& state) { return state.display; }).distinct();
+    const DisplayEntries entries = displayEntries();
+    if (index >= 0 && index < entries.identities.size())
+        chooseDisplay(entries.identities.at(index));
 }
 
-void HomeBloc::setUploadRetry(bool on)
+void HomeBloc::chooseTeam(int index)
 {
-    session_->setUploadRetry(on);
+    const UserInfo* user = userInfo();
+    if (!user || index < 0 || index >= user->teams().size())
+        return;
+    // Looked up by id, as the drop-down identifies its entries.
+    if (const auto team = user->getTeamById(user->teams().at(index).id()))
+        changeTeam(*team);
+}
+
+void HomeBloc::chooseThemeMode(int index)
+{
+    if (index >= int(ThemeMode::System) && index <= int(ThemeMode::Dark))
+        changeThemeMode(ThemeMode(index));
+}
+
+void HomeBloc::windowFocused()
+{
+    if (session_)
+        session_->recheckAccess();
+}
+
+void HomeBloc::setWindowActive(bool active)
+{
+    if (active == windowActive_)
+        return;
+    windowActive_ = active;
+    Q_EMIT windowActiveChanged();
+    if (active)
+        windowFocused();
+}
+
+void HomeBloc::setAutostart(bool on)
+{
+    if (launchAtStartup_)
+        applyAutostart(on);
+}
+
+QCoro::Task<> HomeBloc::applyAutostart(bool on)
+{
+    const auto util = launchAtStartup_;
+    const QPointer<HomeBloc> self(this);
+    auto enabling = util->enable(on);
+    co_await enabling;
+    if (self)
+        co_await readAutostart();
+}
+
+// Reads the state again and redraws the entry; the page may be gone by the time the answer comes.
+QCoro::Task<> HomeBloc::readAutostart()
+{
+    const auto util = launchAtStartup_;
+    const QPointer<HomeBloc> self(this);
+    auto reading = util->isEnable();
+    const std::optional<bool> on = co_await reading;
+    if (!self)
+        co_return;
+    autostart_ = on;
+    Q_EMIT autostartChanged();
 }
 
 void HomeBloc::dispose()
 {
+    stateListening_.cancel();
     subscriptions_.clear();
     logout_.close();
     themeMode_.close();
     teamChange_.close();
     selectAsset_.close();
     accessRequest_.close();
+}
+
+const UserInfo* HomeBloc::userInfo() const
+{
+    const auto* loaded = std::get_if<UserLoaded>(&state_.user);
+    return loaded ? &loaded->userInfo : nullptr;
+}
+
+std::optional<AssetCapture> HomeBloc::selection() const
+{
+    return state_.selectionKnown ? state_.selection : std::nullopt;
+}
+
+std::optional<Asset> HomeBloc::selectedAsset() const
+{
+    const auto capture = selection();
+    return capture ? capture->asset() : std::nullopt;
+}
+
+bool HomeBloc::noTeam() const
+{
+    const auto* failed = std::get_if<UserError>(&state_.user);
+    return failed && failed->error.is<NoTeamException>();
+}
+
+QString HomeBloc::errorPageText() const
+{
+    if (noTeam())
+        return S::current().noTeam();
+    // The service's own words where it gave some.
+    if (const auto* failed = std::get_if<UserError>(&state_.user))
+        if (const auto* graphql = failed->error.as<GraphqlException>())
+            if (const auto* extensions = graphql->error().as<GraphqlErrorExtensions>())
+                if (const auto message = extensions->message(); message && !message->isEmpty())
+                    return *message;
+    return S::current().commonError();
+}
+
+bool HomeBloc::tryAgainVisible() const
+{
+    return !noTeam();
+}
+
+QString HomeBloc::userName() const
+{
+    const UserInfo* user = userInfo();
+    return user ? user->profile().name().value_or(QString()) : QString();
+}
+
+QString HomeBloc::userEmail() const
+{
+    const UserInfo* user = userInfo();
+    return user ? user->profile().email().value_or(QString()) : QString();
+}
+
+HomeBloc::Body HomeBloc::body() const
+{
+    const std::optional<bool>& access = state_.accessAllowed;
+    if (!access)
+        return Body::Empty;
+    if (!*access)
+        return Body::PermissionDenied;
+    return selectedAsset() ? Body::AssetDetail : Body::SelectAsset;
+}
+
+bool HomeBloc::actionsVisible() const
+{
+    const auto capture = selection();
+    return state_.accessAllowed.value_or(false) && capture && capture->asset();
+}
+
+bool HomeBloc::paused() const
+{
+    const auto capture = selection();
+    return capture && capture->pause();
+}
+
+QString HomeBloc::pauseText() const
+{
+    return paused() ? S::current().resume() : S::current().pause();
+}
+
+QColor HomeBloc::pauseColor() const
+{
+    return QColor::fromRgba(paused() ? Colors::successColor : Colors::warningColor);
+}
+
+QString HomeBloc::bodyText() const
+{
+    return body() == Body::PermissionDenied ? S::current().requestPermissionDesc() : S::current().selectAssetDesc();
+}
+
+QString HomeBloc::bodyActionText() const
+{
+    return body() == Body::PermissionDenied ? S::current().requestAccess() : S::current().selectAsset();
+}
+
+QString HomeBloc::capturingText() const
+{
+    const auto asset = selectedAsset();
+    return asset ? S::current().assetCapturingDesc(asset->name().value_or(QStringLiteral("null"))) : QString();
+}
+
+QString HomeBloc::assetInfoText() const
+{
+    const auto asset = selectedAsset();
+    return asset ? assetInfo(*asset) : QString();
+}
+
+QString HomeBloc::assetInfo(const Asset& asset)
+{
+    return S::current().assetInfo(asset.snapshotDuration(),
+                                  asset.snapshotResolution().value_or(QStringLiteral("null")));
+}
+
+QUrl HomeBloc::previewSource() const
+{
+    const auto& shot = state_.latestCapture;
+    return shot ? QUrl::fromLocalFile(shot->path()) : QUrl();
+}
+
+QString HomeBloc::capturedText() const
+{
+    const auto& shot = state_.latestCapture;
+    if (!shot)
+        return {};
+    const QString time =
+        DateTimeHelper::getDateTimeFormatFromMilliseconds(shot->createMillisecondsSinceEpoch()).value_or(QString());
+    return S::current().lastCaptured(time) + QStringLiteral(" - ");
+}
+
+QString HomeBloc::statusText() const
+{
+    if (const auto& held = state_.held)
+        return heldBackText(*held);
+    const auto& report = state_.lastCycle;
+    if (!report)
+        return {};
+    switch (report->status) {
+    case CaptureReport::Status::Uploading:
+        return S::current().uploading();
+    case CaptureReport::Status::Uploaded:
+        return S::current().uploadSuccess();
+    case CaptureReport::Status::UploadFailed:
+        return S::current().uploadFailed();
+    case CaptureReport::Status::CaptureFailed:
+        return S::current().captureFailedAt(DateTimeHelper::clockTime(report->at));
+    }
+    return {};
+}
+
+QString HomeBloc::settingsUnsavedText() const
+{
+    return state_.settingsUnsaved ? S::current().settingsUnsaved() : QString();
+}
+
+QColor HomeBloc::statusColor() const
+{
+    const auto& report = state_.lastCycle;
+    const auto& hold = state_.held;
+    // An unchanged screen is on the sign as it is: as good as an upload.
+    if (hold && hold->reason == HoldReason::Unchanged)
+        return QColor::fromRgba(Colors::successColor);
+    // Held back otherwise is neither a success nor a failure: the sign is fine, the screen shows nothing.
+    const bool held = hold.has_value();
+    if (!held && report && report->status == CaptureReport::Status::Uploaded)
+        return QColor::fromRgba(Colors::successColor);
+    if (!held && report && report->failed())
+        return QColor::fromRgba(Colors::dangerColor);
+    return theme_ ? theme_->body1().color : QColor(Qt::black);
+}
+
+bool HomeBloc::teamRowVisible() const
+{
+    return userInfo() && team_.value().has_value();
+}
+
+QStringList HomeBloc::teamNames() const
+{
+    QStringList names;
+    if (const UserInfo* user = userInfo())
+        for (const Team& team : user->teams())
+            names << team.name().value_or(QString());
+    return names;
+}
+
+int HomeBloc::teamIndex() const
+{
+    const UserInfo* user = userInfo();
+    const auto& current = team_.value();
+    if (!user || !current)
+        return -1;
+    const QList<Team> teams = user->teams();
+    for (int i = 0; i < teams.size(); ++i)
+        if (teams.at(i).id() == current->id())
+            return i;
+    return -1;
+}
+
+int HomeBloc::themeModeIndex() const
+{
+    const auto& options = options_.value();
+    if (!options)
+        return -1;
+    return int(options->themeMode().value_or(ThemeMode::System));
+}
+
+HomeBloc::DisplayEntries HomeBloc::displayEntries() const
+{
+    DisplayEntries entries;
+    const QList<DisplayInfo>& connected = state_.display.connected;
+    if (connected.isEmpty())
+        return entries;
+    entries.names << S::current().primaryDisplay();
+    entries.identities << std::nullopt;
+    for (const DisplayInfo& display : connected) {
+        entries.names << S::current().displayEntry(displayName(display.identity), display.pixels.width(),
+                                                   display.pixels.height());
+        entries.identities << display.identity;
+    }
+    const std::optional<DisplayIdentity>& chosen = state_.display.choice.display;
+    const DisplayPick pick = pickDisplay(connected, chosen);
+    if (!chosen) {
+        entries.index = 0;
+    } else if (!pick.missing && pick.display) {
+        entries.index = int(entries.identities.indexOf(std::optional<DisplayIdentity>(pick.display->identity)));
+    } else {
+        // Shown as chosen, so that the list says what the user asked for and that it is missing.
+        entries.names << S::current().displayNotConnected(displayName(*chosen));
+        entries.identities << chosen;
+        entries.index = int(entries.identities.size()) - 1;
+    }
+    return entries;
+}
+
+QString HomeBloc::displayDesktopText() const
+{
+    // Where neither the program nor the desktop chooses (the main display alone), nothing is said.
+    if (displayChoosable() || !state_.display.pick.chosenByDesktop)
+        return {};
+    const std::optional<DisplayInfo>& shared = state_.display.pick.display;
+    if (!shared)
+        return S::current().displayChosenByDesktop();
+    return S::current().displaySharedByDesktop(shared->pixels.width(), shared->pixels.height(), shared->pixels.x(),
+                                               shared->pixels.y());
+}
+
+QString HomeBloc::displayNote() const
+{
+    return displayMissingText(state_.display.choice, state_.display.pick);
+}
+
+QString HomeBloc::versionText() const
+{
+    return S::current().version(QString::fromLatin1(build::version));
 }
 
 } // namespace brevalo

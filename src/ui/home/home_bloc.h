@@ -7,62 +7,156 @@
 #include "data/models/team.h"
 #include "data/models/theme_mode.h"
 #include "domain/capture_session.h"
+#include "ui/common/asset_choice.h"
+#include "ui/common/stream_property.h"
+#include "ui/common/view_model.h"
 #include "ui/home/home_state.h"
+#include "utils/streams/sources.h"
 #include "utils/streams/subject.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 
 namespace brevalo {
 
+class AppThemeState;
 class GetAppOptionsStreamUseCase;
 class GetTeamStreamUseCase;
+class LaunchAtStartupUtil;
 class LogoutUseCase;
 class RequestCaptureAccessUseCase;
 class SaveTeamUseCase;
 class SaveThemeModeUseCase;
 
-// The home screen's state: what the capture session knows, as the page shows it, and the page's buttons
-// as requests to the session; plus the page's own business, sign-out, theme, team and the permission
-// request. The page coming and going starts and stops nothing of the session.
-class HomeBloc {
+// The home screen: what the capture session knows, as the page and its drawer show it, and the page's
+// buttons as requests to the session; plus the page's own business, sign-out, theme, team, autostart and
+// the permission request. The page declares it; the page coming and going starts and stops nothing of
+// the session. Every choice the page shows (which page, which body, which buttons, what the status line
+// says and in which colour) is made here, from the session's one state value.
+class HomeBloc : public brevalo::ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // The page by user state.
+    Q_PROPERTY(bool userLoading READ userLoading NOTIFY userChanged FINAL)
+    Q_PROPERTY(bool userFailed READ userFailed NOTIFY userChanged FINAL)
+    Q_PROPERTY(QString errorPageText READ errorPageText NOTIFY userChanged FINAL)
+    // Trying again cannot help an account that belongs to no team.
+    Q_PROPERTY(bool tryAgainVisible READ tryAgainVisible NOTIFY userChanged FINAL)
+    Q_PROPERTY(QString userName READ userName NOTIFY userChanged FINAL)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY userChanged FINAL)
+    // The body and the title bar's actions.
+    Q_PROPERTY(Body body READ body NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool actionsVisible READ actionsVisible NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(bool paused READ paused NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString pauseText READ pauseText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QColor pauseColor READ pauseColor NOTIFY selectionChanged FINAL)
+    // The body without an asset to show: what is missing, and the one way forward.
+    Q_PROPERTY(QString bodyText READ bodyText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString bodyActionText READ bodyActionText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString capturingText READ capturingText NOTIFY selectionChanged FINAL)
+    Q_PROPERTY(QString assetInfoText READ assetInfoText NOTIFY selectionChanged FINAL)
+    // The latest capture.
+    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QUrl previewSource READ previewSource NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QString capturedText READ capturedText NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY previewChanged FINAL)
+    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY previewChanged FINAL)
+    // Empty while the settings are saved.
+    Q_PROPERTY(QString settingsUnsavedText READ settingsUnsavedText NOTIFY settingsUnsavedChanged FINAL)
+    // The drawer.
+    Q_PROPERTY(bool teamRowVisible READ teamRowVisible NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(QStringList teamNames READ teamNames NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(int teamIndex READ teamIndex NOTIFY teamsChanged FINAL)
+    Q_PROPERTY(int themeModeIndex READ themeModeIndex NOTIFY themeModeChanged FINAL)
+    Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
+    Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
+    Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool uploadBlankFramesOn READ uploadBlankFramesOn NOTIFY switchesChanged FINAL)
+    Q_PROPERTY(bool uploadOnlyChangedOn READ uploadOnlyChangedOn NOTIFY switchesChanged FINAL)
+    // Set by the managed configuration: the controls show, disabled. Told once the page is built, after the
+    // controls first read them.
+    Q_PROPERTY(bool teamLocked READ teamLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool assetLocked READ assetLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool uploadBlankFramesLocked READ uploadBlankFramesLocked NOTIFY lockedChanged FINAL)
+    Q_PROPERTY(bool uploadOnlyChangedLocked READ uploadOnlyChangedLocked NOTIFY lockedChanged FINAL)
+    // Which display feeds the sign: a choice among the connected ones (the primary one first, a chosen one
+    // that is missing last), or where the desktop asks instead, what it shares; neither where the system
+    // captures its main display alone.
+    Q_PROPERTY(bool displayChoosable READ displayChoosable NOTIFY displayChanged FINAL)
+    Q_PROPERTY(QStringList displayNames READ displayNames NOTIFY displayChanged FINAL)
+    Q_PROPERTY(int displayIndex READ displayIndex NOTIFY displayChanged FINAL)
+    Q_PROPERTY(QString displayDesktopText READ displayDesktopText NOTIFY displayChanged FINAL)
+    Q_PROPERTY(bool displayLocked READ displayLocked NOTIFY lockedChanged FINAL)
+    // Empty unless the chosen display is missing.
+    Q_PROPERTY(QString displayNote READ displayNote NOTIFY displayChanged FINAL)
+    Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
+    // Bound to the window's active state: each time it comes to the front the permission is checked
+    // again.
+    Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged FINAL)
+
 public:
+    enum class Body { Empty, AssetDetail, SelectAsset, PermissionDenied };
+    Q_ENUM(Body)
+
+    explicit HomeBloc(QObject* parent = nullptr);
     HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
              std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
              std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-             std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-             std::shared_ptr<CaptureSession> session);
-    ~HomeBloc();
+             std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess, std::shared_ptr<CaptureSession> session,
+             QObject* parent = nullptr);
+    ~HomeBloc() override;
 
-    HomeBloc(const HomeBloc&) = delete;
-    HomeBloc& operator=(const HomeBloc&) = delete;
+    // The desktop's part (autostart, the theme's colours, the catalogue, the managed locks), then the use
+    // cases through the composition root.
+    void start(const ViewServices& services) override;
+    void start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
+               std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
+               std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
+               std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
+               std::shared_ptr<CaptureSession> session);
+    void lock(bool team, bool asset, bool uploadBlankFrames = false, bool uploadOnlyChanged = false,
+              bool display = false);
 
-    // Actions: each pushes one event and returns at once.
-    void logout();
+    // Actions: each pushes one event or request and returns at once. Those the managed configuration
+    // decides are ignored while it does.
+    Q_INVOKABLE void logout();
     void changeThemeMode(ThemeMode mode);
     void changeTeam(const Team& team);
-    void retryLoadUser();
-    void requestCaptureAccess();
-    void selectAsset();
+    Q_INVOKABLE void retryLoadUser();
+    Q_INVOKABLE void requestCaptureAccess();
+    Q_INVOKABLE void selectAsset();
     // The asset becomes the selection, running; the preview is cleared.
     void changeAsset(const Asset& asset);
+    // The asset the picker returned; an empty choice changes nothing.
+    Q_INVOKABLE void changeAsset(const brevalo::AssetChoice& choice);
     // Resumes and restarts the schedule: a capture about a second later.
-    void takeScreenshot();
+    Q_INVOKABLE void takeScreenshot();
     void pauseCapture(bool pause);
-    void stopCapture();
-    void setUploadRetry(bool on);
-    void setUploadBlankFrames(bool on);
-    void setUploadOnlyChanged(bool on);
+    Q_INVOKABLE void togglePause() { pauseCapture(!paused()); }
+    Q_INVOKABLE void stopCapture();
+    Q_INVOKABLE void setUploadRetry(bool on);
+    Q_INVOKABLE void setUploadBlankFrames(bool on);
+    Q_INVOKABLE void setUploadOnlyChanged(bool on);
     // Which display feeds the sign; a region set before stays only for the same display.
     void chooseDisplay(const std::optional<DisplayIdentity>& display);
+    // An entry of displayNames.
+    Q_INVOKABLE void chooseDisplay(int index);
+    Q_INVOKABLE void chooseTeam(int index);
+    Q_INVOKABLE void chooseThemeMode(int index);
+    Q_INVOKABLE void setAutostart(bool on);
     // The window came to the front: the permission may have been given meanwhile (in the system's
     // settings, after "Grant Access"), so it is checked again.
     void windowFocused();
 
     // One outcome per sign-out. Hot: a press made while nobody listens signs nobody out.
     rx::Stream<LogoutResult> messageStream() const { return message_; }
-    rx::Stream<std::optional<Team>> teamStream() const { return team_; }
-    rx::Stream<AppOptions> appOptionsStream() const { return appOptions_; }
+    rx::Stream<std::optional<Team>> teamStream() const { return teamStream_; }
+    rx::Stream<AppOptions> appOptionsStream() const { return appOptionsStream_; }
     // The streams below start with the session's current value.
     rx::Stream<UserState> userStateStream() const;
     // Each event asks the view to open the asset picker: once when the page first finds the capture
@@ -78,22 +172,102 @@ public:
     rx::Stream<bool> captureAccessAllowedStream() const;
     // The latest state of the latest capture.
     rx::Stream<std::optional<Screenshot>> currentCaptureImageStream() const;
-    // How the latest cycle ended, a failed capture included.
-    rx::Stream<std::optional<CaptureReport>> captureReportStream() const;
-    // Present while captures are held back (a locked or blank screen).
-    rx::Stream<std::optional<CaptureHold>> captureHoldStream() const;
-    // Whether the settings cannot be saved.
-    rx::Stream<bool> settingsUnsavedStream() const;
-    rx::Stream<bool> uploadRetryStream() const;
-    rx::Stream<bool> uploadBlankFramesStream() const;
-    rx::Stream<bool> uploadOnlyChangedStream() const;
-    // The stored display choice, the display the captures take, and the displays to choose from.
-    rx::Stream<DisplayState> displayStream() const;
 
     void dispose();
 
+    bool userLoading() const { return std::holds_alternative<UserLoading>(state_.user); }
+    bool userFailed() const { return std::holds_alternative<UserError>(state_.user); }
+    QString errorPageText() const;
+    bool tryAgainVisible() const;
+    QString userName() const;
+    QString userEmail() const;
+
+    Body body() const;
+    bool actionsVisible() const;
+    bool paused() const;
+    QString pauseText() const;
+    QColor pauseColor() const;
+    QString bodyText() const;
+    QString bodyActionText() const;
+    QString capturingText() const;
+    QString assetInfoText() const;
+
+    bool hasPreview() const { return state_.latestCapture.has_value(); }
+    QUrl previewSource() const;
+    QString capturedText() const;
+    QString statusText() const;
+    QColor statusColor() const;
+    QString settingsUnsavedText() const;
+
+    bool teamRowVisible() const;
+    QStringList teamNames() const;
+    int teamIndex() const;
+    int themeModeIndex() const;
+    bool autostartVisible() const { return autostart_.has_value(); }
+    bool autostartOn() const { return autostart_.value_or(false); }
+    bool uploadRetryOn() const { return state_.uploadRetry; }
+    bool uploadBlankFramesOn() const { return state_.uploadBlankFrames; }
+    bool uploadOnlyChangedOn() const { return state_.uploadOnlyChanged; }
+    bool teamLocked() const { return teamLocked_; }
+    bool assetLocked() const { return assetLocked_; }
+    bool uploadBlankFramesLocked() const { return uploadBlankFramesLocked_; }
+    bool uploadOnlyChangedLocked() const { return uploadOnlyChangedLocked_; }
+    bool displayChoosable() const { return !displayEntries().identities.isEmpty(); }
+    QStringList displayNames() const { return displayEntries().names; }
+    int displayIndex() const { return displayEntries().index; }
+    QString displayDesktopText() const;
+    bool displayLocked() const { return displayLocked_; }
+    QString displayNote() const;
+    QString versionText() const;
+    bool windowActive() const { return windowActive_; }
+    void setWindowActive(bool active);
+
+    // "Taking screen capture every 5 minutes. Upload resolution: 720p."
+    static QString assetInfo(const Asset& asset);
+
+Q_SIGNALS:
+    void userChanged();
+    void selectionChanged();
+    void previewChanged();
+    void settingsUnsavedChanged();
+    void teamsChanged();
+    void themeModeChanged();
+    void autostartChanged();
+    void switchesChanged();
+    void textsChanged();
+    void windowActiveChanged();
+    void displayChanged();
+    void lockedChanged();
+    // Open the asset picker.
+    void selectAssetRequested();
+    // Another asset became the selection (here, from the command line or by the managed configuration):
+    // the picker closes, as after a pick in it.
+    void assetChosen();
+    void errorMessage(const QString& text);
+
 private:
+    // Takes the session's next state and tells the page which of its parts changed.
+    void setState(const CaptureSessionState& state);
+    // The selection once the stored one was read.
+    std::optional<AssetCapture> selection() const;
+    std::optional<Asset> selectedAsset() const;
+    // The loaded user's information; null while loading or after a failure.
+    const UserInfo* userInfo() const;
+    bool noTeam() const;
+    QCoro::Task<> applyAutostart(bool on);
+    QCoro::Task<> readAutostart();
+    // The display choice's entries: their texts, the display each stands for (none: the primary one) and
+    // the one chosen. Empty where the desktop asks which display to share.
+    struct DisplayEntries {
+        QStringList names;
+        QList<std::optional<DisplayIdentity>> identities;
+        int index = -1;
+    };
+    DisplayEntries displayEntries() const;
+
     std::shared_ptr<CaptureSession> session_;
+    std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
+    std::shared_ptr<AppThemeState> theme_;
 
     rx::PublishSubject<bool> logout_;
     rx::PublishSubject<ThemeMode> themeMode_;
@@ -101,11 +275,24 @@ private:
     rx::PublishSubject<bool> selectAsset_;
     rx::PublishSubject<bool> accessRequest_;
 
-    rx::Stream<LogoutResult> message_;
-    rx::Stream<std::optional<Team>> team_;
-    rx::Stream<AppOptions> appOptions_;
-
+    rx::Stream<LogoutResult> message_ = rx::never<LogoutResult>();
+    rx::Stream<std::optional<Team>> teamStream_ = rx::never<std::optional<Team>>();
+    rx::Stream<AppOptions> appOptionsStream_ = rx::never<AppOptions>();
     rx::SubscriptionBag subscriptions_;
+
+    // What the page shows; declared after the subjects, so that the listenings end before they close.
+    CaptureSessionState state_;
+    rx::Subscription stateListening_;
+    StreamProperty<std::optional<Team>> team_;
+    StreamProperty<std::optional<AppOptions>> options_;
+    std::optional<bool> autostart_;
+    bool teamLocked_ = false;
+    bool assetLocked_ = false;
+    bool uploadBlankFramesLocked_ = false;
+    bool uploadOnlyChangedLocked_ = false;
+    bool displayLocked_ = false;
+    bool windowActive_ = false;
+    StreamSignals signals_;
 };
 
 } // namespace brevalo

@@ -5,11 +5,11 @@ import QtQuick.Layouts
 import Brevalo
 
 // The sign-in card's three rows: user name, password, and the sign-in button. It checks nothing
-// itself: the error texts come from the view model, and only after a field's first change.
+// itself: the error texts come from the state holder, and only after a field's first change.
 ColumnLayout {
     id: form
 
-    required property LoginViewModel model
+    required property LoginBloc model
 
     spacing: 4
 
@@ -34,7 +34,7 @@ ColumnLayout {
         font.pixelSize: Theme.body1.size
         Material.accent: Theme.accentColor
         Accessible.name: Texts.emailOrUsername
-        onTextChanged: form.model.editEmail(text)
+        onTextChanged: form.model.emailChanged(text)
         // The keyboard's "next": on to the password, never a submit.
         Keys.onReturnPressed: passwordField.forceActiveFocus()
         Keys.onEnterPressed: passwordField.forceActiveFocus()
@@ -100,7 +100,7 @@ ColumnLayout {
             Accessible.name: Texts.password
             // holdsSecret: shown or not, the text stays out of the accessibility tree, which reports the
             // field as a password edit.
-            onTextChanged: form.model.editPassword(text)
+            onTextChanged: form.model.passwordChanged(text)
 
             IconImage {
                 anchors.left: parent.left
@@ -155,6 +155,6 @@ ColumnLayout {
         text: Texts.login
         fillColor: Theme.accentColor
         textColor: Theme.primaryColor
-        onClicked: form.model.submit()
+        onClicked: form.model.submitLogin()
     }
 }

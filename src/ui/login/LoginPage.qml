@@ -9,7 +9,7 @@ Page {
 
     objectName: "loginPage"
 
-    LoginViewModel {
+    LoginBloc {
         id: model
 
         onLoadingChanged: model.loading ? Helper.showLoader(loader) : Helper.hideLoader(loader)

@@ -2,23 +2,37 @@
 
 #include "data/exceptions/exceptions.h"
 #include "data/exceptions/remote_data_source_exception.h"
+#include "ui/common/view_services.h"
 #include "utils/streams/sources.h"
 #include "utils/type_defs.h"
 #include "utils/validators.h"
 
 namespace brevalo {
 
-LoginBloc::LoginBloc(std::shared_ptr<LoginUseCase> loginUseCase)
-    : loginUseCase_(std::move(loginUseCase)),
-      message_(submit_.stream()
+LoginBloc::LoginBloc(QObject* parent) : ViewModel(parent) {}
+
+LoginBloc::LoginBloc(std::shared_ptr<LoginUseCase> loginUseCase, QObject* parent) : ViewModel(parent)
+{
+    start(std::move(loginUseCase));
+}
+
+void LoginBloc::start(const ViewServices& services)
+{
+    if (services.startLogin)
+        services.startLogin(*this);
+}
+
+void LoginBloc::start(std::shared_ptr<LoginUseCase> loginUseCase)
+{
+    loginUseCase_ = std::move(loginUseCase);
+    message_ = submit_.stream()
                    .where([this](bool) { return submitAllowed_ && credential_.has_value(); })
                    .map([this](bool) { return *credential_; })
                    .exhaustMap([this](const Credential& credential) { return login(credential); })
-                   .share())
-{
+                   .share();
     // The submit-allowed value: false until both fields were edited at least once.
     follow_ += rx::combineLatest(email_.stream().map(&Validator::isValidUserName),
-                                 password_.stream().map(&Validator::isValidPassword), loading_->stream())
+                                 password_.stream().map(&Validator::isValidPassword), loadingSubject_->stream())
                    .listen([this](const std::tuple<bool, bool, bool>& latest) {
                        const auto& [userNameValid, passwordValid, loading] = latest;
                        submitAllowed_ = userNameValid && passwordValid && !loading;
@@ -27,6 +41,17 @@ LoginBloc::LoginBloc(std::shared_ptr<LoginUseCase> loginUseCase)
                    .listen([this](const std::tuple<QString, QString>& latest) {
                        credential_ = Credential{std::get<0>(latest), std::get<1>(latest)};
                    });
+
+    emailError_.follow(
+        emailErrorStream(), [](const std::optional<InvalidEmail>& error) { return error.has_value(); }, this,
+        &LoginBloc::emailErrorChanged);
+    passwordError_.follow(
+        passwordErrorStream(), [](const std::optional<InvalidPassword>& error) { return error.has_value(); }, this,
+        &LoginBloc::passwordErrorChanged);
+    showPassword_.follow(isShowPasswordStream(), this, &LoginBloc::showPasswordChanged);
+    loading_.follow(isLoadingStream(), this, &LoginBloc::loadingChanged);
+    signals_.connect(messageStream().where([](const LoginState& state) { return !state.isSuccess(); }),
+                     &LoginBloc::messageText, this, &LoginBloc::errorMessage);
 }
 
 LoginBloc::~LoginBloc()
@@ -46,7 +71,7 @@ void LoginBloc::passwordChanged(const QString& text)
 
 void LoginBloc::showHidePassword(bool show)
 {
-    showPassword_.add(show);
+    showPasswordSubject_.add(show);
 }
 
 void LoginBloc::submitLogin()
@@ -74,18 +99,18 @@ rx::Stream<std::optional<InvalidPassword>> LoginBloc::passwordErrorStream() cons
 
 rx::Stream<bool> LoginBloc::isShowPasswordStream() const
 {
-    return showPassword_.stream();
+    return showPasswordSubject_.stream();
 }
 
 rx::Stream<bool> LoginBloc::isLoadingStream() const
 {
-    return loading_->stream().distinct();
+    return loadingSubject_->stream().distinct();
 }
 
 rx::Stream<LoginState> LoginBloc::login(const Credential& credential) const
 {
     const auto useCase = loginUseCase_;
-    const auto loading = loading_;
+    const auto loading = loadingSubject_;
     return rx::Stream<LoginState>([useCase, loading, credential](const rx::Sink<LoginState>& sink) {
         loading->add(true);
         sink.add(useCase->call(LoginParams{credential.username, credential.password})
@@ -96,6 +121,14 @@ rx::Stream<LoginState> LoginBloc::login(const Credential& credential) const
                          },
                          [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); }));
     });
+}
+
+QString LoginBloc::messageText(const LoginState& state)
+{
+    const LoginError* error = state.error();
+    if (error && error->error().is<WrongUserOrPassword>())
+        return S::current().wrongEmailOrPassword();
+    return S::current().loginFailedCommon();
 }
 
 LoginState LoginBloc::responseToMessage(const Result<VoidParams>& result)
@@ -115,8 +148,8 @@ void LoginBloc::dispose()
     email_.close();
     password_.close();
     submit_.close();
-    loading_->close();
-    showPassword_.close();
+    loadingSubject_->close();
+    showPasswordSubject_.close();
 }
 
 } // namespace brevalo

@@ -9,7 +9,7 @@ import Brevalo.Paging
 PagedListView {
     id: list
 
-    required property SelectAssetViewModel model
+    required property SelectAssetBloc model
     // How far past its top the list was pulled, in pixels of overshoot or wheel steps.
     property real pull: 0
     readonly property real pullThreshold: 72

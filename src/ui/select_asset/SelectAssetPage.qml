@@ -8,8 +8,8 @@ import Brevalo
 Page {
     id: page
 
-    // The home page's view model, which takes the chosen asset.
-    property HomeViewModel home
+    // The home page's state holder, which takes the chosen asset.
+    property HomeBloc home
 
     objectName: "selectAssetPage"
     focus: true
@@ -28,7 +28,7 @@ Page {
         page.StackView.view.pop()
     }
 
-    SelectAssetViewModel {
+    SelectAssetBloc {
         id: model
 
         onChosen: (choice) => {

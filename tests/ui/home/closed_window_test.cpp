@@ -2,8 +2,8 @@
 #include "e2e/x11_window_probe.h"
 #include "platform/common/qt_window_service.h"
 #include "support/await.h"
+#include "ui/home/home_bloc.h"
 #include "ui/home/home_fakes.h"
-#include "ui/home/home_view_model.h"
 
 #include <QQuickView>
 #include <QTest>
@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<QtWindowService> windowService;
     std::shared_ptr<test::RecordingTrayService> tray = std::make_shared<test::RecordingTrayService>();
     std::unique_ptr<AppViewState> shell;
-    std::unique_ptr<HomeViewModel> model;
+    std::unique_ptr<HomeBloc> model;
     test::X11WindowProbe probe;
     std::optional<std::uint32_t> window;
 };
@@ -69,8 +69,7 @@ TEST_F(ClosedWindowTest, ACaptureCycleNeitherShowsNorRaisesAClosedWindow)
     window = probe.findWindow(view.title());
     ASSERT_TRUE(window);
 
-    model = std::make_unique<HomeViewModel>();
-    model->start(homeBloc());
+    model = homeBloc();
     EXPECT_TRUE(everShownDuring(200)) << "the user loads, nothing is selected";
 
     // The title bar's close button.

@@ -1,6 +1,8 @@
 #include "support/await.h"
 #include "ui/home/home_fakes.h"
 
+#include <QSignalSpy>
+
 #include <gmock/gmock.h>
 
 namespace brevalo {
@@ -157,6 +159,25 @@ TEST_F(HomeBlocTest, NoSelectionWithAccessAllowedAsksForThePickerOnce)
     bloc->selectAsset();
     EXPECT_EQ(asks, 2);
     EXPECT_TRUE(captures().isEmpty());
+}
+
+// A later page takes nothing of the user an earlier one showed: the picker waits for this page's load.
+TEST_F(HomeBlocTest, ASecondPageAsksForThePickerOnlyOnceItsOwnLoadEnded)
+{
+    start();
+    advance(3000);
+    bloc.reset();
+
+    users->loadFails = true;
+    HomeBloc page;
+    QSignalSpy asks(&page, &HomeBloc::selectAssetRequested);
+    test::startHomeOver(page, users, settings, capturer, session);
+    advance(3000);
+    EXPECT_EQ(asks.size(), 0) << "the profile did not load";
+    users->loadFails = false;
+    page.retryLoadUser();
+    advance(200);
+    EXPECT_EQ(asks.size(), 1);
 }
 
 TEST_F(HomeBlocTest, AFailedLoadIsTriedAgainAndTheScheduleDoesNotWaitForIt)

@@ -322,17 +322,26 @@ sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingReposi
         scheduler, std::move(wallClock));
 }
 
-// The home screen's state holder over these repositories and a session, as the composition root builds it.
+// The home screen's state holder started over these repositories and a session, as the composition root
+// starts it.
+inline void startHomeOver(HomeBloc& bloc, std::shared_ptr<UserRepository> users,
+                          std::shared_ptr<SettingRepository> settings,
+                          std::shared_ptr<ScreenCapturerRepository> capturer, std::shared_ptr<CaptureSession> session)
+{
+    bloc.start(std::make_shared<LogoutUseCase>(users), std::make_shared<SaveThemeModeUseCase>(settings),
+               std::make_shared<GetTeamStreamUseCase>(settings), std::make_shared<SaveTeamUseCase>(settings),
+               std::make_shared<GetAppOptionsStreamUseCase>(settings),
+               std::make_shared<RequestCaptureAccessUseCase>(capturer), std::move(session));
+}
+
 inline std::unique_ptr<HomeBloc> homeBlocOver(std::shared_ptr<UserRepository> users,
                                               std::shared_ptr<SettingRepository> settings,
                                               std::shared_ptr<ScreenCapturerRepository> capturer,
                                               std::shared_ptr<CaptureSession> session)
 {
-    return std::make_unique<HomeBloc>(
-        std::make_shared<LogoutUseCase>(users), std::make_shared<SaveThemeModeUseCase>(settings),
-        std::make_shared<GetTeamStreamUseCase>(settings), std::make_shared<SaveTeamUseCase>(settings),
-        std::make_shared<GetAppOptionsStreamUseCase>(settings), std::make_shared<RequestCaptureAccessUseCase>(capturer),
-        std::move(session));
+    auto bloc = std::make_unique<HomeBloc>();
+    startHomeOver(*bloc, std::move(users), std::move(settings), std::move(capturer), std::move(session));
+    return bloc;
 }
 
 // The home screen's collaborators on virtual time, and the session and state holder built from them as the

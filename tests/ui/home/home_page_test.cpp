@@ -1,7 +1,7 @@
 #include "support/in_memory_secret_store.h"
 #include "support/unwritable_folder.h"
 #include "ui/app_theme/app_theme_state.h"
-#include "ui/home/home_view_model.h"
+#include "ui/home/home_bloc.h"
 #include "ui/page_window.h"
 #include "ui/view_fixture.h"
 
@@ -308,7 +308,7 @@ TEST_F(HomePageTest, ThePickerOpensOnce)
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("selectAssetActionButton"); }));
     // The button's action twice before the first is handled: two clicks slower than a double click (which
     // the toolkit folds into one) but quicker than the stack's transition.
-    auto* home = window->root()->findChild<HomeViewModel*>();
+    auto* home = window->root()->findChild<HomeBloc*>();
     ASSERT_NE(home, nullptr);
     home->selectAsset();
     home->selectAsset();

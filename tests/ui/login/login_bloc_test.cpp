@@ -1,7 +1,6 @@
 #include "data/exceptions/exceptions.h"
 #include "support/unwritable_folder.h"
 #include "ui/login/login_bloc.h"
-#include "ui/login/login_view_model.h"
 #include "ui/view_fixture.h"
 
 #include <QUrlQuery>
@@ -166,7 +165,7 @@ TEST_F(LoginBlocTest, EachFailureEndsInItsErrorText)
         ASSERT_TRUE(test::processEventsUntil([&] { return messages.size() > before; }));
         const LoginState& state = messages.back();
         ASSERT_FALSE(state.isSuccess());
-        EXPECT_EQ(LoginViewModel::messageText(state), c.expected);
+        EXPECT_EQ(LoginBloc::messageText(state), c.expected);
         EXPECT_EQ(state.error()->error().is<WrongUserOrPassword>(), c.expected == wrong);
         EXPECT_FALSE(loading.back()) << "the loader goes whatever the result";
     }
@@ -182,7 +181,7 @@ TEST_F(LoginBlocTest, ATokenThatCannotBeStoredIsAFailedSignIn)
 
     const LoginState state = signInOnce();
     ASSERT_FALSE(state.isSuccess());
-    EXPECT_EQ(LoginViewModel::messageText(state), QStringLiteral("Login failed"));
+    EXPECT_EQ(LoginBloc::messageText(state), QStringLiteral("Login failed"));
     EXPECT_FALSE(state.error()->error().is<WrongUserOrPassword>());
 
     unwritable.restore();

@@ -1,5 +1,4 @@
-#include "app/app_bloc.h"
-#include "ui/root/app_view_model.h"
+#include "ui/root/app_bloc.h"
 #include "ui/view_fixture.h"
 
 #include <QSignalSpy>
@@ -32,7 +31,8 @@ TEST_F(AppBlocTest, TheComputerIsRegisteredOnceEachTimeAUserBecomesKnown)
 {
     chooseTeam();
     signIn();
-    const auto bloc = appBloc();
+    const auto bloc = std::make_unique<AppBloc>();
+    startApp(*bloc);
     settle();
     EXPECT_EQ(registrations, 0) << "no user is known yet";
 
@@ -75,9 +75,9 @@ TEST_F(AppBlocTest, TheComputerIsRegisteredOnceEachTimeAUserBecomesKnown)
 TEST_F(AppBlocTest, EachAuthenticationKindAsksForItsPageOnceAndARenewalForNone)
 {
     signIn();
-    AppViewModel model;
-    QSignalSpy pages(&model, &AppViewModel::pageRequested);
-    model.start(appBloc());
+    AppBloc bloc;
+    QSignalSpy pages(&bloc, &AppBloc::pageRequested);
+    startApp(bloc);
     ASSERT_TRUE(test::processEventsUntil([&] { return pages.size() == 1; }));
     EXPECT_EQ(pages.at(0).at(0).value<AppRouter::Route>(), AppRouter::Route::Home)
         << "a stored sign-in opens home at once";

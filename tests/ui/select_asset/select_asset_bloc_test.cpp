@@ -2,7 +2,6 @@
 #include "support/collected.h"
 #include "support/stream_recorder.h"
 #include "ui/select_asset/select_asset_bloc.h"
-#include "ui/select_asset/select_asset_view_model.h"
 #include "ui/view_fixture.h"
 
 #include <gmock/gmock.h>
@@ -89,7 +88,7 @@ struct SelectAssetBlocTest : ViewFixture, testing::Test {
     }
 
     std::shared_ptr<LoadSelectAssetListUseCase> useCase = std::make_shared<LoadSelectAssetListUseCase>(assets);
-    SelectAssetBloc bloc{useCase, time};
+    SelectAssetBloc bloc{useCase, viewTime};
 
     // Waits for the next listing state after asking for key.
     SelectAssetListingState load(const SelectAssetNextPage& key)
@@ -207,7 +206,7 @@ TEST_F(SelectAssetBlocTest, AThrownValueThatIsNotAnExceptionBecomesUnknownExcept
         QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override { throw 42; }
     };
     HomeLog log{time, {}};
-    SelectAssetBloc throwing(std::make_shared<LoadSelectAssetListUseCase>(std::make_shared<Throwing>(log)), time);
+    SelectAssetBloc throwing(std::make_shared<LoadSelectAssetListUseCase>(std::make_shared<Throwing>(log)), viewTime);
     std::optional<SelectAssetListingState> state;
     const auto listening = throwing.listingStateStream().listen([&](const auto& s) { state = s; });
     throwing.nextPage(SelectAssetNextPage::firstPage());
@@ -218,12 +217,10 @@ TEST_F(SelectAssetBlocTest, AThrownValueThatIsNotAnExceptionBecomesUnknownExcept
     listening.cancel();
 }
 
-// The whole picker without a window: the view model, its paged list and the state holder, with the list's
-// page requests made as a view makes them.
-struct SelectAssetViewModelTest : SelectAssetBlocTest {
-    SelectAssetViewModel model;
-
-    SelectAssetViewModelTest() { model.start(selectAssetBloc(), viewTime); }
+// The whole picker without a window: the state holder and its paged list, with the list's page requests
+// made as a view makes them.
+struct SelectAssetListTest : SelectAssetBlocTest {
+    SelectAssetBloc& model = bloc;
 
     paging::PagedListModel& list() { return *model.listModel(); }
     bool settled()
@@ -236,7 +233,7 @@ struct SelectAssetViewModelTest : SelectAssetBlocTest {
     }
 };
 
-TEST_F(SelectAssetViewModelTest, OpeningSendsOneRequestAndScrollingToTheEndLoadsEachPageOnce)
+TEST_F(SelectAssetListTest, OpeningSendsOneRequestAndScrollingToTheEndLoadsEachPageOnce)
 {
     ASSERT_TRUE(settled());
     EXPECT_EQ(catalogue.requests.size(), 1u);
@@ -254,7 +251,7 @@ TEST_F(SelectAssetViewModelTest, OpeningSendsOneRequestAndScrollingToTheEndLoads
     EXPECT_EQ(list().rowCount(), 2 * 47 - 1);
 }
 
-TEST_F(SelectAssetViewModelTest, ATypedSearchSendsOneRequestAndClearingItListsEverything)
+TEST_F(SelectAssetListTest, ATypedSearchSendsOneRequestAndClearingItListsEverything)
 {
     ASSERT_TRUE(settled());
     catalogue.add(QStringLiteral("Lobby north"));
@@ -285,7 +282,7 @@ TEST_F(SelectAssetViewModelTest, ATypedSearchSendsOneRequestAndClearingItListsEv
     EXPECT_EQ(list().display(), paging::PagedListModel::Display::NoItemsFound);
 }
 
-TEST_F(SelectAssetViewModelTest, RefreshReloadsTheFirstPageOfTheCurrentSearchAndChoosingGivesTheAsset)
+TEST_F(SelectAssetListTest, RefreshReloadsTheFirstPageOfTheCurrentSearchAndChoosingGivesTheAsset)
 {
     ASSERT_TRUE(settled());
     model.setSearchText(QStringLiteral("Asset 00"));
@@ -297,12 +294,11 @@ TEST_F(SelectAssetViewModelTest, RefreshReloadsTheFirstPageOfTheCurrentSearchAnd
     ASSERT_EQ(catalogue.requests.size(), 3u);
     EXPECT_EQ(FakeAssetCatalogue::searchOf(catalogue.requests[2]), QStringLiteral("Asset 00"));
     EXPECT_EQ(FakeAssetCatalogue::cursorOf(catalogue.requests[2]), "");
-    time.advanceBy(SelectAssetViewModel::refreshIndicatorMs);
+    time.advanceBy(SelectAssetBloc::refreshIndicatorMs);
     EXPECT_FALSE(model.refreshing());
 
     std::vector<AssetChoice> chosen;
-    QObject::connect(&model, &SelectAssetViewModel::chosen,
-                     [&](const AssetChoice& choice) { chosen.push_back(choice); });
+    QObject::connect(&model, &SelectAssetBloc::chosen, [&](const AssetChoice& choice) { chosen.push_back(choice); });
     model.choose(3);
     model.choose(99);
     ASSERT_EQ(chosen.size(), 1u);

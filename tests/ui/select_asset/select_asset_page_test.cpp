@@ -1,6 +1,6 @@
 #include "paging/ui/paged_list_model.h"
 #include "ui/app_theme/app_theme_state.h"
-#include "ui/home/home_view_model.h"
+#include "ui/home/home_bloc.h"
 #include "ui/page_window.h"
 #include "ui/view_fixture.h"
 
@@ -232,7 +232,7 @@ TEST_F(SelectAssetPageTest, EscapeAndBackCloseWithoutAChoice)
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(key);
-        window->root()->findChild<HomeViewModel*>()->selectAsset();
+        window->root()->findChild<HomeBloc*>()->selectAsset();
         ASSERT_TRUE(window->waitForPage("selectAssetPage"));
         window->find("backButton")->forceActiveFocus();
         QTest::keyClick(&window->view(), key);
