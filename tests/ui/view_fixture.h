@@ -153,11 +153,11 @@ struct ViewFixture : GraphqlFixture {
     }
 
     void startHome(HomeBloc& bloc) { startHomeOver(bloc, users, settings, capturer, startedSession()); }
-    std::unique_ptr<HomeBloc> homeBloc() { return homeBlocOver(users, settings, capturer, startedSession()); }
-
-    std::unique_ptr<LoginBloc> loginBloc()
+    void startLogin(LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(users)); }
+    // A new use case per picker, as in the program.
+    void startSelectAsset(SelectAssetBloc& bloc)
     {
-        return std::make_unique<LoginBloc>(std::make_shared<LoginUseCase>(users));
+        bloc.start(std::make_shared<LoadSelectAssetListUseCase>(assets), viewTime);
     }
 
     ViewServices viewServices()
@@ -169,11 +169,9 @@ struct ViewFixture : GraphqlFixture {
                                                          ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
         services.texts = std::make_shared<MessageCatalogue>(options, std::make_shared<DeviceLocale>());
         services.startApp = [this](AppBloc& bloc) { startApp(bloc); };
-        services.startLogin = [this](LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(users)); };
+        services.startLogin = [this](LoginBloc& bloc) { startLogin(bloc); };
         services.startHome = [this](HomeBloc& bloc) { startHome(bloc); };
-        services.startSelectAsset = [this](SelectAssetBloc& bloc) {
-            bloc.start(std::make_shared<LoadSelectAssetListUseCase>(assets), viewTime);
-        };
+        services.startSelectAsset = [this](SelectAssetBloc& bloc) { startSelectAsset(bloc); };
         return services;
     }
 

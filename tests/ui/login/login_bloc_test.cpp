@@ -16,6 +16,7 @@ class LoginBlocTest : public testing::Test, public test::ViewFixture {
 protected:
     LoginBlocTest()
     {
+        startLogin(*bloc);
         subscriptions += bloc->messageStream().listen([this](const LoginState& state) { messages.push_back(state); });
         subscriptions += bloc->isLoadingStream().listen([this](bool value) { loading.push_back(value); });
     }
@@ -34,7 +35,7 @@ protected:
         return messages.back();
     }
 
-    std::unique_ptr<LoginBloc> bloc = loginBloc();
+    std::unique_ptr<LoginBloc> bloc = std::make_unique<LoginBloc>();
     std::vector<LoginState> messages;
     std::vector<bool> loading;
     rx::SubscriptionBag subscriptions;

@@ -220,9 +220,7 @@ TEST_F(SelectAssetBlocTest, AThrownValueThatIsNotAnExceptionBecomesUnknownExcept
 // The whole picker without a window: the state holder and its paged list, with the list's page requests
 // made as a view makes them.
 struct SelectAssetListTest : SelectAssetBlocTest {
-    SelectAssetBloc& model = bloc;
-
-    paging::PagedListModel& list() { return *model.listModel(); }
+    paging::PagedListModel& list() { return *bloc.listModel(); }
     bool settled()
     {
         return processEventsUntil([&] { return list().status() != paging::PagingStatus::loadingFirstPage; });
@@ -242,7 +240,7 @@ TEST_F(SelectAssetListTest, OpeningSendsOneRequestAndScrollingToTheEndLoadsEachP
         list().itemBuilt(list().lastItemRow());
         ASSERT_TRUE(processEventsUntil([&] { return catalogue.requests.size() == std::size_t(page); }));
         ASSERT_TRUE(
-            processEventsUntil([&] { return model.controller().value().itemCount() == std::min(20 * page, 47); }));
+            processEventsUntil([&] { return bloc.controller().value().itemCount() == std::min(20 * page, 47); }));
     }
     EXPECT_EQ(list().status(), paging::PagingStatus::completed);
     list().itemBuilt(list().lastItemRow());
@@ -257,7 +255,7 @@ TEST_F(SelectAssetListTest, ATypedSearchSendsOneRequestAndClearingItListsEveryth
     catalogue.add(QStringLiteral("Lobby north"));
     catalogue.add(QStringLiteral("lobby south"), "screenCaptureApp", QStringLiteral("/floor 1"));
     for (const char* text : {"Lob", "Lobb", "Lobby"}) {
-        model.setSearchText(QString::fromLatin1(text));
+        bloc.setSearchText(QString::fromLatin1(text));
         time.advanceBy(300);
     }
     time.advanceBy(700);
@@ -269,14 +267,14 @@ TEST_F(SelectAssetListTest, ATypedSearchSendsOneRequestAndClearingItListsEveryth
     EXPECT_EQ(list().data(list().index(2), paging::PagedListModel::FirstItemRole + 1).toString(),
               QStringLiteral("/floor 1"));
 
-    model.setSearchText(QString());
+    bloc.setSearchText(QString());
     time.advanceBy(1000);
     ASSERT_TRUE(settled());
     EXPECT_EQ(FakeAssetCatalogue::searchOf(catalogue.requests[2]), QString());
     // 20 rows, 19 dividers, a divider and the progress footer.
     EXPECT_EQ(list().rowCount(), 41);
 
-    model.setSearchText(QStringLiteral("nothing like it"));
+    bloc.setSearchText(QStringLiteral("nothing like it"));
     time.advanceBy(1000);
     ASSERT_TRUE(settled());
     EXPECT_EQ(list().display(), paging::PagedListModel::Display::NoItemsFound);
@@ -285,22 +283,22 @@ TEST_F(SelectAssetListTest, ATypedSearchSendsOneRequestAndClearingItListsEveryth
 TEST_F(SelectAssetListTest, RefreshReloadsTheFirstPageOfTheCurrentSearchAndChoosingGivesTheAsset)
 {
     ASSERT_TRUE(settled());
-    model.setSearchText(QStringLiteral("Asset 00"));
+    bloc.setSearchText(QStringLiteral("Asset 00"));
     time.advanceBy(1000);
     ASSERT_TRUE(settled());
-    model.refresh();
-    EXPECT_TRUE(model.refreshing());
+    bloc.refresh();
+    EXPECT_TRUE(bloc.refreshing());
     ASSERT_TRUE(settled());
     ASSERT_EQ(catalogue.requests.size(), 3u);
     EXPECT_EQ(FakeAssetCatalogue::searchOf(catalogue.requests[2]), QStringLiteral("Asset 00"));
     EXPECT_EQ(FakeAssetCatalogue::cursorOf(catalogue.requests[2]), "");
     time.advanceBy(SelectAssetBloc::refreshIndicatorMs);
-    EXPECT_FALSE(model.refreshing());
+    EXPECT_FALSE(bloc.refreshing());
 
     std::vector<AssetChoice> chosen;
-    QObject::connect(&model, &SelectAssetBloc::chosen, [&](const AssetChoice& choice) { chosen.push_back(choice); });
-    model.choose(3);
-    model.choose(99);
+    QObject::connect(&bloc, &SelectAssetBloc::chosen, [&](const AssetChoice& choice) { chosen.push_back(choice); });
+    bloc.choose(3);
+    bloc.choose(99);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0].name(), QStringLiteral("Asset 0004"));
     EXPECT_EQ(chosen[0].asset()->id(), QStringLiteral("id-4"));
