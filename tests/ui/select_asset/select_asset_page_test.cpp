@@ -27,8 +27,9 @@ protected:
         services = viewServices();
         window = std::make_unique<test::PageWindow>(services);
         ASSERT_TRUE(window->waitForPage("selectAssetPage"));
+        // Until the rows are on screen: the list's count comes with the answer, its rows a frame later.
         if (waitForRows) {
-            ASSERT_TRUE(test::processEventsUntil([&] { return list()->property("count").toInt() > 0; }));
+            ASSERT_TRUE(test::processEventsUntil([&] { return !rows().empty(); }));
         }
     }
 
@@ -292,7 +293,7 @@ TEST_F(SelectAssetPageTest, Screenshots)
         openPicker(false);
         save(QStringLiteral("first_page_loading"));
         release = true;
-        ASSERT_TRUE(test::processEventsUntil([&] { return list()->property("count").toInt() > 0; }));
+        ASSERT_TRUE(test::processEventsUntil([&] { return !rows().empty(); }));
         QTest::keyClick(&window->view(), Qt::Key_Down);
         save(QStringLiteral("first_page"));
         QMetaObject::invokeMethod(list(), "positionViewAtEnd");
@@ -332,7 +333,7 @@ TEST_F(SelectAssetPageTest, Screenshots)
 
         // Nothing matches the search.
         window->click(findVisual("pagingRetryButton"));
-        ASSERT_TRUE(test::processEventsUntil([&] { return list()->property("count").toInt() > 0; }));
+        ASSERT_TRUE(test::processEventsUntil([&] { return !rows().empty(); }));
         window->type(search(), QStringLiteral("no such screen"));
         advance(1000);
         ASSERT_TRUE(test::processEventsUntil([&] {
