@@ -8,7 +8,9 @@ import Brevalo
 Drawer {
     id: drawer
 
-    required property HomeBloc model
+    required property HomeDrawer model
+    // Sign-out is the page's: its failure shows on the page.
+    required property HomeBloc home
 
     objectName: "drawer"
     width: Math.min(360, parent ? parent.width * 0.8 : 360)
@@ -240,7 +242,7 @@ Drawer {
             // The drawer goes first, so that the error bar of a failed sign-out is not drawn under it.
             onClicked: {
                 drawer.close()
-                drawer.model.logout()
+                drawer.home.logout()
             }
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

@@ -161,7 +161,8 @@ Page {
         DrawerWidget {
             id: drawer
 
-            model: model
+            model: model.drawer
+            home: model
         }
     }
 

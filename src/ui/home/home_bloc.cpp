@@ -1,7 +1,5 @@
 #include "ui/home/home_bloc.h"
 
-#include "app/launch_at_startup_util.h"
-#include "build_settings.h"
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/models/graphql_error_extensions.h"
 #include "domain/get_app_options_stream_use_case.h"
@@ -21,8 +19,6 @@
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"
 
-#include <QPointer>
-
 namespace brevalo {
 namespace {
 
@@ -35,14 +31,14 @@ LogoutResult resultToLogoutMessage(const Result<VoidParams>& result)
 
 } // namespace
 
-HomeBloc::HomeBloc(QObject* parent) : ViewModel(parent) {}
+HomeBloc::HomeBloc(QObject* parent) : ViewModel(parent), drawer_(new HomeDrawer(*this)) {}
 
 HomeBloc::HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
                    std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
                    std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
                    std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
                    std::shared_ptr<CaptureSession> session, QObject* parent)
-    : ViewModel(parent)
+    : HomeBloc(parent)
 {
     start(std::move(logout), std::move(saveThemeMode), std::move(getTeamStream), std::move(saveTeam),
           std::move(getAppOptionsStream), std::move(requestCaptureAccess), std::move(session));
@@ -55,23 +51,20 @@ HomeBloc::~HomeBloc()
 
 void HomeBloc::start(const ViewServices& services)
 {
-    lock(services.teamManaged, services.assetManaged, services.uploadBlankFramesManaged,
-         services.uploadOnlyChangedManaged, services.displayManaged);
-    launchAtStartup_ = services.launchAtStartup;
+    assetLocked_ = services.assetManaged;
+    Q_EMIT lockedChanged();
+    drawer_->start(services);
     theme_ = services.theme;
     if (theme_)
         connect(theme_.get(), &AppThemeState::changed, this, &HomeBloc::previewChanged);
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {
-            Q_EMIT textsChanged();
             Q_EMIT selectionChanged();
             Q_EMIT previewChanged();
             Q_EMIT displayChanged();
         });
     if (services.startHome)
         services.startHome(*this);
-    if (launchAtStartup_ && launchAtStartup_->isSupport())
-        readAutostart();
 }
 
 void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
@@ -108,10 +101,7 @@ void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<Save
 
     // What the page shows: the session's state as one value, the team and the options beside it.
     stateListening_ = session_->stateStream().listen([this](const CaptureSessionState& state) { setState(state); });
-    team_.follow(teamStream(), this, &HomeBloc::teamsChanged);
-    options_.follow(
-        appOptionsStream(), [](const AppOptions& options) { return std::optional<AppOptions>(options); }, this,
-        &HomeBloc::themeModeChanged);
+    drawer_->follow(session_, teamStream(), appOptionsStream());
     // Queued: the session may already know that nothing is selected while the page is still being put
     // on the stack, which cannot take a push then.
     signals_.connect(
@@ -131,11 +121,8 @@ void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<Save
 void HomeBloc::setState(const CaptureSessionState& state)
 {
     const CaptureSessionState previous = std::exchange(state_, state);
-    if (previous.user != state.user) {
+    if (previous.user != state.user)
         Q_EMIT userChanged();
-        // The drawer's team list comes from the user information.
-        Q_EMIT teamsChanged();
-    }
     if (previous.accessAllowed != state.accessAllowed || previous.selectionKnown != state.selectionKnown ||
         previous.selection != state.selection)
         Q_EMIT selectionChanged();
@@ -144,21 +131,8 @@ void HomeBloc::setState(const CaptureSessionState& state)
         Q_EMIT previewChanged();
     if (previous.settingsUnsaved.has_value() != state.settingsUnsaved.has_value())
         Q_EMIT settingsUnsavedChanged();
-    if (previous.uploadRetry != state.uploadRetry || previous.uploadBlankFrames != state.uploadBlankFrames ||
-        previous.uploadOnlyChanged != state.uploadOnlyChanged)
-        Q_EMIT switchesChanged();
     if (previous.display != state.display)
         Q_EMIT displayChanged();
-}
-
-void HomeBloc::lock(bool team, bool asset, bool uploadBlankFrames, bool uploadOnlyChanged, bool display)
-{
-    teamLocked_ = team;
-    assetLocked_ = asset;
-    uploadBlankFramesLocked_ = uploadBlankFrames;
-    uploadOnlyChangedLocked_ = uploadOnlyChanged;
-    displayLocked_ = display;
-    Q_EMIT lockedChanged();
 }
 
 rx::Stream<UserState> HomeBloc::userStateStream() const
@@ -239,8 +213,7 @@ void HomeBloc::changeThemeMode(ThemeMode mode)
 
 void HomeBloc::changeTeam(const Team& team)
 {
-    if (!teamLocked_)
-        teamChange_.add(team);
+    teamChange_.add(team);
 }
 
 void HomeBloc::retryLoadUser()
@@ -290,60 +263,6 @@ void HomeBloc::stopCapture()
         session_->stop();
 }
 
-void HomeBloc::setUploadRetry(bool on)
-{
-    if (session_)
-        session_->setUploadRetry(on);
-}
-
-void HomeBloc::setUploadBlankFrames(bool on)
-{
-    if (session_ && !uploadBlankFramesLocked_)
-        session_->setUploadBlankFrames(on);
-}
-
-void HomeBloc::setUploadOnlyChanged(bool on)
-{
-    if (session_ && !uploadOnlyChangedLocked_)
-        session_->setUploadOnlyChanged(on);
-}
-
-void HomeBloc::chooseDisplay(const std::optional<DisplayIdentity>& display)
-{
-    if (!session_ || displayLocked_)
-        return;
-    DisplayChoice choice = session_->state().display.choice;
-    if (choice.display == display)
-        return;
-    // A region is in the pixels of the display it was set for.
-    choice.display = display;
-    choice.region.reset();
-    session_->setDisplayChoice(choice);
-}
-
-void HomeBloc::chooseDisplay(int index)
-{
-    const DisplayEntries entries = displayEntries();
-    if (index >= 0 && index < entries.identities.size())
-        chooseDisplay(entries.identities.at(index));
-}
-
-void HomeBloc::chooseTeam(int index)
-{
-    const UserInfo* user = userInfo();
-    if (!user || index < 0 || index >= user->teams().size())
-        return;
-    // Looked up by id, as the drop-down identifies its entries.
-    if (const auto team = user->getTeamById(user->teams().at(index).id()))
-        changeTeam(*team);
-}
-
-void HomeBloc::chooseThemeMode(int index)
-{
-    if (index >= int(ThemeMode::System) && index <= int(ThemeMode::Dark))
-        changeThemeMode(ThemeMode(index));
-}
-
 void HomeBloc::windowFocused()
 {
     if (session_)
@@ -360,37 +279,9 @@ void HomeBloc::setWindowActive(bool active)
         windowFocused();
 }
 
-void HomeBloc::setAutostart(bool on)
-{
-    if (launchAtStartup_)
-        applyAutostart(on);
-}
-
-QCoro::Task<> HomeBloc::applyAutostart(bool on)
-{
-    const auto util = launchAtStartup_;
-    const QPointer<HomeBloc> self(this);
-    auto enabling = util->enable(on);
-    co_await enabling;
-    if (self)
-        co_await readAutostart();
-}
-
-// Reads the state again and redraws the entry; the page may be gone by the time the answer comes.
-QCoro::Task<> HomeBloc::readAutostart()
-{
-    const auto util = launchAtStartup_;
-    const QPointer<HomeBloc> self(this);
-    auto reading = util->isEnable();
-    const std::optional<bool> on = co_await reading;
-    if (!self)
-        co_return;
-    autostart_ = on;
-    Q_EMIT autostartChanged();
-}
-
 void HomeBloc::dispose()
 {
+    drawer_->stop();
     stateListening_.cancel();
     subscriptions_.clear();
     logout_.close();
@@ -398,12 +289,6 @@ void HomeBloc::dispose()
     teamChange_.close();
     selectAsset_.close();
     accessRequest_.close();
-}
-
-const UserInfo* HomeBloc::userInfo() const
-{
-    const auto* loaded = std::get_if<UserLoaded>(&state_.user);
-    return loaded ? &loaded->userInfo : nullptr;
 }
 
 std::optional<AssetCapture> HomeBloc::selection() const
@@ -439,18 +324,6 @@ QString HomeBloc::errorPageText() const
 bool HomeBloc::tryAgainVisible() const
 {
     return !noTeam();
-}
-
-QString HomeBloc::userName() const
-{
-    const UserInfo* user = userInfo();
-    return user ? user->profile().name().value_or(QString()) : QString();
-}
-
-QString HomeBloc::userEmail() const
-{
-    const UserInfo* user = userInfo();
-    return user ? user->profile().email().value_or(QString()) : QString();
 }
 
 HomeBloc::Body HomeBloc::body() const
@@ -570,89 +443,9 @@ QColor HomeBloc::statusColor() const
     return theme_ ? theme_->body1().color : QColor(Qt::black);
 }
 
-bool HomeBloc::teamRowVisible() const
-{
-    return userInfo() && team_.value().has_value();
-}
-
-QStringList HomeBloc::teamNames() const
-{
-    QStringList names;
-    if (const UserInfo* user = userInfo())
-        for (const Team& team : user->teams())
-            names << team.name().value_or(QString());
-    return names;
-}
-
-int HomeBloc::teamIndex() const
-{
-    const UserInfo* user = userInfo();
-    const auto& current = team_.value();
-    if (!user || !current)
-        return -1;
-    const QList<Team> teams = user->teams();
-    for (int i = 0; i < teams.size(); ++i)
-        if (teams.at(i).id() == current->id())
-            return i;
-    return -1;
-}
-
-int HomeBloc::themeModeIndex() const
-{
-    const auto& options = options_.value();
-    if (!options)
-        return -1;
-    return int(options->themeMode().value_or(ThemeMode::System));
-}
-
-HomeBloc::DisplayEntries HomeBloc::displayEntries() const
-{
-    DisplayEntries entries;
-    const QList<DisplayInfo>& connected = state_.display.connected;
-    if (connected.isEmpty())
-        return entries;
-    entries.names << S::current().primaryDisplay();
-    entries.identities << std::nullopt;
-    for (const DisplayInfo& display : connected) {
-        entries.names << S::current().displayEntry(displayName(display.identity), display.pixels.width(),
-                                                   display.pixels.height());
-        entries.identities << display.identity;
-    }
-    const std::optional<DisplayIdentity>& chosen = state_.display.choice.display;
-    const DisplayPick pick = pickDisplay(connected, chosen);
-    if (!chosen) {
-        entries.index = 0;
-    } else if (!pick.missing && pick.display) {
-        entries.index = int(entries.identities.indexOf(std::optional<DisplayIdentity>(pick.display->identity)));
-    } else {
-        // Shown as chosen, so that the list says what the user asked for and that it is missing.
-        entries.names << S::current().displayNotConnected(displayName(*chosen));
-        entries.identities << chosen;
-        entries.index = int(entries.identities.size()) - 1;
-    }
-    return entries;
-}
-
-QString HomeBloc::displayDesktopText() const
-{
-    // Where neither the program nor the desktop chooses (the main display alone), nothing is said.
-    if (displayChoosable() || !state_.display.pick.chosenByDesktop)
-        return {};
-    const std::optional<DisplayInfo>& shared = state_.display.pick.display;
-    if (!shared)
-        return S::current().displayChosenByDesktop();
-    return S::current().displaySharedByDesktop(shared->pixels.width(), shared->pixels.height(), shared->pixels.x(),
-                                               shared->pixels.y());
-}
-
 QString HomeBloc::displayNote() const
 {
     return displayMissingText(state_.display.choice, state_.display.pick);
-}
-
-QString HomeBloc::versionText() const
-{
-    return S::current().version(QString::fromLatin1(build::version));
 }
 
 } // namespace brevalo

@@ -10,12 +10,12 @@
 #include "ui/common/asset_choice.h"
 #include "ui/common/stream_property.h"
 #include "ui/common/view_model.h"
+#include "ui/home/home_drawer.h"
 #include "ui/home/home_state.h"
 #include "utils/streams/sources.h"
 #include "utils/streams/subject.h"
 
 #include <QColor>
-#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,17 +27,17 @@ namespace brevalo {
 class AppThemeState;
 class GetAppOptionsStreamUseCase;
 class GetTeamStreamUseCase;
-class LaunchAtStartupUtil;
 class LogoutUseCase;
 class RequestCaptureAccessUseCase;
 class SaveTeamUseCase;
 class SaveThemeModeUseCase;
 
-// The home screen: what the capture session knows, as the page and its drawer show it, and the page's
-// buttons as requests to the session; plus the page's own business, sign-out, theme, team, autostart and
-// the permission request. The page declares it; the page coming and going starts and stops nothing of
-// the session. Every choice the page shows (which page, which body, which buttons, what the status line
-// says and in which colour) is made here, from the session's one state value.
+// The home screen: what the capture session knows, as the page shows it, and the page's buttons as
+// requests to the session; plus the page's own business, sign-out, theme, team and the permission
+// request. Its drawer is a small object of its own. The page declares it; the page coming and going
+// starts and stops nothing of the session. Every choice the page shows (which page, which body, which
+// buttons, what the status line says and in which colour) is made here, from the session's one state
+// value.
 class HomeBloc : public brevalo::ViewModel {
     Q_OBJECT
     QML_ELEMENT
@@ -47,8 +47,6 @@ class HomeBloc : public brevalo::ViewModel {
     Q_PROPERTY(QString errorPageText READ errorPageText NOTIFY userChanged FINAL)
     // Trying again cannot help an account that belongs to no team.
     Q_PROPERTY(bool tryAgainVisible READ tryAgainVisible NOTIFY userChanged FINAL)
-    Q_PROPERTY(QString userName READ userName NOTIFY userChanged FINAL)
-    Q_PROPERTY(QString userEmail READ userEmail NOTIFY userChanged FINAL)
     // The body and the title bar's actions.
     Q_PROPERTY(Body body READ body NOTIFY selectionChanged FINAL)
     Q_PROPERTY(bool actionsVisible READ actionsVisible NOTIFY selectionChanged FINAL)
@@ -68,33 +66,13 @@ class HomeBloc : public brevalo::ViewModel {
     Q_PROPERTY(QColor statusColor READ statusColor NOTIFY previewChanged FINAL)
     // Empty while the settings are saved.
     Q_PROPERTY(QString settingsUnsavedText READ settingsUnsavedText NOTIFY settingsUnsavedChanged FINAL)
-    // The drawer.
-    Q_PROPERTY(bool teamRowVisible READ teamRowVisible NOTIFY teamsChanged FINAL)
-    Q_PROPERTY(QStringList teamNames READ teamNames NOTIFY teamsChanged FINAL)
-    Q_PROPERTY(int teamIndex READ teamIndex NOTIFY teamsChanged FINAL)
-    Q_PROPERTY(int themeModeIndex READ themeModeIndex NOTIFY themeModeChanged FINAL)
-    Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
-    Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
-    Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY switchesChanged FINAL)
-    Q_PROPERTY(bool uploadBlankFramesOn READ uploadBlankFramesOn NOTIFY switchesChanged FINAL)
-    Q_PROPERTY(bool uploadOnlyChangedOn READ uploadOnlyChangedOn NOTIFY switchesChanged FINAL)
     // Set by the managed configuration: the controls show, disabled. Told once the page is built, after the
     // controls first read them.
-    Q_PROPERTY(bool teamLocked READ teamLocked NOTIFY lockedChanged FINAL)
     Q_PROPERTY(bool assetLocked READ assetLocked NOTIFY lockedChanged FINAL)
-    Q_PROPERTY(bool uploadBlankFramesLocked READ uploadBlankFramesLocked NOTIFY lockedChanged FINAL)
-    Q_PROPERTY(bool uploadOnlyChangedLocked READ uploadOnlyChangedLocked NOTIFY lockedChanged FINAL)
-    // Which display feeds the sign: a choice among the connected ones (the primary one first, a chosen one
-    // that is missing last), or where the desktop asks instead, what it shares; neither where the system
-    // captures its main display alone.
-    Q_PROPERTY(bool displayChoosable READ displayChoosable NOTIFY displayChanged FINAL)
-    Q_PROPERTY(QStringList displayNames READ displayNames NOTIFY displayChanged FINAL)
-    Q_PROPERTY(int displayIndex READ displayIndex NOTIFY displayChanged FINAL)
-    Q_PROPERTY(QString displayDesktopText READ displayDesktopText NOTIFY displayChanged FINAL)
-    Q_PROPERTY(bool displayLocked READ displayLocked NOTIFY lockedChanged FINAL)
     // Empty unless the chosen display is missing.
     Q_PROPERTY(QString displayNote READ displayNote NOTIFY displayChanged FINAL)
-    Q_PROPERTY(QString versionText READ versionText NOTIFY textsChanged FINAL)
+    // The side panel: the team, the display and the preferences.
+    Q_PROPERTY(brevalo::HomeDrawer* drawer READ drawer CONSTANT FINAL)
     // Bound to the window's active state: each time it comes to the front the permission is checked
     // again.
     Q_PROPERTY(bool windowActive READ windowActive WRITE setWindowActive NOTIFY windowActiveChanged FINAL)
@@ -111,19 +89,17 @@ public:
              QObject* parent = nullptr);
     ~HomeBloc() override;
 
-    // The desktop's part (autostart, the theme's colours, the catalogue, the managed locks), then the use
-    // cases through the composition root.
+    // The desktop's part (the theme's colours, the catalogue, the managed locks, the drawer's autostart),
+    // then the use cases through the composition root.
     void start(const ViewServices& services) override;
     void start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
                std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
                std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
                std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
                std::shared_ptr<CaptureSession> session);
-    void lock(bool team, bool asset, bool uploadBlankFrames = false, bool uploadOnlyChanged = false,
-              bool display = false);
 
     // Actions: each pushes one event or request and returns at once. Those the managed configuration
-    // decides are ignored while it does.
+    // decides are ignored while it does (the drawer's are the drawer's).
     Q_INVOKABLE void logout();
     void changeThemeMode(ThemeMode mode);
     void changeTeam(const Team& team);
@@ -139,16 +115,6 @@ public:
     void pauseCapture(bool pause);
     Q_INVOKABLE void togglePause() { pauseCapture(!paused()); }
     Q_INVOKABLE void stopCapture();
-    Q_INVOKABLE void setUploadRetry(bool on);
-    Q_INVOKABLE void setUploadBlankFrames(bool on);
-    Q_INVOKABLE void setUploadOnlyChanged(bool on);
-    // Which display feeds the sign; a region set before stays only for the same display.
-    void chooseDisplay(const std::optional<DisplayIdentity>& display);
-    // An entry of displayNames.
-    Q_INVOKABLE void chooseDisplay(int index);
-    Q_INVOKABLE void chooseTeam(int index);
-    Q_INVOKABLE void chooseThemeMode(int index);
-    Q_INVOKABLE void setAutostart(bool on);
     // The window came to the front: the permission may have been given meanwhile (in the system's
     // settings, after "Grant Access"), so it is checked again.
     void windowFocused();
@@ -179,8 +145,6 @@ public:
     bool userFailed() const { return std::holds_alternative<UserError>(state_.user); }
     QString errorPageText() const;
     bool tryAgainVisible() const;
-    QString userName() const;
-    QString userEmail() const;
 
     Body body() const;
     bool actionsVisible() const;
@@ -199,26 +163,9 @@ public:
     QColor statusColor() const;
     QString settingsUnsavedText() const;
 
-    bool teamRowVisible() const;
-    QStringList teamNames() const;
-    int teamIndex() const;
-    int themeModeIndex() const;
-    bool autostartVisible() const { return autostart_.has_value(); }
-    bool autostartOn() const { return autostart_.value_or(false); }
-    bool uploadRetryOn() const { return state_.uploadRetry; }
-    bool uploadBlankFramesOn() const { return state_.uploadBlankFrames; }
-    bool uploadOnlyChangedOn() const { return state_.uploadOnlyChanged; }
-    bool teamLocked() const { return teamLocked_; }
     bool assetLocked() const { return assetLocked_; }
-    bool uploadBlankFramesLocked() const { return uploadBlankFramesLocked_; }
-    bool uploadOnlyChangedLocked() const { return uploadOnlyChangedLocked_; }
-    bool displayChoosable() const { return !displayEntries().identities.isEmpty(); }
-    QStringList displayNames() const { return displayEntries().names; }
-    int displayIndex() const { return displayEntries().index; }
-    QString displayDesktopText() const;
-    bool displayLocked() const { return displayLocked_; }
     QString displayNote() const;
-    QString versionText() const;
+    HomeDrawer* drawer() const { return drawer_; }
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
 
@@ -230,11 +177,6 @@ Q_SIGNALS:
     void selectionChanged();
     void previewChanged();
     void settingsUnsavedChanged();
-    void teamsChanged();
-    void themeModeChanged();
-    void autostartChanged();
-    void switchesChanged();
-    void textsChanged();
     void windowActiveChanged();
     void displayChanged();
     void lockedChanged();
@@ -251,22 +193,9 @@ private:
     // The selection once the stored one was read.
     std::optional<AssetCapture> selection() const;
     std::optional<Asset> selectedAsset() const;
-    // The loaded user's information; null while loading or after a failure.
-    const UserInfo* userInfo() const;
     bool noTeam() const;
-    QCoro::Task<> applyAutostart(bool on);
-    QCoro::Task<> readAutostart();
-    // The display choice's entries: their texts, the display each stands for (none: the primary one) and
-    // the one chosen. Empty where the desktop asks which display to share.
-    struct DisplayEntries {
-        QStringList names;
-        QList<std::optional<DisplayIdentity>> identities;
-        int index = -1;
-    };
-    DisplayEntries displayEntries() const;
 
     std::shared_ptr<CaptureSession> session_;
-    std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
     std::shared_ptr<AppThemeState> theme_;
 
     rx::PublishSubject<bool> logout_;
@@ -283,16 +212,11 @@ private:
     // What the page shows; declared after the subjects, so that the listenings end before they close.
     CaptureSessionState state_;
     rx::Subscription stateListening_;
-    StreamProperty<std::optional<Team>> team_;
-    StreamProperty<std::optional<AppOptions>> options_;
-    std::optional<bool> autostart_;
-    bool teamLocked_ = false;
     bool assetLocked_ = false;
-    bool uploadBlankFramesLocked_ = false;
-    bool uploadOnlyChangedLocked_ = false;
-    bool displayLocked_ = false;
     bool windowActive_ = false;
     StreamSignals signals_;
+    // A child of this object; dispose() ends its listenings with this one's.
+    HomeDrawer* drawer_;
 };
 
 } // namespace brevalo
