@@ -1,4 +1,4 @@
-#include "ui/home/home_fakes.h"
+#include "support/session_fixture.h"
 #include "utils/date_time_helper.h"
 
 #include <gmock/gmock.h>
@@ -19,7 +19,7 @@ constexpr qint64 hour = 60 * minute;
 // The session on virtual time, with the window on screen (so that a cycle hides it for 500 ms): a stored
 // selection is captured at 1500 ms (a second of debounce, the hiding), uploaded from 1600 to 2600 ms, and
 // the schedule's grid starts at 1000 ms.
-class CaptureSessionTest : public testing::Test, public test::HomeFixture {
+class CaptureSessionTest : public testing::Test, public test::SessionFixture {
 protected:
     void TearDown() override
     {

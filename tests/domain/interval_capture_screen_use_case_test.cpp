@@ -1,10 +1,7 @@
-#include "capture/screen_capturer_repository.h"
-#include "data/exceptions/exceptions.h"
-#include "data/repositories/asset_repository.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "support/fake_desktop_services.h"
+#include "support/repository_fakes.h"
 #include "support/stream_recorder.h"
-#include "utils/streams/sources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +13,9 @@ template <class... Items> QStringList texts(const Items&... items)
     return QStringList{QString::fromLatin1(items)...};
 }
 
-// Everything the cycle does, stamped with the virtual time: "0:hide", "500:capture a1 1920", ...
-struct Log {
-    rx::VirtualScheduler& clock;
-    QStringList entries;
-    void add(const QString& what) { entries << QString::number(clock.now()) + u':' + what; }
-};
-
 class TimedWindowService : public test::RecordingWindowService {
 public:
-    explicit TimedWindowService(Log& log) : log_(log) {}
+    explicit TimedWindowService(test::CallLog& log) : log_(log) {}
     QCoro::Task<> show() override
     {
         log_.add(QStringLiteral("show"));
@@ -40,68 +30,7 @@ public:
     }
 
 private:
-    Log& log_;
-};
-
-class FakeScreenCapturer : public ScreenCapturerRepository {
-public:
-    explicit FakeScreenCapturer(Log& log) : log_(log) {}
-    QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override
-    {
-        log_.add(QStringLiteral("capture ") + assetId + u' ' + QString::number(width));
-        auto taking = log_.clock.sleep(captureMs);
-        co_await taking;
-        if (fails)
-            throw CaptureScreenFailedException();
-        ++count;
-        co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
-                                 log_.clock.now());
-    }
-    QCoro::Task<> requestAccess() override { co_return; }
-    QCoro::Task<bool> isAccessAllowed() override { co_return true; }
-
-    qint64 captureMs = 100;
-    bool fails = false;
-    int count = 0;
-
-private:
-    Log& log_;
-};
-
-class FakeUploads : public AssetRepository {
-public:
-    explicit FakeUploads(Log& log) : log_(log) {}
-    QCoro::Task<UploadResponse> uploadCaptureImage(Asset, QString filePath) override
-    {
-        log_.add(QStringLiteral("upload ") + filePath);
-        auto sending = log_.clock.sleep(uploadMs);
-        co_await sending;
-        log_.add(QStringLiteral("uploaded"));
-        if (fails)
-            throw std::runtime_error("refused");
-        co_return UploadResponse::create([](UploadResponse::Builder&) {});
-    }
-    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture>) override { co_return; }
-    QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
-    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
-    {
-        return rx::never<std::optional<AssetCapture>>();
-    }
-    QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
-    rx::Stream<std::optional<AssetSubscription>> subscribeAsset(QString) override
-    {
-        return rx::never<std::optional<AssetSubscription>>();
-    }
-    QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override
-    {
-        throw std::logic_error("not used");
-    }
-
-    qint64 uploadMs = 1000;
-    bool fails = false;
-
-private:
-    Log& log_;
+    test::CallLog& log_;
 };
 
 Asset asset(std::optional<qint64> minutes, std::optional<QString> resolution = std::nullopt)
@@ -128,9 +57,9 @@ protected:
     void TearDown() override { clock.advanceBy(60 * 60 * 1000); }
 
     rx::VirtualScheduler clock;
-    Log log{clock, {}};
-    std::shared_ptr<FakeScreenCapturer> capturer = std::make_shared<FakeScreenCapturer>(log);
-    std::shared_ptr<FakeUploads> uploads = std::make_shared<FakeUploads>(log);
+    test::CallLog log{clock, {}};
+    std::shared_ptr<test::FakeCapturer> capturer = std::make_shared<test::FakeCapturer>(log);
+    std::shared_ptr<test::MemoryAssets> uploads = std::make_shared<test::MemoryAssets>(log);
     std::shared_ptr<TimedWindowService> window = std::make_shared<TimedWindowService>(log);
     std::shared_ptr<IntervalCaptureScreenUseCase> useCase =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, uploads, window, clock);
@@ -145,14 +74,13 @@ TEST_F(IntervalCaptureScreenUseCaseTest, ASuccessfulCycleHidesCapturesShowsAndRe
 {
     auto shots = listen(asset(5, QStringLiteral("4K")));
     clock.advanceBy(2000);
-    EXPECT_EQ(log.entries,
-              texts("0:hide", "500:capture a1 3840", "600:show", "600:upload /shots/1.png", "1600:uploaded"));
+    EXPECT_EQ(log.entries, texts("0:hide", "500:capture a1 3840", "600:show", "600:upload a1 /shots/1.png"));
     EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2", "1600:done"));
 }
 
 TEST_F(IntervalCaptureScreenUseCaseTest, FailuresOfUploadAndCapture)
 {
-    uploads->fails = true;
+    uploads->uploadFails = true;
     auto failedUpload = listen(asset(1));
     clock.advanceBy(2000);
     EXPECT_EQ(failedUpload->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#3", "1600:done"));
@@ -173,7 +101,7 @@ TEST_F(IntervalCaptureScreenUseCaseTest, OnlyAWindowOnScreenIsHiddenAndShownAgai
     window->visible = false;
     auto closed = listen(asset(1));
     clock.advanceBy(2000);
-    EXPECT_EQ(log.entries, texts("0:capture a1 1920", "100:upload /shots/1.png", "1100:uploaded"));
+    EXPECT_EQ(log.entries, texts("0:capture a1 1920", "100:upload a1 /shots/1.png"));
     EXPECT_FALSE(window->visible);
 
     // Opened again (from the tray, without the focus): the next cycle hides it and brings it back.
@@ -201,7 +129,7 @@ TEST_F(IntervalCaptureScreenUseCaseTest, CancellingStopsAtTheNextReport)
     clock.advanceBy(1000);
     late->cancel();
     clock.advanceBy(5 * 60 * 1000);
-    EXPECT_EQ(log.entries.last().section(u':', 1), QStringLiteral("uploaded"));
+    EXPECT_EQ(uploads->uploadsDone, 1);
     EXPECT_EQ(late->events.size(), 1) << "only 'uploading'";
 }
 

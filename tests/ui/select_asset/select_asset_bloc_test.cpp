@@ -205,7 +205,7 @@ TEST_F(SelectAssetBlocTest, AThrownValueThatIsNotAnExceptionBecomesUnknownExcept
         using MemoryAssets::MemoryAssets;
         QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override { throw 42; }
     };
-    HomeLog log{time, {}};
+    CallLog log{time, {}};
     SelectAssetBloc throwing(std::make_shared<LoadSelectAssetListUseCase>(std::make_shared<Throwing>(log)), viewTime);
     std::optional<SelectAssetListingState> state;
     const auto listening = throwing.listingStateStream().listen([&](const auto& s) { state = s; });

@@ -1,0 +1,285 @@
+#pragma once
+
+#include "capture/screen_capturer_repository.h"
+#include "data/exceptions/exceptions.h"
+#include "data/exceptions/local_data_source_exception.h"
+#include "data/exceptions/remote_data_source_exception.h"
+#include "data/repositories/asset_repository.h"
+#include "data/repositories/setting_repository.h"
+#include "data/repositories/user_repository.h"
+#include "support/stored_token.h"
+#include "utils/streams/sources.h"
+#include "utils/streams/subject.h"
+#include "utils/streams/virtual_scheduler.h"
+
+#include <QScopeGuard>
+#include <QStringList>
+
+// One fake per repository, on virtual time, for every test above the repositories.
+namespace brevalo::test {
+
+// What the fakes were asked to do, stamped with the virtual time: "1500:capture a1 1920".
+struct CallLog {
+    rx::VirtualScheduler& clock;
+    QStringList entries;
+    void add(const QString& what) { entries << QString::number(clock.now()) + u':' + what; }
+    // The entries that start with the word, in order.
+    QStringList only(const QString& word) const
+    {
+        QStringList found;
+        for (const QString& entry : entries)
+            if (entry.section(u':', 1).startsWith(word))
+                found << entry;
+        return found;
+    }
+};
+
+// The screen: captures take 100 ms; access as set.
+class FakeCapturer : public ScreenCapturerRepository {
+public:
+    explicit FakeCapturer(CallLog& log) : log_(log) {}
+    QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override
+    {
+        log_.add(QStringLiteral("capture ") + assetId + u' ' + QString::number(width));
+        auto taking = log_.clock.sleep(100);
+        co_await taking;
+        if (fails)
+            throw CaptureScreenFailedException();
+        if (heldFrame)
+            throw CaptureHeldException(*heldFrame);
+        ++count;
+        co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
+                                 log_.clock.now());
+    }
+    QCoro::Task<> requestAccess() override
+    {
+        log_.add(QStringLiteral("request access"));
+        co_return;
+    }
+    QCoro::Task<bool> isAccessAllowed() override
+    {
+        log_.add(QStringLiteral("access check"));
+        co_return allowed;
+    }
+
+    std::optional<HoldReason> heldBeforeCapture() override { return locked; }
+    void setUploadBlankFrames(bool upload) override { uploadsBlankFrames = upload; }
+    void setUploadOnlyChanged(bool on) override { uploadsOnlyChanged = on; }
+    void captureUploaded(const Screenshot& shot) override { uploaded << shot.path(); }
+    void forgetUploaded() override { ++forgotten; }
+    void setDisplayChoice(const DisplayChoice& choice) override { displayChoice = choice; }
+    // The chosen display when it is connected, else the primary one.
+    DisplayPick display() const override { return pickDisplay(connected, displayChoice.display); }
+    QList<DisplayInfo> displays() const override { return connected; }
+
+    bool allowed = true;
+    bool fails = false;
+    // Held without looking at the screen (locked, switched off), or after a look (blank).
+    std::optional<HoldReason> locked;
+    std::optional<HoldReason> heldFrame;
+    bool uploadsBlankFrames = false;
+    bool uploadsOnlyChanged = false;
+    // The captures reported as uploaded, and how often the next one was to be sent whatever it shows.
+    QStringList uploaded;
+    int forgotten = 0;
+    int count = 0;
+    DisplayChoice displayChoice;
+    QList<DisplayInfo> connected;
+
+private:
+    CallLog& log_;
+};
+
+// The stored selection in memory, re-delivered on every write as the store does; uploads take 1 s; the
+// live notices of the service are pushed by the test.
+class MemoryAssets : public AssetRepository {
+public:
+    explicit MemoryAssets(CallLog& log) : log_(log) {}
+
+    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture> capture) override
+    {
+        stored = capture;
+        writes.add(capture);
+        co_return;
+    }
+    QCoro::Task<std::optional<AssetCapture>> assetCapture() override
+    {
+        const auto copy = stored;
+        co_return copy;
+    }
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
+    {
+        // The refreshed selection first, then every write.
+        return rx::Stream<std::optional<AssetCapture>>([this](const rx::Sink<std::optional<AssetCapture>>& sink) {
+            sink.next(stored);
+            if (sink.isActive())
+                sink.add(writes.stream().pipeTo(sink));
+        });
+    }
+    QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) override
+    {
+        log_.add(QStringLiteral("upload ") + asset.id().value_or(QString()) + u' ' + filePath);
+        ++uploadsRunning;
+        maxUploadsRunning = std::max(maxUploadsRunning, uploadsRunning);
+        const auto done = qScopeGuard([this] { --uploadsRunning; });
+        auto sending = log_.clock.sleep(uploadMs);
+        co_await sending;
+        ++uploadsDone;
+        if (uploadFails || failingUploads > 0) {
+            --failingUploads;
+            throw std::runtime_error("refused");
+        }
+        co_return UploadResponse::create([](UploadResponse::Builder&) {});
+    }
+    QCoro::Task<std::optional<Asset>> getAsset(QString) override { co_return std::nullopt; }
+    rx::Stream<std::optional<AssetSubscription>> subscribeAsset(QString assetId) override
+    {
+        log_.add(QStringLiteral("follow ") + assetId);
+        return live.stream();
+    }
+    QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override
+    {
+        throw std::logic_error("not used");
+    }
+
+    std::optional<AssetCapture> stored;
+    rx::PublishSubject<std::optional<AssetCapture>> writes;
+    rx::PublishSubject<std::optional<AssetSubscription>> live;
+    qint64 uploadMs = 1000;
+    int uploadsRunning = 0;
+    int maxUploadsRunning = 0;
+    // Uploads that ran their whole time, failed ones included.
+    int uploadsDone = 0;
+    bool uploadFails = false;
+    // The next this many uploads fail.
+    int failingUploads = 0;
+
+private:
+    CallLog& log_;
+};
+
+// The account: the profile load takes 100 ms, as a request does, and fails while `loadFails` is set.
+class FakeUsers : public UserRepository {
+public:
+    explicit FakeUsers(CallLog& log) : log_(log) {}
+    QCoro::Task<> login(QString, QString) override { co_return; }
+    QCoro::Task<> logout() override
+    {
+        log_.add(QStringLiteral("logout"));
+        if (logoutFails)
+            throw LocalDataSourceException(QStringLiteral("Cannot logout"));
+        co_return;
+    }
+    QCoro::Task<UserInfo> loadUserInfo() override
+    {
+        log_.add(QStringLiteral("load user"));
+        auto loading = log_.clock.sleep(100);
+        co_await loading;
+        if (loadFails)
+            throw GraphqlException(QStringLiteral("profile refused"));
+        const UserInfo copy = user;
+        co_return copy;
+    }
+    QCoro::Task<UserInfo> loadAndSaveUserInfo() override { return loadUserInfo(); }
+    QCoro::Task<bool> saveDeviceInfo() override { co_return true; }
+    QCoro::Task<AuthenticationState> authenticationState() override
+    {
+        co_return AuthenticationState::unauthenticated();
+    }
+    rx::Stream<AuthenticationState> authenticationStateStream() override { return auth.stream(); }
+    rx::Stream<std::optional<UserInfo>> userInfoStream() override { return rx::never<std::optional<UserInfo>>(); }
+
+    UserInfo user = UserInfo::create([](UserInfo::Builder& b) {
+        b.profile = Profile::create([](Profile::Builder& p) {
+            p.id = QStringLiteral("p1");
+            p.name = QStringLiteral("Ada Lovelace");
+            p.email = QStringLiteral("ada@example.com");
+            p.teams = QList<Team>{Team::create([](Team::Builder& t) {
+                                      t.id = QStringLiteral("t1");
+                                      t.name = QStringLiteral("One");
+                                  }),
+                                  Team::create([](Team::Builder& t) {
+                                      t.id = QStringLiteral("t2");
+                                      t.name = QStringLiteral("Two");
+                                  })};
+        });
+        b.team = QList<Team>();
+    });
+    bool loadFails = false;
+    bool logoutFails = false;
+    rx::BehaviorSubject<AuthenticationState> auth{AuthenticationState::authenticated(storedToken())};
+
+private:
+    CallLog& log_;
+};
+
+// Theme mode, locale and team in memory.
+class MemorySettings : public SettingRepository {
+public:
+    rx::Stream<AppOptions> appOptionsStream() override { return options.stream(); }
+    QCoro::Task<AppOptions> appOptions() override
+    {
+        const AppOptions copy = *options.value();
+        co_return copy;
+    }
+    QCoro::Task<> saveThemeMode(ThemeMode themeMode) override
+    {
+        options.add(options.value()->copyWith(themeMode));
+        co_return;
+    }
+    QCoro::Task<> saveLocale(Locale locale) override
+    {
+        options.add(options.value()->copyWith(std::nullopt, locale));
+        co_return;
+    }
+    rx::Stream<std::optional<Team>> teamStream() override { return currentTeam.stream(); }
+    QCoro::Task<std::optional<Team>> team() override
+    {
+        const auto copy = *currentTeam.value();
+        co_return copy;
+    }
+    QCoro::Task<> saveTeam(Team chosen) override
+    {
+        ++teamSaves;
+        currentTeam.add(chosen);
+        co_return;
+    }
+
+    rx::Stream<bool> uploadRetryStream() override { return uploadRetry.stream(); }
+    QCoro::Task<> saveUploadRetry(bool on) override
+    {
+        uploadRetry.add(on);
+        co_return;
+    }
+    rx::Stream<bool> uploadBlankFramesStream() override { return uploadBlankFrames.stream(); }
+    rx::Stream<std::optional<QString>> settingsWriteFailureStream() override { return writeFailure.stream(); }
+    QCoro::Task<> saveUploadBlankFrames(bool on) override
+    {
+        uploadBlankFrames.add(on);
+        co_return;
+    }
+    rx::Stream<bool> uploadOnlyChangedStream() override { return uploadOnlyChanged.stream(); }
+    QCoro::Task<> saveUploadOnlyChanged(bool on) override
+    {
+        uploadOnlyChanged.add(on);
+        co_return;
+    }
+
+    rx::Stream<DisplayChoice> displayChoiceStream() override { return displayChoice.stream(); }
+    QCoro::Task<> saveDisplayChoice(DisplayChoice choice) override
+    {
+        displayChoice.add(choice);
+        co_return;
+    }
+
+    rx::BehaviorSubject<AppOptions> options{systemOptions()};
+    rx::BehaviorSubject<bool> uploadRetry{true};
+    rx::BehaviorSubject<bool> uploadBlankFrames{false};
+    rx::BehaviorSubject<bool> uploadOnlyChanged{false};
+    rx::BehaviorSubject<std::optional<QString>> writeFailure{std::nullopt};
+    rx::BehaviorSubject<DisplayChoice> displayChoice{DisplayChoice{}};
+    rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
+    int teamSaves = 0;
+};
+
+} // namespace brevalo::test
