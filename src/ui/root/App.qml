@@ -11,7 +11,8 @@ import Brevalo
 //   to: its streams hold the screen's semantics, tested on virtual time without a window, and its
 //   properties (with NOTIFY), invokable actions and signals for one-shot messages (the error bar's
 //   text) are derived from those streams in one place. The engine's view services start it with its
-//   use cases; it dies with the page.
+//   use cases; it dies with the page. A part with business of its own (the home screen's drawer) is a
+//   small object that the state holder makes and hands to that part's QML.
 // - StreamProperty and StreamSignals carry a stream's latest value into a property and a stream of
 //   events into a signal.
 // - QML holds layout and bindings only: no decision on business state, no timer, no text built
