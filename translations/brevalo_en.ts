@@ -402,5 +402,10 @@ Please try again later.</source>
         <comment>display</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Autostart could not be changed: %1</source>
+        <comment>autostart_failed</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -213,6 +213,11 @@ QString S::autostart() const
     return tr("Autostart", "autostart");
 }
 
+QString S::autostartFailed(const QString& reason) const
+{
+    return tr("Autostart could not be changed: %1", "autostart_failed").arg(reason);
+}
+
 QString S::retryUploads() const
 {
     return tr("Retry failed uploads", "retry_uploads");

@@ -83,6 +83,8 @@ public:
     QString team() const;
     QString applicationPreferences() const;
     QString autostart() const;
+    // Launch at login could not be turned on or off: "Autostart could not be changed: <the desktop's reason>".
+    QString autostartFailed(const QString& reason) const;
     QString retryUploads() const;
     QString uploadBlankScreens() const;
     QString uploadOnlyChanged() const;

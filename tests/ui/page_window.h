@@ -4,10 +4,12 @@
 #include "ui/root/main_window.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace brevalo::test {
 
@@ -72,6 +74,17 @@ public:
     {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // The mouse wheel over the item's centre, a notch (120) at a time: up for a positive count.
+    void wheel(QQuickItem* item, int notches)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QWheelEvent event(centre, view_->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // A list takes the wheel's speed from the time between its events, as a real wheel's have.
+        event.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
+        QCoreApplication::sendEvent(view_.get(), &event);
     }
 
     void type(QQuickItem* field, const QString& text)

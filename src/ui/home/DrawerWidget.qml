@@ -37,227 +37,276 @@ Drawer {
         }
     }
 
-    ColumnLayout {
+    // The preferences outgrow a small window (the default 800 × 600 with Autostart and its note shown):
+    // the panel scrolls, by wheel or drag, and follows the keyboard's focus.
+    Flickable {
+        id: scroller
+
+        objectName: "drawerScroller"
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 12
+        contentHeight: content.height + 32
+        clip: true
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
 
-        RowLayout {
+        // A control of the panel that takes the focus comes into view, with the margin around it.
+        function reveal(item) {
+            let inside = false
+            for (let up = item; up && !inside; up = up.parent)
+                inside = up === content
+            if (!inside)
+                return
+            const top = item.mapToItem(content, 0, 0).y + content.y
+            const bottom = top + item.height
+            if (top - 16 < contentY)
+                contentY = Math.max(0, top - 16)
+            else if (bottom + 16 > contentY + height)
+                contentY = Math.min(contentHeight - height, bottom + 16 - height)
+        }
+
+        readonly property Item focusedItem: Window.activeFocusItem
+
+        onFocusedItemChanged: reveal(focusedItem)
+
+        ColumnLayout {
+            id: content
+
+            x: 16
+            y: 16
+            width: scroller.width - 32
+            // The version sits at the bottom of a panel taller than its content.
+            height: Math.max(implicitHeight, scroller.height - 32)
             spacing: 12
 
-            IconImage {
-                Layout.preferredWidth: 52
-                Layout.preferredHeight: 52
-                sourceSize.width: 52
-                sourceSize.height: 52
-                source: "qrc:/assets/graphics/icons/person.svg"
-                color: Theme.hintColor
+            RowLayout {
+                spacing: 12
+
+                IconImage {
+                    Layout.preferredWidth: 52
+                    Layout.preferredHeight: 52
+                    sourceSize.width: 52
+                    sourceSize.height: 52
+                    source: "qrc:/assets/graphics/icons/person.svg"
+                    color: Theme.hintColor
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Label {
+                        objectName: "userName"
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        text: drawer.model.userName
+                        color: Theme.headline6.color
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.headline6.size
+                        font.weight: Theme.headline6.weight
+                    }
+
+                    Label {
+                        objectName: "userEmail"
+                        Layout.fillWidth: true
+                        elide: Text.ElideRight
+                        text: drawer.model.userEmail
+                        color: Theme.caption.color
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.caption.size
+                    }
+                }
             }
 
-            ColumnLayout {
+            Rectangle {
                 Layout.fillWidth: true
-                spacing: 2
+                Layout.preferredHeight: 1
+                color: Theme.dividerColor
+            }
+
+            // The team and the display, their boxes aligned.
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 2
+                columnSpacing: 12
+                rowSpacing: 12
 
                 Label {
-                    objectName: "userName"
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                    text: drawer.model.userName
-                    color: Theme.headline6.color
+                    visible: drawer.model.teamRowVisible
+                    text: Texts.team
+                    color: Theme.body1.color
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.headline6.size
-                    font.weight: Theme.headline6.weight
+                    font.pixelSize: Theme.body1.size
+                }
+
+                ComboBox {
+                    objectName: "teamBox"
+                    Layout.fillWidth: true
+                    visible: drawer.model.teamRowVisible
+                    enabled: !drawer.model.teamLocked
+                    model: drawer.model.teamNames
+                    currentIndex: drawer.model.teamIndex
+                    font.family: Theme.fontFamily
+                    Material.elevation: 0
+                    Accessible.name: Texts.team
+                    onActivated: (index) => {
+                        drawer.model.chooseTeam(index)
+                        drawer.close()
+                    }
                 }
 
                 Label {
-                    objectName: "userEmail"
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                    text: drawer.model.userEmail
-                    color: Theme.caption.color
+                    visible: drawer.model.displayChoosable
+                    text: Texts.display
+                    color: Theme.body1.color
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.caption.size
+                    font.pixelSize: Theme.body1.size
+                }
+
+                ComboBox {
+                    objectName: "displayBox"
+                    Layout.fillWidth: true
+                    visible: drawer.model.displayChoosable
+                    enabled: !drawer.model.displayLocked
+                    model: drawer.model.displayNames
+                    currentIndex: drawer.model.displayIndex
+                    font.family: Theme.fontFamily
+                    Material.elevation: 0
+                    Accessible.name: Texts.display
+                    onActivated: (index) => drawer.model.chooseDisplay(index)
                 }
             }
-        }
 
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Theme.dividerColor
-        }
-
-        // The team and the display, their boxes aligned.
-        GridLayout {
-            Layout.fillWidth: true
-            columns: 2
-            columnSpacing: 12
-            rowSpacing: 12
+            // Where the desktop asks which display to share, the choice is its own.
+            Label {
+                objectName: "displayDesktopText"
+                Layout.fillWidth: true
+                visible: text !== ""
+                wrapMode: Text.Wrap
+                text: drawer.model.displayDesktopText
+                color: Theme.caption.color
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.caption.size
+            }
 
             Label {
-                visible: drawer.model.teamRowVisible
-                text: Texts.team
-                color: Theme.body1.color
+                Layout.topMargin: 8
+                text: Texts.applicationPreferences
+                color: Theme.subtitle2.color
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.body1.size
+                font.pixelSize: Theme.subtitle2.size
+                font.weight: Theme.subtitle2.weight
             }
 
-            ComboBox {
-                objectName: "teamBox"
+            CheckBox {
+                objectName: "autostartBox"
                 Layout.fillWidth: true
-                visible: drawer.model.teamRowVisible
-                enabled: !drawer.model.teamLocked
-                model: drawer.model.teamNames
-                currentIndex: drawer.model.teamIndex
+                visible: drawer.model.autostartVisible
+                text: Texts.autostart
+                checked: drawer.model.autostartOn
                 font.family: Theme.fontFamily
-                Material.elevation: 0
-                Accessible.name: Texts.team
-                onActivated: (index) => {
-                    drawer.model.chooseTeam(index)
+                Accessible.name: Texts.autostart
+                onToggled: drawer.model.setAutostart(checked)
+            }
+
+            Label {
+                objectName: "autostartError"
+                Layout.fillWidth: true
+                visible: text !== ""
+                wrapMode: Text.Wrap
+                text: drawer.model.autostartError
+                color: Theme.dangerColor
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.caption.size
+            }
+
+            CheckBox {
+                objectName: "uploadRetryBox"
+                Layout.fillWidth: true
+                text: Texts.retryUploads
+                checked: drawer.model.uploadRetryOn
+                font.family: Theme.fontFamily
+                Accessible.name: Texts.retryUploads
+                onToggled: drawer.model.setUploadRetry(checked)
+            }
+
+            CheckBox {
+                objectName: "uploadBlankFramesBox"
+                Layout.fillWidth: true
+                text: Texts.uploadBlankScreens
+                checked: drawer.model.uploadBlankFramesOn
+                enabled: !drawer.model.uploadBlankFramesLocked
+                font.family: Theme.fontFamily
+                Accessible.name: Texts.uploadBlankScreens
+                onToggled: drawer.model.setUploadBlankFrames(checked)
+            }
+
+            CheckBox {
+                objectName: "uploadOnlyChangedBox"
+                Layout.fillWidth: true
+                text: Texts.uploadOnlyChanged
+                checked: drawer.model.uploadOnlyChangedOn
+                enabled: !drawer.model.uploadOnlyChangedLocked
+                font.family: Theme.fontFamily
+                Accessible.name: Texts.uploadOnlyChanged
+                onToggled: drawer.model.setUploadOnlyChanged(checked)
+            }
+
+            RowLayout {
+                visible: drawer.model.themeModeIndex >= 0
+                spacing: 12
+
+                IconImage {
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    sourceSize.width: 24
+                    sourceSize.height: 24
+                    source: "qrc:/assets/graphics/icons/brightness.svg"
+                    color: Theme.hintColor
+                }
+
+                ComboBox {
+                    objectName: "themeModeBox"
+                    Layout.fillWidth: true
+                    model: [Texts.systemMode, Texts.lightMode, Texts.darkMode]
+                    currentIndex: drawer.model.themeModeIndex
+                    font.family: Theme.fontFamily
+                    Material.elevation: 0
+                    Accessible.name: Texts.displayMode
+                    onActivated: (index) => drawer.model.chooseThemeMode(index)
+                }
+            }
+
+            ItemDelegate {
+                objectName: "logoutButton"
+                Layout.fillWidth: true
+                text: Texts.logOut
+                icon.source: "qrc:/assets/graphics/icons/logout.svg"
+                icon.color: Theme.hintColor
+                font.family: Theme.fontFamily
+                // A delegate takes no focus by default: without this a keyboard cannot sign out.
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: Texts.logOut
+                // The drawer goes first, so that the error bar of a failed sign-out is not drawn under it.
+                onClicked: {
                     drawer.close()
+                    drawer.home.logout()
                 }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+
+            Item {
+                Layout.fillHeight: true
             }
 
             Label {
-                visible: drawer.model.displayChoosable
-                text: Texts.display
-                color: Theme.body1.color
+                objectName: "versionText"
+                text: drawer.model.versionText
+                color: Theme.caption.color
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.body1.size
+                font.pixelSize: Theme.caption.size
             }
-
-            ComboBox {
-                objectName: "displayBox"
-                Layout.fillWidth: true
-                visible: drawer.model.displayChoosable
-                enabled: !drawer.model.displayLocked
-                model: drawer.model.displayNames
-                currentIndex: drawer.model.displayIndex
-                font.family: Theme.fontFamily
-                Material.elevation: 0
-                Accessible.name: Texts.display
-                onActivated: (index) => drawer.model.chooseDisplay(index)
-            }
-        }
-
-        // Where the desktop asks which display to share, the choice is its own.
-        Label {
-            objectName: "displayDesktopText"
-            Layout.fillWidth: true
-            visible: text !== ""
-            wrapMode: Text.Wrap
-            text: drawer.model.displayDesktopText
-            color: Theme.caption.color
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.caption.size
-        }
-
-        Label {
-            Layout.topMargin: 8
-            text: Texts.applicationPreferences
-            color: Theme.subtitle2.color
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.subtitle2.size
-            font.weight: Theme.subtitle2.weight
-        }
-
-        CheckBox {
-            objectName: "autostartBox"
-            Layout.fillWidth: true
-            visible: drawer.model.autostartVisible
-            text: Texts.autostart
-            checked: drawer.model.autostartOn
-            font.family: Theme.fontFamily
-            Accessible.name: Texts.autostart
-            onToggled: drawer.model.setAutostart(checked)
-        }
-
-        CheckBox {
-            objectName: "uploadRetryBox"
-            Layout.fillWidth: true
-            text: Texts.retryUploads
-            checked: drawer.model.uploadRetryOn
-            font.family: Theme.fontFamily
-            Accessible.name: Texts.retryUploads
-            onToggled: drawer.model.setUploadRetry(checked)
-        }
-
-        CheckBox {
-            objectName: "uploadBlankFramesBox"
-            Layout.fillWidth: true
-            text: Texts.uploadBlankScreens
-            checked: drawer.model.uploadBlankFramesOn
-            enabled: !drawer.model.uploadBlankFramesLocked
-            font.family: Theme.fontFamily
-            Accessible.name: Texts.uploadBlankScreens
-            onToggled: drawer.model.setUploadBlankFrames(checked)
-        }
-
-        CheckBox {
-            objectName: "uploadOnlyChangedBox"
-            Layout.fillWidth: true
-            text: Texts.uploadOnlyChanged
-            checked: drawer.model.uploadOnlyChangedOn
-            enabled: !drawer.model.uploadOnlyChangedLocked
-            font.family: Theme.fontFamily
-            Accessible.name: Texts.uploadOnlyChanged
-            onToggled: drawer.model.setUploadOnlyChanged(checked)
-        }
-
-        RowLayout {
-            visible: drawer.model.themeModeIndex >= 0
-            spacing: 12
-
-            IconImage {
-                Layout.preferredWidth: 24
-                Layout.preferredHeight: 24
-                sourceSize.width: 24
-                sourceSize.height: 24
-                source: "qrc:/assets/graphics/icons/brightness.svg"
-                color: Theme.hintColor
-            }
-
-            ComboBox {
-                objectName: "themeModeBox"
-                Layout.fillWidth: true
-                model: [Texts.systemMode, Texts.lightMode, Texts.darkMode]
-                currentIndex: drawer.model.themeModeIndex
-                font.family: Theme.fontFamily
-                Material.elevation: 0
-                Accessible.name: Texts.displayMode
-                onActivated: (index) => drawer.model.chooseThemeMode(index)
-            }
-        }
-
-        ItemDelegate {
-            objectName: "logoutButton"
-            Layout.fillWidth: true
-            text: Texts.logOut
-            icon.source: "qrc:/assets/graphics/icons/logout.svg"
-            icon.color: Theme.hintColor
-            font.family: Theme.fontFamily
-            // A delegate takes no focus by default: without this a keyboard cannot sign out.
-            focusPolicy: Qt.StrongFocus
-            Accessible.name: Texts.logOut
-            // The drawer goes first, so that the error bar of a failed sign-out is not drawn under it.
-            onClicked: {
-                drawer.close()
-                drawer.home.logout()
-            }
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-        }
-
-        Item {
-            Layout.fillHeight: true
-        }
-
-        Label {
-            objectName: "versionText"
-            text: drawer.model.versionText
-            color: Theme.caption.color
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.caption.size
         }
     }
 }

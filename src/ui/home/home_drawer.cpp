@@ -6,6 +6,7 @@
 #include "ui/common/message_catalogue.h"
 #include "ui/common/view_services.h"
 #include "ui/home/home_bloc.h"
+#include "utils/log_categories.h"
 
 #include <QPointer>
 
@@ -123,14 +124,24 @@ void HomeDrawer::setAutostart(bool on)
         applyAutostart(on);
 }
 
+// Whatever the desktop answers, the box then shows what it has: a change that failed (the box ticked by
+// the click, the entry not written) must not read as done.
 QCoro::Task<> HomeDrawer::applyAutostart(bool on)
 {
     const auto util = launchAtStartup_;
     const QPointer<HomeDrawer> self(this);
-    auto enabling = util->enable(on);
-    co_await enabling;
-    if (self)
-        co_await readAutostart();
+    QString failure;
+    try {
+        auto enabling = util->enable(on);
+        co_await enabling;
+    } catch (const std::exception& error) {
+        failure = S::current().autostartFailed(QString::fromUtf8(error.what()));
+        qCWarning(lcUi) << "launch at login could not be turned" << (on ? "on:" : "off:") << error.what();
+    }
+    if (!self)
+        co_return;
+    autostartError_ = failure;
+    co_await readAutostart();
 }
 
 // Reads the state again and redraws the entry; the page may be gone by the time the answer comes.
@@ -138,11 +149,18 @@ QCoro::Task<> HomeDrawer::readAutostart()
 {
     const auto util = launchAtStartup_;
     const QPointer<HomeDrawer> self(this);
-    auto reading = util->isEnable();
-    const std::optional<bool> on = co_await reading;
+    std::optional<std::optional<bool>> on;
+    try {
+        auto reading = util->isEnable();
+        on = co_await reading;
+    } catch (const std::exception& error) {
+        // The box keeps what was last read; told all the same, so that a click's tick goes.
+        qCWarning(lcUi) << "launch at login could not be read:" << error.what();
+    }
     if (!self)
         co_return;
-    autostart_ = on;
+    if (on)
+        autostart_ = *on;
     Q_EMIT autostartChanged();
 }
 

@@ -34,6 +34,8 @@ class HomeDrawer : public QObject {
     Q_PROPERTY(int themeModeIndex READ themeModeIndex NOTIFY themeModeChanged FINAL)
     Q_PROPERTY(bool autostartVisible READ autostartVisible NOTIFY autostartChanged FINAL)
     Q_PROPERTY(bool autostartOn READ autostartOn NOTIFY autostartChanged FINAL)
+    // Why the last change did not take (an autostart folder that cannot be written); empty after one that did.
+    Q_PROPERTY(QString autostartError READ autostartError NOTIFY autostartChanged FINAL)
     Q_PROPERTY(bool uploadRetryOn READ uploadRetryOn NOTIFY switchesChanged FINAL)
     Q_PROPERTY(bool uploadBlankFramesOn READ uploadBlankFramesOn NOTIFY switchesChanged FINAL)
     Q_PROPERTY(bool uploadOnlyChangedOn READ uploadOnlyChangedOn NOTIFY switchesChanged FINAL)
@@ -81,6 +83,7 @@ public:
     int themeModeIndex() const;
     bool autostartVisible() const { return autostart_.has_value(); }
     bool autostartOn() const { return autostart_.value_or(false); }
+    QString autostartError() const { return autostartError_; }
     bool uploadRetryOn() const { return state_.uploadRetry; }
     bool uploadBlankFramesOn() const { return state_.uploadBlankFrames; }
     bool uploadOnlyChangedOn() const { return state_.uploadOnlyChanged; }
@@ -127,6 +130,7 @@ private:
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;
+    QString autostartError_;
     bool teamLocked_ = false;
     bool uploadBlankFramesLocked_ = false;
     bool uploadOnlyChangedLocked_ = false;

@@ -5,7 +5,6 @@
 #include "ui/view_fixture.h"
 
 #include <QDir>
-#include <QWheelEvent>
 
 #include <gmock/gmock.h>
 
@@ -108,14 +107,6 @@ protected:
             test::processEventsUntil([] { return false; }, 5);
             time.advanceBy(qMin<qint64>(100, end - time.now()));
         }
-    }
-
-    void wheelUp(QQuickItem* item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QWheelEvent wheel(centre, window->view().mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&window->view(), &wheel);
     }
 
     std::optional<Asset> storedSelection()
@@ -253,7 +244,7 @@ TEST_F(SelectAssetPageTest, PullingAtTheTopOrF5StartsAgainFromTheFirstPageOfTheS
 
     // The wheel at the top: a few notches up pull the list.
     for (int i = 0; i < 3; ++i)
-        wheelUp(list());
+        window->wheel(list(), 1);
     ASSERT_TRUE(test::processEventsUntil([&] { return catalogue.requests.size() == 3; }));
     EXPECT_EQ(FakeAssetCatalogue::searchOf(catalogue.requests[2]), QStringLiteral("Asset 00"));
     EXPECT_EQ(FakeAssetCatalogue::cursorOf(catalogue.requests[2]), "");
