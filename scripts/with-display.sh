@@ -14,20 +14,26 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    # -noreset: the backdrop stays when the last client leaves.
-    Xvfb ":$n" -screen 0 "${BREVALO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-    command -v xsetroot >/dev/null && xsetroot -mod 24 24 -fg '#3d7ea6' -bg '#16324f' 2>/dev/null || true
-    if command -v xclock >/dev/null; then
-      xclock -digital -update 1 -geometry -16+16 -bg '#fafafa' >/dev/null 2>&1 &
-      clock_pid=$!
-    fi
-    break
-  done
+  # -displayfd: the server takes the first free display number itself and writes it once it accepts
+  # connections, so that two runs starting at once never race for a number. -noreset: the backdrop stays
+  # when the last client leaves.
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${BREVALO_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$number_file" \
+    >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 200); do grep -q . "$number_file" && break; sleep 0.05; done
+  number=$(tr -d '[:space:]' <"$number_file")
+  rm -f "$number_file"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
+  export DISPLAY=":$number"
+  command -v xsetroot >/dev/null && xsetroot -mod 24 24 -fg '#3d7ea6' -bg '#16324f' 2>/dev/null || true
+  if command -v xclock >/dev/null; then
+    xclock -digital -update 1 -geometry -16+16 -bg '#fafafa' >/dev/null 2>&1 &
+    clock_pid=$!
+  fi
 fi
 
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then

@@ -5,6 +5,7 @@ import glob
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -91,18 +92,38 @@ def pixels(png, points):
     return ["#" + value[:6].upper() for value in out]
 
 
+def start_x_server(command, timeout=20.0):
+    """Starts an X server (Xvfb, Xorg) on a display number that it picks itself (-displayfd): two tests
+    that start one at the same moment never take the same number, as they did when each looked for a free
+    one first. The process and its number once it accepts connections; the number is None when the server
+    ended or said nothing in time."""
+    reader, writer = os.pipe()
+    process = subprocess.Popen(command + ["-displayfd", str(writer)], pass_fds=(writer,),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writer)
+    text = b""
+    deadline = time.monotonic() + timeout
+    with os.fdopen(reader, "rb") as pipe:
+        # The server writes the number and a newline when it is ready, and closes its end when it ends.
+        while not text.endswith(b"\n") and time.monotonic() < deadline:
+            if select.select([pipe], [], [], max(0.0, deadline - time.monotonic()))[0]:
+                chunk = os.read(pipe.fileno(), 16)
+                if not chunk:
+                    break
+                text += chunk
+    return process, int(text) if text.strip().isdigit() else None
+
+
 class PrivateDisplay:
     """An Xvfb of its own, so that the screen has the size a test needs and no other test's window takes
     its clicks; DISPLAY points at it while it runs."""
 
     def __init__(self, size="2560x1440x24"):
-        for number in range(150, 250):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
-                break
         # -noreset: the backdrop below stays when the last client leaves.
-        self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{number}"), 10, 0.05)
+        self.process, number = start_x_server(["Xvfb", "-screen", "0", size, "-nolisten", "tcp", "-noreset"])
+        if number is None:
+            self.process.kill()
+            raise AssertionError("Xvfb did not start")
         self.previous = os.environ.get("DISPLAY")
         os.environ["DISPLAY"] = f":{number}"
         # A bare Xvfb is black, which the program holds back as a blank screen: a plaid backdrop makes the

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-from brevalo_e2e import wait_for
+from brevalo_e2e import start_x_server
 
 SKIPPED = 77
 
@@ -61,16 +61,13 @@ def main():
     config = os.path.join(folder, "dummy.conf")
     with open(config, "w") as file:
         file.write(CONFIG)
-    number = next(n for n in range(250, 350)
-                  if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
-    server = subprocess.Popen(["Xorg", f":{number}", "-config", config, "-noreset", "-nolisten", "tcp",
-                               "-logfile", os.path.join(folder, "xorg.log")],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = os.path.join(folder, "xorg.log")
+    server, number = start_x_server(["Xorg", "-config", config, "-noreset", "-nolisten", "tcp", "-logfile", log])
     try:
-        wait_for("Xorg", lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or server.poll() is not None, 20, 0.05)
-        if server.poll() is not None:
-            print(open(os.path.join(folder, "xorg.log")).read()[-3000:])
-            sys.exit(SKIPPED)
+        if number is None:
+            # With the driver installed, a server that does not start is a failure, not a skip.
+            print(open(log).read()[-3000:] if os.path.exists(log) else "Xorg ended before writing its log")
+            sys.exit(1)
         environment = dict(os.environ, DISPLAY=f":{number}", QT_QPA_PLATFORM="xcb")
         environment.pop("WAYLAND_DISPLAY", None)
         if "--scaled" in sys.argv[:sys.argv.index("--")]:

@@ -1,8 +1,6 @@
 #include "support/private_xvfb.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -12,25 +10,25 @@ namespace brevalo::test {
 
 PrivateXvfb::PrivateXvfb(QSize screen)
 {
-    for (int n = 150; n < 200; ++n) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::number(n);
-        if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-        process_.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"), size,
-                        QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!process_.waitForStarted(5000))
-            return;
-        // -noreset: the root keeps its picture when the drawing client disconnects. Xvfb has no
-        // readiness signal of its own but its socket.
-        const QDeadlineTimer deadline(10000);
-        while (!QFile::exists(socket) && !deadline.hasExpired() && process_.state() == QProcess::Running)
-            QThread::msleep(20);
-        if (QFile::exists(socket))
-            display_ = ":" + QByteArray::number(n);
+    // -displayfd: the server takes the first free display number itself and writes it when it accepts
+    // connections, so that two tests starting one at once never race for a number. -noreset: the root
+    // keeps its picture when the drawing client disconnects.
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    size, QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!process_.waitForStarted(5000))
         return;
-    }
+    QByteArray number;
+    const QDeadlineTimer deadline(10000);
+    while (!number.endsWith('\n') && !deadline.hasExpired() && process_.state() == QProcess::Running)
+        if (process_.waitForReadyRead(int(deadline.remainingTime())))
+            number += process_.readAllStandardOutput();
+    bool isNumber = false;
+    number.trimmed().toInt(&isNumber);
+    if (isNumber)
+        display_ = ":" + number.trimmed();
 }
 
 PrivateXvfb::~PrivateXvfb()
