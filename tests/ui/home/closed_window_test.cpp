@@ -13,6 +13,12 @@
 namespace brevalo {
 namespace {
 
+// The program draws with the software scene graph, as a tray program that holds no GPU context; set before
+// the view exists. (With OpenGL, Mesa's GLX keeps an allocation that LeakSanitizer reports at exit.)
+struct SoftwareSceneGraph {
+    SoftwareSceneGraph() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+};
+
 // A person closes the window to the tray: the capture goes on and leaves the window alone, on a real X
 // display with the program's own window service.
 class ClosedWindowTest : public testing::Test, public test::HomeFixture {
@@ -52,6 +58,7 @@ protected:
         return shown;
     }
 
+    SoftwareSceneGraph sceneGraph;
     QQuickView view;
     std::shared_ptr<QtWindowService> windowService;
     std::shared_ptr<test::RecordingTrayService> tray = std::make_shared<test::RecordingTrayService>();
