@@ -100,8 +100,8 @@ void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<Save
                           .listen([session = session_](const Result<VoidParams>&) { session->recheckAccess(); });
 
     // What the page shows: the session's state as one value, the team and the options beside it.
-    stateListening_ = session_->stateStream().listen([this](const CaptureSessionState& state) { setState(state); });
     drawer_->follow(session_, teamStream(), appOptionsStream());
+    stateListening_ = session_->stateStream().listen([this](const CaptureSessionState& state) { setState(state); });
     // Queued: the session may already know that nothing is selected while the page is still being put
     // on the stack, which cannot take a push then.
     signals_.connect(
@@ -121,6 +121,7 @@ void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<Save
 void HomeBloc::setState(const CaptureSessionState& state)
 {
     const CaptureSessionState previous = std::exchange(state_, state);
+    drawer_->setState(state);
     if (previous.user != state.user)
         Q_EMIT userChanged();
     if (previous.accessAllowed != state.accessAllowed || previous.selectionKnown != state.selectionKnown ||

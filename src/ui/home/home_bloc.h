@@ -188,7 +188,7 @@ Q_SIGNALS:
     void errorMessage(const QString& text);
 
 private:
-    // Takes the session's next state and tells the page which of its parts changed.
+    // Takes the session's next state, hands it to the drawer and tells the page which of its parts changed.
     void setState(const CaptureSessionState& state);
     // The selection once the stored one was read.
     std::optional<AssetCapture> selection() const;

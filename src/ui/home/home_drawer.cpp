@@ -40,7 +40,6 @@ void HomeDrawer::follow(std::shared_ptr<CaptureSession> session, const rx::Strea
                         const rx::Stream<AppOptions>& options)
 {
     session_ = std::move(session);
-    stateListening_ = session_->stateStream().listen([this](const CaptureSessionState& state) { setState(state); });
     team_.follow(team, this, &HomeDrawer::teamsChanged);
     options_.follow(
         options, [](const AppOptions& value) { return std::optional<AppOptions>(value); }, this,
@@ -49,7 +48,6 @@ void HomeDrawer::follow(std::shared_ptr<CaptureSession> session, const rx::Strea
 
 void HomeDrawer::stop()
 {
-    stateListening_.cancel();
     team_.stop();
     options_.stop();
 }

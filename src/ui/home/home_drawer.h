@@ -60,10 +60,12 @@ public:
 
     // The desktop's part: autostart, the catalogue, the managed locks.
     void start(const ViewServices& services);
-    // What the drawer shows: the session's state, the team and the options.
+    // The session that the switches and the display go to; the team and the options the drawer shows.
     void follow(std::shared_ptr<CaptureSession> session, const rx::Stream<std::optional<Team>>& team,
                 const rx::Stream<AppOptions>& options);
     void stop();
+    // The session's next state, as the home screen's state holder receives it.
+    void setState(const CaptureSessionState& state);
 
     // Those the managed configuration decides are ignored while it does.
     Q_INVOKABLE void chooseTeam(int index);
@@ -108,7 +110,6 @@ Q_SIGNALS:
     void textsChanged();
 
 private:
-    void setState(const CaptureSessionState& state);
     // The loaded user's information; null while loading or after a failure.
     const UserInfo* userInfo() const;
     QCoro::Task<> applyAutostart(bool on);
@@ -126,7 +127,6 @@ private:
     std::shared_ptr<CaptureSession> session_;
     std::shared_ptr<LaunchAtStartupUtil> launchAtStartup_;
     CaptureSessionState state_;
-    rx::Subscription stateListening_;
     StreamProperty<std::optional<Team>> team_;
     StreamProperty<std::optional<AppOptions>> options_;
     std::optional<bool> autostart_;
