@@ -1,8 +1,39 @@
 #include "capture/frame_thumbnail.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace brevalo {
+namespace {
+
+constexpr int incomparable = 256;
+
+// The columns of one row that are left out, as sorted, disjoint [begin, end) spans.
+using Spans = std::vector<std::pair<int, int>>;
+
+std::vector<Spans> ignoredSpans(const QList<QRect>& ignored, const QRect& bounds)
+{
+    std::vector<Spans> rows(std::size_t(bounds.height()));
+    for (const QRect& area : ignored) {
+        const QRect inside = area.intersected(bounds);
+        for (int y = inside.top(); y <= inside.bottom() && !inside.isEmpty(); ++y)
+            rows[std::size_t(y)].emplace_back(inside.left(), inside.right() + 1);
+    }
+    for (Spans& spans : rows) {
+        std::sort(spans.begin(), spans.end());
+        Spans merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        spans = std::move(merged);
+    }
+    return rows;
+}
+
+} // namespace
 
 FrameThumbnail FrameThumbnail::of(const QImage& picture, const QList<QRect>& ignored)
 {
@@ -15,47 +46,64 @@ FrameThumbnail FrameThumbnail::of(const QImage& picture, const QList<QRect>& ign
     const int columns = (pixels.width() + tileSize - 1) / tileSize;
     const int rows = (pixels.height() + tileSize - 1) / tileSize;
     thumbnail.grid_ = QSize(columns, rows);
-    std::vector<quint32> sums(std::size_t(columns) * std::size_t(rows), 0);
+    const std::size_t tiles = std::size_t(columns) * std::size_t(rows);
+    std::vector<quint32> sums(tiles * 3, 0);
+    std::vector<quint16> counts(tiles, 0);
+    const std::vector<Spans> left = ignored.isEmpty() ? std::vector<Spans>() : ignoredSpans(ignored, pixels.rect());
     for (int y = 0; y < pixels.height(); ++y) {
         const uchar* line = pixels.constScanLine(y);
-        quint32* row = sums.data() + std::size_t(y / tileSize) * std::size_t(columns);
-        for (int x = 0; x < pixels.width(); ++x, line += 3) {
-            // Integer luma (BT.601 weights, in 256ths).
-            row[x / tileSize] += (77u * line[0] + 150u * line[1] + 29u * line[2]) >> 8;
+        const std::size_t rowTile = std::size_t(y / tileSize) * std::size_t(columns);
+        quint32* rowSums = sums.data() + rowTile * 3;
+        quint16* rowCounts = counts.data() + rowTile;
+        // The row's counted spans: all of it, or what lies between the ignored ones.
+        int from = 0;
+        const Spans* skipped = left.empty() ? nullptr : &left[std::size_t(y)];
+        std::size_t next = 0;
+        while (from < pixels.width()) {
+            int to = pixels.width();
+            if (skipped && next < skipped->size())
+                to = (*skipped)[next].first;
+            for (int x = from; x < to; ++x) {
+                const uchar* p = line + x * 3;
+                quint32* tile = rowSums + std::size_t(x / tileSize) * 3;
+                tile[0] += p[0];
+                tile[1] += p[1];
+                tile[2] += p[2];
+                ++rowCounts[x / tileSize];
+            }
+            if (!skipped || next >= skipped->size())
+                break;
+            from = (*skipped)[next].second;
+            ++next;
         }
     }
-    thumbnail.tiles_.resize(sums.size());
-    for (int row = 0; row < rows; ++row) {
-        const int height = std::min(tileSize, pixels.height() - row * tileSize);
-        for (int column = 0; column < columns; ++column) {
-            const int width = std::min(tileSize, pixels.width() - column * tileSize);
-            const std::size_t index = std::size_t(row) * std::size_t(columns) + std::size_t(column);
-            thumbnail.tiles_[index] = qint16(sums[index] / quint32(width * height));
-        }
-    }
-    for (const QRect& area : ignored) {
-        const QRect inside = area.intersected(pixels.rect());
-        if (inside.isEmpty())
-            continue;
-        for (int row = inside.top() / tileSize; row <= inside.bottom() / tileSize; ++row) {
-            for (int column = inside.left() / tileSize; column <= inside.right() / tileSize; ++column)
-                thumbnail.tiles_[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = ignoredTile;
-        }
+    thumbnail.means_.resize(tiles * 3);
+    if (!left.empty())
+        thumbnail.counted_.resize(tiles);
+    for (std::size_t tile = 0; tile < tiles; ++tile) {
+        const quint32 count = counts[tile];
+        if (!left.empty())
+            thumbnail.counted_[tile] = count > 0;
+        for (int channel = 0; channel < 3; ++channel)
+            thumbnail.means_[tile * 3 + std::size_t(channel)] =
+                count ? quint8((sums[tile * 3 + std::size_t(channel)] + count / 2) / count) : 0;
     }
     return thumbnail;
 }
 
-bool FrameThumbnail::looksLike(const FrameThumbnail& other) const
+int FrameThumbnail::largestDifference(const FrameThumbnail& other) const
 {
-    if (isNull() || grid_ != other.grid_)
-        return false;
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        if (tiles_[i] == ignoredTile || other.tiles_[i] == ignoredTile)
+    if (isNull() || grid_ != other.grid_ || counted_.size() != other.counted_.size())
+        return incomparable;
+    int largest = 0;
+    for (std::size_t tile = 0; tile * 3 < means_.size(); ++tile) {
+        if (!counted_.empty() && !(counted_[tile] && other.counted_[tile]))
             continue;
-        if (std::abs(tiles_[i] - other.tiles_[i]) > tolerance)
-            return false;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            largest =
+                std::max(largest, std::abs(int(means_[tile * 3 + channel]) - int(other.means_[tile * 3 + channel])));
     }
-    return true;
+    return largest;
 }
 
 } // namespace brevalo

@@ -39,6 +39,18 @@ QString fileNameStem(const QString& assetId)
            QString::fromLatin1(QCryptographicHash::hash(assetId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
+// The pixels of the scaled picture that the scaler took from the area of the source: target column x takes
+// source column ⌊x·W/w⌋, which lies in [a, b) exactly when x lies in [⌈a·w/W⌉, ⌈b·w/W⌉); rows alike.
+QRect sampledArea(const QRect& area, QSize source, QSize target)
+{
+    const auto first = [](qint64 at, qint64 from, qint64 to) { return int((at * to + from - 1) / from); };
+    const int left = first(area.left(), source.width(), target.width());
+    const int right = first(area.left() + area.width(), source.width(), target.width());
+    const int top = first(area.top(), source.height(), target.height());
+    const int bottom = first(area.top() + area.height(), source.height(), target.height());
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 void logImage(const QImage& image)
 {
     qCDebug(lcCapture).noquote() << "ScreenCapturerRepositoryImpl::keepCapture: pixels, width, height"
@@ -77,15 +89,13 @@ KeptCapture ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, con
         return result;
     }
     if (rules.thumbnail || rules.unchangedFrom) {
-        const qreal scale = qreal(kept.width()) / qreal(source.width());
         // The ignored areas are the display's, the region's are where they meet it.
         const QPoint origin = rules.region ? rules.region->topLeft() : QPoint();
         QList<QRect> ignored;
         for (const QRect& displayArea : rules.ignored) {
             const QRect area = displayArea.translated(-origin).intersected(source.rect());
             if (!area.isEmpty())
-                ignored << QRectF(area.x() * scale, area.y() * scale, area.width() * scale, area.height() * scale)
-                               .toAlignedRect();
+                ignored << sampledArea(area, source.size(), kept.size());
         }
         result.thumbnail = FrameThumbnail::of(kept, ignored);
         if (rules.unchangedFrom && result.thumbnail.looksLike(*rules.unchangedFrom)) {

@@ -1,61 +1,21 @@
 #include "capture/blank_frame.h"
+#include "capture/nearest_neighbour_scaler.h"
 #include "support/capture_pictures.h"
+#include "support/frame_table.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace brevalo {
 namespace {
 
-QImage filled(QColor colour, QSize size = QSize(1920, 1080))
+std::string describe(const BlankFrame::Judgement& judgement)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
-// What a locker or a blanked clock screen shows: one colour, and a clock of a few hundred pixels.
-QImage oneColourWithClock()
-{
-    QImage image = filled(QColor(0x10, 0x10, 0x18));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(96);
-    painter.setFont(font);
-    painter.drawText(QRect(760, 420, 400, 140), Qt::AlignCenter, QStringLiteral("14:02"));
-    return image;
-}
-
-// A dark operations dashboard: tiles outlined by thin lines, a chart line in each, a few figures. Most of
-// it is the background, and still it is what the sign must show.
-QImage darkDashboard()
-{
-    QImage image = filled(QColor(0x12, 0x14, 0x18));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(40);
-    painter.setFont(font);
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const QRect tile(24 + column * 474, 24 + row * 350, 450, 326);
-            painter.setPen(QPen(QColor(0x2E, 0x34, 0x3E), 1));
-            painter.drawRect(tile);
-            painter.setPen(QPen(QColor(0x4C, 0xAF, 0x50), 2));
-            QPolygonF chart;
-            for (int x = 0; x <= 400; x += 20)
-                chart << QPointF(tile.left() + 25 + x, tile.bottom() - 40 - ((x * 7 + row * 13 + column * 29) % 120));
-            painter.drawPolyline(chart);
-            painter.setPen(QColor(0xE0, 0xE0, 0xE0));
-            painter.drawText(tile.adjusted(20, 16, -20, -200), QStringLiteral("%1 %").arg(90 + row * 3 + column));
-        }
-    }
-    return image;
+    return "others " + std::to_string(judgement.others) + ", marks " + std::to_string(judgement.marks) + ", strays " +
+           std::to_string(judgement.strays) + ", largest " + std::to_string(judgement.largest.width()) + "x" +
+           std::to_string(judgement.largest.height());
 }
 
 QImage noise()
@@ -70,45 +30,80 @@ QImage noise()
     return image;
 }
 
-TEST(BlankFrameTest, OnlyAScreenOfOneColourIsBlank)
+// One short word, or one figure, on a colour: content, however little of the screen it is.
+QImage oneWord(const QString& word, int pixels, QColor background, QColor ink)
 {
-    const struct {
-        const char* name;
-        std::function<QImage()> frame;
-        bool blank;
-    } cases[] = {
-        {"black", [] { return filled(Qt::black); }, true},
-        {"white", [] { return filled(Qt::white); }, true},
-        {"one colour", [] { return filled(QColor(0x33, 0x66, 0x99)); }, true},
-        {"4K black", [] { return filled(Qt::black, QSize(3840, 2160)); }, true},
-        {"null", [] { return QImage(); }, true},
-        {"one colour and a clock", oneColourWithClock, true},
-        {"a desktop", test::desktopPicture, false},
-        {"a dark dashboard of thin lines", darkDashboard, false},
-        {"noise", noise, false},
-        {"a pattern", [] { return test::patternPicture(QSize(1280, 720)); }, false},
-    };
-    for (const auto& c : cases) {
-        const QImage frame = c.frame();
-        EXPECT_EQ(BlankFrame::isBlank(frame), c.blank) << c.name << ": " << BlankFrame::dominantShare(frame);
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(QPoint(900, 540), word);
+    return image;
+}
+
+// Every page of the table, its edits and the same under a video's grain, as the sign would get it at each
+// width: never held back as blank.
+TEST(BlankFrameTest, NoContentPageIsBlank)
+{
+    const QList<test::TablePage> pages = test::contentPages();
+    test::saveForLook(pages, test::emptyFrames());
+    ASSERT_FALSE(pages.isEmpty());
+    for (const test::TablePage& page : pages) {
+        ASSERT_FALSE(page.frame.isNull()) << page.name.toStdString();
+        QList<test::TableFrame> frames = page.edits;
+        frames.prepend({QStringLiteral("as it is"), page.frame});
+        for (const test::NoisyPair& pair : page.noisy)
+            frames << test::TableFrame{pair.name, pair.after};
+        for (const test::TableFrame& frame : frames) {
+            for (const int width : {1920, 1280}) {
+                const QImage scaled =
+                    width == frame.image.width() ? frame.image : NearestNeighbourScaler::scale(frame.image, width);
+                const BlankFrame::Judgement judgement = BlankFrame::judge(scaled);
+                EXPECT_FALSE(judgement.blank) << page.name.toStdString() << ", " << frame.name.toStdString() << " at "
+                                              << width << ": " << describe(judgement);
+            }
+        }
     }
 }
 
-// A video encoder's noise or a dithered fill keeps a black screen black.
-TEST(BlankFrameTest, NoiseOfAFewLevelsIsStillOneColour)
+TEST(BlankFrameTest, AScreenOfOneColourWithAtMostAPointerIsBlank)
 {
-    QImage image = filled(QColor(0x08, 0x08, 0x08));
-    QRandomGenerator random(11);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int level = 2 + int(random.bounded(10));
-            line[x] = qRgb(level, level, level);
+    for (const test::TableFrame& frame : test::emptyFrames()) {
+        const BlankFrame::Judgement judgement = BlankFrame::judge(frame.image);
+        EXPECT_TRUE(judgement.blank) << frame.name.toStdString() << ": " << describe(judgement);
+        // The scaler's pixels are judged alike.
+        if (frame.image.width() == 1920) {
+            EXPECT_TRUE(BlankFrame::isBlank(NearestNeighbourScaler::scale(frame.image, 1280)))
+                << frame.name.toStdString();
         }
     }
-    EXPECT_TRUE(BlankFrame::isBlank(image)) << BlankFrame::dominantShare(image);
-    // Other formats than the capture's are judged alike.
-    EXPECT_TRUE(BlankFrame::isBlank(image.convertToFormat(QImage::Format_RGB888)));
+    EXPECT_TRUE(BlankFrame::isBlank(QImage()));
+}
+
+TEST(BlankFrameTest, LittleContentIsContent)
+{
+    const struct {
+        const char* name;
+        QImage frame;
+    } cases[] = {
+        {"one word of 16 px on black", oneWord(QStringLiteral("Closed"), 16, Qt::black, Qt::white)},
+        {"a figure of 12 px on white", oneWord(QStringLiteral("42"), 12, Qt::white, QColor(0x40, 0x40, 0x40))},
+        {"grey on grey", oneWord(QStringLiteral("Open 9-17"), 20, QColor(0x30, 0x30, 0x30), QColor(0x60, 0x60, 0x60))},
+        {"a desktop", test::desktopPicture()},
+        {"noise", noise()},
+        {"a pattern", test::patternPicture(QSize(1280, 720))},
+    };
+    for (const auto& c : cases) {
+        const BlankFrame::Judgement judgement = BlankFrame::judge(c.frame);
+        EXPECT_FALSE(judgement.blank) << c.name << ": " << describe(judgement);
+    }
+    // A pointer over one letter: two marks, or one larger than a pointer.
+    QImage letter = oneWord(QStringLiteral("A"), 40, Qt::black, Qt::white);
+    test::drawPointer(letter, {1000, 300});
+    EXPECT_FALSE(BlankFrame::isBlank(letter)) << describe(BlankFrame::judge(letter));
 }
 
 } // namespace

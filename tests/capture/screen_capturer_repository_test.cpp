@@ -357,6 +357,7 @@ TEST_F(ScreenCapturerRepositoryTest, ARegionIsCutOutBeforeScaling)
     };
     EXPECT_TRUE(held(QRect(100, 100, 400, 300))) << "a change outside the region";
     EXPECT_TRUE(held(QRect(2420, 1320, 100, 100))) << "a change in the ignored area";
+    EXPECT_FALSE(held(QRect(2420, 1296, 8, 4))) << "a change just above the ignored area, in a tile that it cuts";
     EXPECT_FALSE(held(QRect(1500, 900, 200, 100))) << "a change in the region";
 
     // Set for a larger display: nothing is cut out and nothing kept, and the failure says why.
