@@ -42,16 +42,19 @@ template <class Layout> int binOf(const uchar* p)
            Layout::blue(p) / levelsPerBin;
 }
 
-// The most common colour of a sample of the frame: the mean of the samples in the fullest bin.
-template <class Layout> Colour mainColour(const QImage& frame)
+// The most common colour of a sample of the frame (`leftOut` aside): the mean of the samples in the fullest
+// bin.
+template <class Layout> Colour mainColour(const QImage& frame, const QRect& leftOut)
 {
     const qint64 pixels = qint64(frame.width()) * frame.height();
     const int stride = std::max(1, int(std::ceil(std::sqrt(double(pixels) / double(colourSamples)))));
     std::vector<quint32> bins(std::size_t(binsPerChannel) * binsPerChannel * binsPerChannel, 0);
     for (int y = 0; y < frame.height(); y += stride) {
         const uchar* line = frame.constScanLine(y);
-        for (int x = 0; x < frame.width(); x += stride)
-            ++bins[std::size_t(binOf<Layout>(line + x * Layout::bytes))];
+        for (int x = 0; x < frame.width(); x += stride) {
+            if (!leftOut.contains(x, y))
+                ++bins[std::size_t(binOf<Layout>(line + x * Layout::bytes))];
+        }
     }
     const int mode = int(std::max_element(bins.begin(), bins.end()) - bins.begin());
     qint64 sums[3] = {};
@@ -60,7 +63,7 @@ template <class Layout> Colour mainColour(const QImage& frame)
         const uchar* line = frame.constScanLine(y);
         for (int x = 0; x < frame.width(); x += stride) {
             const uchar* p = line + x * Layout::bytes;
-            if (binOf<Layout>(p) != mode)
+            if (binOf<Layout>(p) != mode || leftOut.contains(x, y))
                 continue;
             sums[0] += Layout::red(p);
             sums[1] += Layout::green(p);
@@ -68,17 +71,28 @@ template <class Layout> Colour mainColour(const QImage& frame)
             ++count;
         }
     }
+    if (count == 0)
+        return {};
     return {int(sums[0] / count), int(sums[1] / count), int(sums[2] / count)};
 }
 
 // The pixels that are not the main colour, in raster order, up to `limit` (one more means "more").
-template <class Layout> std::vector<QPoint> otherPixels(const QImage& frame, Colour main, std::size_t limit)
+template <class Layout>
+std::vector<QPoint> otherPixels(const QImage& frame, Colour main, std::size_t limit, const QRect& leftOut)
 {
     std::vector<QPoint> found;
     found.reserve(std::min<std::size_t>(limit + 1, 1 << 16));
+    const QRect skipped = leftOut.intersected(frame.rect());
     for (int y = 0; y < frame.height(); ++y) {
-        const uchar* p = frame.constScanLine(y);
+        const uchar* line = frame.constScanLine(y);
+        const bool skipping = !skipped.isEmpty() && y >= skipped.top() && y <= skipped.bottom();
+        const uchar* p = line;
         for (int x = 0; x < frame.width(); ++x, p += Layout::bytes) {
+            if (skipping && x == skipped.left()) {
+                x = skipped.right();
+                p = line + x * Layout::bytes;
+                continue;
+            }
             const int distance = std::max({std::abs(Layout::red(p) - main.red), std::abs(Layout::green(p) - main.green),
                                            std::abs(Layout::blue(p) - main.blue)});
             if (distance <= BlankFrame::tolerance)
@@ -152,7 +166,7 @@ std::vector<Mark> marksOf(const std::vector<QPoint>& pixels)
     return marks;
 }
 
-template <class Layout> BlankFrame::Judgement judgeLayout(const QImage& frame)
+template <class Layout> BlankFrame::Judgement judgeLayout(const QImage& frame, const QRect& leftOut)
 {
     BlankFrame::Judgement judgement;
     // A pointer's mark and the strays at their largest; a small frame allows a hundredth of itself at most.
@@ -160,7 +174,7 @@ template <class Layout> BlankFrame::Judgement judgeLayout(const QImage& frame)
     const std::size_t limit = std::size_t(std::min<qint64>(
         qint64(BlankFrame::pointerExtent) * BlankFrame::pointerExtent + BlankFrame::maxStrays * BlankFrame::strayPixels,
         std::max<qint64>(pixels / 100, BlankFrame::maxStrays * BlankFrame::strayPixels)));
-    const std::vector<QPoint> others = otherPixels<Layout>(frame, mainColour<Layout>(frame), limit);
+    const std::vector<QPoint> others = otherPixels<Layout>(frame, mainColour<Layout>(frame, leftOut), limit, leftOut);
     judgement.others = qint64(others.size());
     if (others.size() > limit) {
         judgement.blank = false;
@@ -186,18 +200,18 @@ template <class Layout> BlankFrame::Judgement judgeLayout(const QImage& frame)
 
 } // namespace
 
-BlankFrame::Judgement BlankFrame::judge(const QImage& frame)
+BlankFrame::Judgement BlankFrame::judge(const QImage& frame, const QRect& leftOut)
 {
     if (frame.isNull())
         return {};
     switch (frame.format()) {
     case QImage::Format_RGB888:
-        return judgeLayout<Rgb888>(frame);
+        return judgeLayout<Rgb888>(frame, leftOut);
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
-        return judgeLayout<Rgb32>(frame);
+        return judgeLayout<Rgb32>(frame, leftOut);
     default:
-        return judgeLayout<Rgb32>(frame.convertToFormat(QImage::Format_RGB32));
+        return judgeLayout<Rgb32>(frame.convertToFormat(QImage::Format_RGB32), leftOut);
     }
 }
 

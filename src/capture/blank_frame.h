@@ -35,9 +35,10 @@ public:
         QRect largest;
     };
 
-    // Every pixel is looked at (a line of small text is a few hundred of them); a null frame is blank.
-    static Judgement judge(const QImage& frame);
-    static bool isBlank(const QImage& frame) { return judge(frame).blank; }
+    // Every pixel is looked at (a line of small text is a few hundred of them), but those of `leftOut` (the
+    // program's own window on screen, say); a null frame is blank.
+    static Judgement judge(const QImage& frame, const QRect& leftOut = {});
+    static bool isBlank(const QImage& frame, const QRect& leftOut = {}) { return judge(frame, leftOut).blank; }
 };
 
 } // namespace brevalo

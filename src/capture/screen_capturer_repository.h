@@ -3,6 +3,7 @@
 #include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
 #include "platform/display_choice.h"
+#include "platform/window_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -48,6 +49,10 @@ public:
     virtual DisplayPick display() const { return {}; }
     // The displays that can be chosen; none where the desktop asks the user.
     virtual QList<DisplayInfo> displays() const { return {}; }
+    // Whether the screen, as a capture at that width would take it now, is blank, looked at without hiding
+    // the program's window: where the window is on the captured display is left out. Nothing is kept. False
+    // when blank pictures are uploaded anyway and when the look fails (the capture finds out why).
+    virtual QCoro::Task<bool> looksBlank(int /*width*/, std::optional<WindowArea> /*window*/) { co_return false; }
     // A capture follows shortly: lets the screen service get ready while the window goes away.
     virtual void prepareCapture() {}
     virtual QCoro::Task<> requestAccess() = 0;

@@ -107,6 +107,15 @@ KeptCapture ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, con
     return result;
 }
 
+bool ScreenCapturerRepositoryImpl::blankCapture(const QImage& capture, int width, const std::optional<QRect>& region,
+                                                const QRect& leftOut)
+{
+    const QImage source = region ? capture.copy(*region) : capture;
+    const QImage kept = source.width() > width ? NearestNeighbourScaler::scale(source, width) : source;
+    const QRect inSource = leftOut.translated(region ? -region->topLeft() : QPoint()).intersected(source.rect());
+    return BlankFrame::isBlank(kept, inSource.isEmpty() ? QRect() : sampledArea(inSource, source.size(), kept.size()));
+}
+
 void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& folder, const QString& inUse)
 {
     QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
@@ -220,6 +229,24 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
         }
     });
     co_return Screenshot::of(path, time);
+}
+
+QCoro::Task<bool> ScreenCapturerRepositoryImpl::looksBlank(int width, std::optional<WindowArea> window)
+{
+    if (uploadBlankFrames_)
+        co_return false;
+    auto capturing = service_->captureMainDisplay();
+    const QImage capture = co_await capturing;
+    if (capture.isNull() || (choice_.region && !capture.rect().contains(*choice_.region)))
+        co_return false;
+    // The window counts where it is on the display that was captured; a display of no name is the only one.
+    QRect leftOut;
+    const std::optional<DisplayInfo> used = service_->lastDisplay().display;
+    if (window && (!used || used->identity.name.isEmpty() || used->identity.name == window->screen))
+        leftOut = window->pixels.adjusted(-windowMargin, -windowMargin, windowMargin, windowMargin);
+    auto judging = QtConcurrent::run(
+        [capture, width, region = choice_.region, leftOut] { return blankCapture(capture, width, region, leftOut); });
+    co_return co_await judging;
 }
 
 void ScreenCapturerRepositoryImpl::setDisplayChoice(const DisplayChoice& choice)

@@ -43,6 +43,7 @@ public:
                                  std::shared_ptr<ScreenLockMonitor> lockMonitor = nullptr);
 
     QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override;
+    QCoro::Task<bool> looksBlank(int width, std::optional<WindowArea> window) override;
     void prepareCapture() override;
     QCoro::Task<> requestAccess() override;
     QCoro::Task<bool> isAccessAllowed() override;
@@ -58,6 +59,9 @@ public:
     QList<DisplayInfo> displays() const override;
 
     static constexpr int keptFiles = 5;
+    // Around the window's frame, what a look at the screen also leaves out: a compositor's shadow, a
+    // rounding of its place to pixels.
+    static constexpr int windowMargin = 32;
     static constexpr qint64 defaultMaxUnchangedMs = 60 * 60 * 1000;
     // "<documents>/brevalo_screen_capture/Screenshots", with "\" on Windows.
     static QString captureFolder(const QString& documents);
@@ -65,6 +69,10 @@ public:
     // PNG to the path, unless the rules hold it back (then nothing is written). Blank and unchanged are
     // judged on the scaled picture: what the sign would show, at a quarter of the cost for a 4K screen.
     static KeptCapture keepCapture(const QImage& capture, const QString& path, int width, const KeepRules& rules = {});
+    // Whether the capture would be held back as blank, with the rules' region cut out and scaled to the width,
+    // and the area (in the capture's pixels) left out.
+    static bool blankCapture(const QImage& capture, int width, const std::optional<QRect>& region,
+                             const QRect& leftOut);
     // Deletes all but the five files with the newest change time, never `inUse`; prints the listing.
     static void checkAndDeleteOldScreenshots(const QString& folder, const QString& inUse);
 

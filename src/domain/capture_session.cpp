@@ -419,8 +419,9 @@ void CaptureSession::runCycle()
     cycleRunning_ = true;
     clearDue();
     auto outcome = std::make_shared<Outcome>(Outcome::Succeeded);
+    const bool wasBlank = state().held && state().held->reason == HoldReason::Blank;
     cycle_ =
-        useCases_.capture->cycle(plan_->asset)
+        useCases_.capture->cycle(plan_->asset, wasBlank)
             .listen(
                 [this, outcome](const Screenshot& screenshot) {
                     print(QStringLiteral("CaptureSession: ") + screenshot.toText());
@@ -491,7 +492,7 @@ void CaptureSession::onCycleEnd(Outcome outcome)
         return;
     case Outcome::Held: {
         // Looked at again soon, whatever the period: the sign should get the screen back within a moment of
-        // an unlock. Where looking means hiding the window every second, the regular tick does it.
+        // an unlock. An unchanged screen waits for the regular tick.
         const std::optional<qint64> probe = useCases_.capture->heldProbeMs(state().held->reason);
         arm(probe ? now + *probe : std::max(regular, now + firstRetryMs), false);
         return;

@@ -47,11 +47,15 @@ public:
     // At most two values (uploading, then uploaded or upload failed) and the end; a failed capture ends
     // with its error and no value, a held one with CaptureHeldException. Nothing runs until it is listened
     // to. A screen that is known to be locked or off is not captured, and the window stays where it is.
-    rx::Stream<Screenshot> cycle(const Asset& asset);
-    // How soon a held capture should be tried again: absent when trying would hide the window, which is on
-    // screen, every time (a blank frame is only known by capturing it), and for an unchanged screen, which
-    // waits for the next regular capture.
+    // `lookFirst` (the screen was blank): while the window is on screen, the screen around it is looked at
+    // first, and the window is hidden for a capture only when that shows something.
+    rx::Stream<Screenshot> cycle(const Asset& asset, bool lookFirst = false);
+    // How soon a held capture should be tried again: absent for an unchanged screen, which waits for the next
+    // regular capture. A blank screen is looked at around the window while that is on screen; each time the
+    // look saw something that the capture then did not (the window's own shadow, say), the next look waits
+    // twice as long, up to a minute, so that the window is not hidden every second.
     std::optional<qint64> heldProbeMs(HoldReason reason) const;
+    static constexpr qint64 maxLookMs = 60 * 1000;
     void setUploadBlankFrames(bool on);
     // Whether a capture that looks like the sign's picture is held back rather than uploaded again.
     void setUploadOnlyChanged(bool on);
@@ -65,13 +69,15 @@ public:
 
 private:
     static QCoro::Task<> runCycle(std::shared_ptr<IntervalCaptureScreenUseCase> self, Asset asset,
-                                  rx::Sink<Screenshot> sink);
+                                  rx::Sink<Screenshot> sink, bool lookFirst);
 
     std::shared_ptr<ScreenCapturerRepository> screenCapturer_;
     std::shared_ptr<AssetRepository> assetRepository_;
     std::shared_ptr<WindowService> windowService_;
     rx::Scheduler& scheduler_;
     AsyncMutex cycleLock_;
+    // Looks around the window in a row that saw something the capture then found blank.
+    int misjudgedLooks_ = 0;
 };
 
 } // namespace brevalo

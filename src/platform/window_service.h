@@ -1,14 +1,25 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace brevalo {
 
 class WindowListener;
+
+// Where a window is: the screen it is on (as the desktop names its displays) and its frame there, in that
+// screen's native pixels from its top left corner.
+struct WindowArea {
+    QString screen;
+    QRect pixels;
+
+    bool operator==(const WindowArea&) const = default;
+};
 
 // The program's one window as the operating system's window manager sees it. Every operation completes
 // once the system has carried it out.
@@ -34,6 +45,8 @@ public:
     // Closes the window for good, which ends the program.
     virtual QCoro::Task<> destroy() = 0;
     virtual bool isVisible() const = 0;
+    // While the window is visible, where it is; absent where the system cannot tell.
+    virtual std::optional<WindowArea> area() const { return std::nullopt; }
 
     virtual void addListener(WindowListener* listener) = 0;
     virtual void removeListener(WindowListener* listener) = 0;

@@ -208,6 +208,44 @@ TEST_F(ScreenCapturerRepositoryTest, HeldCapturesKeepNoFile)
     EXPECT_EQ(QImage(kept.path()).size(), QSize(1920, 1080));
 }
 
+// A look around the program's window: the window's pixels (on the display that is captured, and a margin
+// around them for its shadow) are left out, nothing is kept, and what the sign would get decides.
+TEST_F(ScreenCapturerRepositoryTest, ALookAtTheScreenLeavesTheWindowOut)
+{
+    const auto capturer = repository();
+    const QRect frame(1000, 300, 800, 600);
+    const auto desktop = [&](QRect content = {}) {
+        QImage picture(2560, 1440, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        painter.fillRect(frame, QColor(0xFA, 0xFA, 0xFA));
+        // A compositor's shadow around it.
+        painter.setPen(QColor(0x30, 0x30, 0x30));
+        painter.drawRect(frame.adjusted(-6, -6, 6, 6));
+        if (!content.isEmpty())
+            painter.fillRect(content, QColor(0x3D, 0x7E, 0xA6));
+        return picture;
+    };
+    const WindowArea window{QStringLiteral("Virtual-1"), frame};
+    const auto looksBlank = [&](const std::optional<WindowArea>& area) {
+        return await(capturer->looksBlank(1280, area));
+    };
+    screen->screen = desktop();
+    EXPECT_TRUE(looksBlank(window));
+    EXPECT_FALSE(looksBlank(std::nullopt)) << "the window is content";
+    EXPECT_FALSE(looksBlank(WindowArea{QStringLiteral("HDMI-2"), frame})) << "a window on another display";
+    screen->screen = desktop(QRect(100, 100, 300, 40));
+    EXPECT_FALSE(looksBlank(window)) << "something beside the window";
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty()) << "a look keeps nothing";
+
+    // In a region, the window counts where it meets the region.
+    screen->screen = desktop(QRect(2400, 1300, 100, 100));
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(0, 0, 1920, 1080)});
+    EXPECT_TRUE(looksBlank(window));
+    capturer->setUploadBlankFrames(true);
+    EXPECT_FALSE(looksBlank(window)) << "blank screens go up anyway";
+}
+
 // A KPI wall on a 1440p screen: tiles of figures in a table's font, and a clock in the top right corner.
 const QRect clockArea(2200, 30, 300, 90);
 
@@ -367,7 +405,7 @@ TEST_F(ScreenCapturerRepositoryTest, ARegionIsCutOutBeforeScaling)
         await(capturer->captureScreen(QStringLiteral("a"), 640));
         ADD_FAILURE() << "a region outside the display was captured";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "The region 2000,1000 1280x720 lies outside the display (2560x1440)");
+        EXPECT_STREQ(error.what(), "The region 2000,1000 1280x720 lies outside the display Virtual-1 (2560x1440)");
     }
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), files);
 }

@@ -155,17 +155,50 @@ TEST_F(CaptureSessionTest, ABlankScreenIsHeldBackAndLookedAtAgainUntilItShowsAPi
     advance(10);
     EXPECT_TRUE(capturer->uploadsBlankFrames);
     EXPECT_TRUE(state().uploadBlankFrames);
+}
 
-    // With the window on screen, a look would hide it every second: the regular tick looks instead.
-    session->dispose();
-    session.reset();
+// With the window on screen, the screen around it is looked at every second instead of hiding the window for
+// a capture; once it shows something, the window goes for a capture at once. A look that saw something the
+// capture then found blank (the window's own shadow, say) makes the next one wait twice as long.
+TEST_F(CaptureSessionTest, ABlankScreenBesideTheWindowIsLookedAtWithoutHidingIt)
+{
     capturer->heldFrame = HoldReason::Blank;
-    const qint64 startedAt = clock.now();
-    start(asset("a2", 10));
+    start(asset("a1", 60));
     advance(3000);
     ASSERT_TRUE(state().held);
     EXPECT_EQ(state().held->signKeeps, std::nullopt) << "nothing uploaded in this session";
-    EXPECT_EQ(nextDue(), startedAt + 1000 + 10 * minute);
+    const int hides = int(window->calls.count(QStringLiteral("hide")));
+    const int captures = int(captureTimes().size());
+    advance(10000);
+    EXPECT_EQ(window->calls.count(QStringLiteral("hide")), hides) << "the window stays";
+    EXPECT_EQ(captureTimes().size(), captures);
+    const QStringList looks = log.only(QStringLiteral("look"));
+    ASSERT_GE(looks.size(), 8);
+    EXPECT_THAT(looks.last().toStdString(), testing::EndsWith(" around Virtual-1")) << looks.last().toStdString();
+    EXPECT_TRUE(state().held);
+
+    // A locker ends: the next look sees the desktop, and a capture follows at once.
+    capturer->heldFrame.reset();
+    const qint64 shown = clock.now();
+    advance(1300);
+    ASSERT_EQ(captureTimes().size(), captures + 1);
+    EXPECT_LE(captureTimes().last() - shown, 1100 + 100 + IntervalCaptureScreenUseCase::hideDelayMs);
+    advance(1100);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
+
+    // Looks that see what captures do not: each waits twice as long as the one before, up to a minute.
+    capturer->heldFrame = HoldReason::Blank;
+    capturer->lookBlank = false;
+    session->captureNow();
+    advance(5 * minute);
+    // Each gap is the wait, then a look (100 ms), the hiding (500 ms) and the capture (100 ms).
+    const QList<qint64> times = captureTimes().mid(captures + 1);
+    ASSERT_GE(times.size(), 9);
+    for (int i = 1; i < times.size(); ++i)
+        EXPECT_EQ(times[i] - times[i - 1],
+                  std::min<qint64>(IntervalCaptureScreenUseCase::maxLookMs, 1000 << (i - 1)) + 700)
+            << "capture " << i;
 }
 
 // A locked screen is not captured at all (nor is the window hidden for it); the desktop's unlock runs a

@@ -22,6 +22,12 @@ public:
     std::function<QCoro::Task<>()> pendingContinuation;
     bool visible = false;
 
+    std::optional<WindowArea> area() const override
+    {
+        if (!visible)
+            return std::nullopt;
+        return WindowArea{QStringLiteral("Virtual-1"), QRect(560, 240, 800, 600)};
+    }
     QCoro::Task<> ensureInitialized() override
     {
         calls << QStringLiteral("ensureInitialized");

@@ -31,6 +31,7 @@ public:
         pick.chosenByDesktop = desktopChooses;
         return pick;
     }
+    DisplayPick lastDisplay() const override { return currentDisplay(); }
     QList<DisplayInfo> displays() const override { return connected; }
 
     bool allowed = true;

@@ -51,6 +51,15 @@ public:
         co_return Screenshot::of(QStringLiteral("/shots/") + QString::number(count) + QStringLiteral(".png"),
                                  log_.clock.now());
     }
+    // A look around the window: blank as the next capture would be, unless the test says otherwise.
+    QCoro::Task<bool> looksBlank(int width, std::optional<WindowArea> window) override
+    {
+        log_.add(QStringLiteral("look ") + QString::number(width) +
+                 (window ? QStringLiteral(" around ") + window->screen : QString()));
+        auto taking = log_.clock.sleep(100);
+        co_await taking;
+        co_return lookBlank.value_or(heldFrame == HoldReason::Blank);
+    }
     QCoro::Task<> requestAccess() override
     {
         log_.add(QStringLiteral("request access"));
@@ -77,6 +86,8 @@ public:
     // Held without looking at the screen (locked, switched off), or after a look (blank).
     std::optional<HoldReason> locked;
     std::optional<HoldReason> heldFrame;
+    // What a look around the window says, when it differs from the capture.
+    std::optional<bool> lookBlank;
     bool uploadsBlankFrames = false;
     bool uploadsOnlyChanged = false;
     // The captures reported as uploaded, and how often the next one was to be sent whatever it shows.

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -133,6 +134,20 @@ QCoro::Task<> QtWindowService::destroy()
 bool QtWindowService::isVisible() const
 {
     return window_ && window_->isVisible();
+}
+
+std::optional<WindowArea> QtWindowService::area() const
+{
+    if (!window_ || !window_->isVisible() || !window_->screen())
+        return std::nullopt;
+    // Qt places windows in logical pixels from the screen's logical corner; the screen's own pixels are those
+    // times its device pixel ratio.
+    const QScreen* screen = window_->screen();
+    const QRect frame = window_->frameGeometry().translated(-screen->geometry().topLeft());
+    const qreal ratio = window_->devicePixelRatio();
+    const QPoint topLeft(qFloor(frame.x() * ratio), qFloor(frame.y() * ratio));
+    const QPoint bottomRight(qCeil((frame.x() + frame.width()) * ratio), qCeil((frame.y() + frame.height()) * ratio));
+    return WindowArea{screen->name(), QRect(topLeft, bottomRight - QPoint(1, 1))};
 }
 
 void QtWindowService::addListener(WindowListener* listener)

@@ -30,6 +30,7 @@ public:
     QCoro::Task<> setSkipTaskbar(bool skip) override;
     QCoro::Task<> destroy() override;
     bool isVisible() const override;
+    std::optional<WindowArea> area() const override;
 
     void addListener(WindowListener* listener) override;
     void removeListener(WindowListener* listener) override;
