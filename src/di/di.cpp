@@ -403,6 +403,7 @@ void startCaptureSession(ServiceLocator& l)
 {
     const auto session = l.get<CaptureSession>();
     l.get<TrayStatus>()->follow(session->stateStream());
+    session->keepDisplayAwakeWith(l.get<DisplayWakeLock>());
     const auto link = l.get<GraphqlWebSocketLink>();
     l.get<SleepMonitor>()->setResumeHandler([session, link] {
         // The old connection most likely died unnoticed during the sleep.

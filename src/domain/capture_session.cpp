@@ -8,6 +8,7 @@
 #include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_user_info_use_case.h"
 #include "domain/subscribe_asset_use_case.h"
+#include "platform/display_wake_lock.h"
 #include "utils/log_categories.h"
 #include "utils/standard_output.h"
 #include "utils/streams/scheduler.h"
@@ -67,6 +68,22 @@ void CaptureSession::start()
                              else
                                  signOut();
                          });
+}
+
+void CaptureSession::keepDisplayAwakeWith(std::shared_ptr<DisplayWakeLock> wakeLock)
+{
+    wakeLock_ = std::move(wakeLock);
+    if (wakeLock_)
+        wakeLock_->setCapturing(scheduled_);
+}
+
+void CaptureSession::setScheduled(bool scheduled)
+{
+    if (scheduled == scheduled_)
+        return;
+    scheduled_ = scheduled;
+    if (wakeLock_)
+        wakeLock_->setCapturing(scheduled);
 }
 
 void CaptureSession::dispose()
@@ -364,15 +381,19 @@ void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selectio
         return;
     }
     restartWanted_ = false;
-    cancelSchedule();
+    // The display stays held across the restart.
+    cancelSchedule(true);
     const qint64 now = wallClock_();
     plan_ = Plan{asset, periodMs, now};
+    setScheduled(true);
     arm(now, false);
 }
 
-void CaptureSession::cancelSchedule()
+void CaptureSession::cancelSchedule(bool restarting)
 {
     plan_.reset();
+    if (!restarting)
+        setScheduled(false);
     dueTimer_.cancel();
     // A running cycle finishes its current step and reports nothing more.
     cycle_.cancel();

@@ -21,6 +21,7 @@ namespace rx {
 class Scheduler;
 }
 class CaptureAccessAllowedUseCase;
+class DisplayWakeLock;
 class GetAssetCaptureStreamUseCase;
 class GetAuthStateStreamUseCase;
 class IntervalCaptureScreenUseCase;
@@ -151,6 +152,8 @@ public:
 
     // Follows the sign-in from now on: signing in starts the session's work, signing out ends it.
     void start();
+    // Told whether a capture schedule runs, from now on: the display must stay on while one does.
+    void keepDisplayAwakeWith(std::shared_ptr<DisplayWakeLock> wakeLock);
     void dispose();
 
     // The current state, then every change.
@@ -199,7 +202,9 @@ private:
     void changeSelection(AssetCaptureParam::Change change);
     void onUserState(const UserState& user);
     void restartSchedule(const std::optional<AssetCapture>& selection);
-    void cancelSchedule();
+    // `restarting`: another schedule follows at once.
+    void cancelSchedule(bool restarting = false);
+    void setScheduled(bool scheduled);
     void arm(qint64 dueAt, bool retry);
     // Nothing is due: no cycle scheduled, or one running.
     void clearDue();
@@ -233,6 +238,9 @@ private:
     qint64 userReloadDelayMs_ = firstRetryMs;
 
     std::optional<Plan> plan_;
+    std::shared_ptr<DisplayWakeLock> wakeLock_;
+    // What the wake lock was last told.
+    bool scheduled_ = false;
     rx::Subscription dueTimer_;
     qint64 dueAt_ = 0;
     rx::Subscription cycle_;

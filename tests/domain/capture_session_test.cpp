@@ -261,6 +261,26 @@ TEST_F(CaptureSessionTest, AnUnchangedScreenWaitsForTheNextRegularCapture)
     EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
 }
 
+// The display is kept awake while a schedule runs, and only then: not while paused, nor signed out.
+TEST_F(CaptureSessionTest, TheDisplayIsKeptAwakeWhileCapturesAreScheduled)
+{
+    start(asset("a1", 10));
+    advance(3000);
+    EXPECT_EQ(wakeLock->capturing, QList<bool>({false, true}));
+    session->pause(true);
+    advance(3000);
+    session->pause(false);
+    advance(3000);
+    EXPECT_EQ(wakeLock->capturing, QList<bool>({false, true, false, true}));
+    // A new asset restarts the schedule without letting the display go.
+    session->changeAsset(asset("a2", 10));
+    advance(3000);
+    EXPECT_EQ(wakeLock->capturing.size(), 4);
+    users->auth.add(AuthenticationState::unauthenticated());
+    advance(100);
+    EXPECT_EQ(wakeLock->capturing.last(), false);
+}
+
 TEST_F(CaptureSessionTest, TicksThatALongCycleCoversAreSkipped)
 {
     assets->uploadMs = 11 * minute;

@@ -1,4 +1,5 @@
 #include "platform/linux/linux_screen_lock_monitor.h"
+#include "platform/linux/x11_screen_saver_suspension.h"
 #include "support/await.h"
 #include "support/private_xvfb.h"
 
@@ -11,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace brevalo {
 namespace {
@@ -187,9 +191,12 @@ TEST_F(LinuxScreenLockMonitorTest, NoBusesNoCrash)
     QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
 }
 
-// The X server's own screen saver, on a real Xvfb: started and stopped as `xset` does.
-TEST(X11DisplayStateTest, TheServersScreenSaverCountsAsLocked)
+// The X server's own screen saver on a real Xvfb, set to start after a second of no input: held off while
+// captures are scheduled and back when they stop; one that another program forces on is no lock.
+TEST(X11ScreenSaverTest, TheServersSaverIsHeldOffWhileCapturingAndIsNoLock)
 {
+    if (QProcess::execute(QStringLiteral("xset"), {QStringLiteral("-version")}) < 0)
+        GTEST_SKIP() << "needs xset (x11-xserver-utils)";
     test::PrivateXvfb xvfb(QSize(640, 480));
     ASSERT_TRUE(xvfb.started());
     xcb_connection_t* connection = xcb_connect(xvfb.display().constData(), nullptr);
@@ -200,14 +207,28 @@ TEST(X11DisplayStateTest, TheServersScreenSaverCountsAsLocked)
                               QStringList{QStringLiteral("-display"), QString::fromLatin1(xvfb.display())} + arguments),
             0);
     };
-    if (QProcess::execute(QStringLiteral("xset"), {QStringLiteral("-version")}) < 0)
-        GTEST_SKIP() << "needs xset (x11-xserver-utils)";
-
-    EXPECT_EQ(LinuxScreenLockMonitor::x11DisplayState(connection), State::Shown);
-    xset({QStringLiteral("s"), QStringLiteral("activate")});
-    EXPECT_EQ(LinuxScreenLockMonitor::x11DisplayState(connection), State::Locked);
+    const auto saverOn = [&] {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        std::unique_ptr<xcb_screensaver_query_info_reply_t, decltype(&std::free)> info(
+            xcb_screensaver_query_info_reply(connection, xcb_screensaver_query_info(connection, screen->root), nullptr),
+            &std::free);
+        return info && info->state == XCB_SCREENSAVER_STATE_ON;
+    };
+    xset({QStringLiteral("s"), QStringLiteral("1"), QStringLiteral("0")});
+    ASSERT_TRUE(test::processEventsUntil(saverOn, 5000)) << "the saver starts after a second";
     xset({QStringLiteral("s"), QStringLiteral("reset")});
-    EXPECT_EQ(LinuxScreenLockMonitor::x11DisplayState(connection), State::Shown);
+    {
+        X11ScreenSaverSuspension suspension(connection);
+        suspension.setCapturing(true);
+        ASSERT_TRUE(suspension.suspended());
+        // The server's timer, not ours: it has to be waited for on the clock.
+        EXPECT_FALSE(test::processEventsUntil(saverOn, 3000)) << "held off for three times its timeout";
+        suspension.setCapturing(false);
+        EXPECT_TRUE(test::processEventsUntil(saverOn, 5000)) << "back once captures stop";
+    }
+    xset({QStringLiteral("s"), QStringLiteral("activate")});
+    EXPECT_TRUE(saverOn());
+    EXPECT_EQ(LinuxScreenLockMonitor::x11DisplayState(connection), State::Shown) << "the frame decides";
     EXPECT_EQ(LinuxScreenLockMonitor::x11DisplayState(nullptr), State::Shown);
     xcb_disconnect(connection);
 }

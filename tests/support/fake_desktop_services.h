@@ -159,11 +159,14 @@ private:
 class CountingWakeLock : public DisplayWakeLock {
 public:
     int enabled = 0;
+    // What setCapturing was told, in order.
+    QList<bool> capturing;
     QCoro::Task<> enable() override
     {
         ++enabled;
         co_return;
     }
+    void setCapturing(bool on) override { capturing << on; }
 };
 
 } // namespace brevalo::test

@@ -60,6 +60,7 @@ struct SessionFixture {
     std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
     std::shared_ptr<IntervalCaptureScreenUseCase> interval =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, window, clock);
+    std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
     std::shared_ptr<CaptureSession> session;
 
     qint64 wallNow() const { return wallStart + clock.now() + slept; }
@@ -80,6 +81,7 @@ struct SessionFixture {
     {
         if (!session) {
             session = sessionOver(users, settings, capturer, interval, assets, clock, [this] { return wallNow(); });
+            session->keepDisplayAwakeWith(wakeLock);
             session->start();
         }
         return session;

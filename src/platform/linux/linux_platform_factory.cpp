@@ -1,11 +1,13 @@
 #include "platform/platform_factory.h"
 
+#include "platform/common/display_wake_locks.h"
 #include "platform/common/null_services.h"
 #include "platform/linux/capture_backend.h"
 #include "platform/linux/dbus_display_wake_lock.h"
 #include "platform/linux/linux_screen_lock_monitor.h"
 #include "platform/linux/logind_sleep_monitor.h"
 #include "platform/linux/portal_screen_capture_service.h"
+#include "platform/linux/x11_screen_saver_suspension.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "platform/linux/xdg_autostart_service.h"
 #include "utils/log_categories.h"
@@ -21,7 +23,10 @@ std::shared_ptr<DisplayWakeLock> createDisplayWakeLock()
 {
     if (nullServiceRequested(QStringLiteral("wake_lock")))
         return std::make_shared<NullDisplayWakeLock>();
-    return std::make_shared<DBusDisplayWakeLock>();
+    // The desktop's service where one answers, and on X11 the server's own saver, which a kiosk without a
+    // desktop has and which no service holds off there.
+    return std::make_shared<DisplayWakeLocks>(std::vector<std::shared_ptr<DisplayWakeLock>>{
+        std::make_shared<DBusDisplayWakeLock>(), std::make_shared<X11ScreenSaverSuspension>()});
 }
 
 std::shared_ptr<LaunchAtStartupService> createLaunchAtStartupService()

@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 #include <xcb/dpms.h>
-#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -214,14 +213,8 @@ ScreenLockMonitor::State LinuxScreenLockMonitor::x11DisplayState(xcb_connection_
     if (!screen)
         return State::Shown;
 
-    const xcb_query_extension_reply_t* saverExtension = xcb_get_extension_data(connection, &xcb_screensaver_id);
-    if (saverExtension && saverExtension->present) {
-        std::unique_ptr<xcb_screensaver_query_info_reply_t, decltype(&std::free)> info(
-            xcb_screensaver_query_info_reply(connection, xcb_screensaver_query_info(connection, screen->root), nullptr),
-            &std::free);
-        if (info && info->state == XCB_SCREENSAVER_STATE_ON)
-            return State::Locked;
-    }
+    // The server's own screen saver is no lock: the program holds it off while it captures, and one that
+    // another program forces on shows a blank screen or a picture, which the capture judges as any other.
     const xcb_query_extension_reply_t* dpmsExtension = xcb_get_extension_data(connection, &xcb_dpms_id);
     if (dpmsExtension && dpmsExtension->present) {
         std::unique_ptr<xcb_dpms_info_reply_t, decltype(&std::free)> info(

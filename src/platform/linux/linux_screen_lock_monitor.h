@@ -16,7 +16,7 @@ namespace brevalo {
 // The session's lock and the display's power on Linux:
 // - logind's LockedHint of this process's session (system bus), which GNOME, KDE and most lockers set;
 // - the desktop's screen saver (org.freedesktop.ScreenSaver, org.gnome.ScreenSaver) on the session bus;
-// - on X11, the MIT-SCREEN-SAVER extension's state and the display's DPMS power level, asked at each call.
+// - on X11, the display's DPMS power level, asked at each call. The server's own screen saver is no lock.
 // Only the owners of those bus names are listened to. What cannot be reached counts as "shown".
 class LinuxScreenLockMonitor : public QObject, public ScreenLockMonitor {
     Q_OBJECT
@@ -40,8 +40,8 @@ public:
     // The session's object path at logind, once found; empty before, or without logind.
     QString sessionPath() const { return sessionPath_; }
 
-    // The X server's screen saver and DPMS state, through the application's X11 connection (Shown on
-    // another platform), or through the given connection.
+    // The X server's DPMS state, through the application's X11 connection (Shown on another platform), or
+    // through the given connection.
     static State x11DisplayState();
     static State x11DisplayState(xcb_connection_t* connection);
 
