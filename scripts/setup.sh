@@ -26,8 +26,8 @@ packages=(
   xvfb xauth x11-utils dbus dbus-x11 imagemagick
   # the X server's own saver as the tests read it
   libxss1
-  # a backdrop and a clock on the Xvfb (a black screen is held back as blank), a screen locker to hold it
-  x11-xserver-utils x11-apps i3lock
+  # a backdrop and a clock on the Xvfb (a black screen is held back as blank), screen lockers to hold it
+  x11-xserver-utils x11-apps i3lock xsecurelock
   # an X server with two monitors (the display choice's tests): Xorg with the dummy video driver
   xserver-xorg-core xserver-xorg-video-dummy
   # load for the flake hunt (scripts/repeat-under-load.sh)

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""Only good frames reach the sign: a real screen locker (i3lock, a full-screen black window as lockers are)
-over the plaid desktop of the test display. While it runs nothing is uploaded, `--status` says the capture is
-held back as blank and the last capture stays the one on the sign; within two seconds of the locker ending,
-the desktop is uploaded. Then a desktop that stays black with the window open: the home screen says why the
-sign keeps its picture (a screenshot of it goes to <build>/tests/screenshots/e2e_held_blank.png).
+"""Only good frames reach the sign: real X screen lockers over the plaid desktop of the test display, i3lock
+in one colour and with a picture of the desktop, and xsecurelock. None of them tells the desktop anything; each
+holds the keyboard, the pointer and a window over the whole screen. While one runs nothing is uploaded,
+`--status` says the capture is held back as locked and the last capture stays the one on the sign; within
+two seconds of the locker ending, the desktop is uploaded.
+
+Then a desktop that stays black with the window open: the home screen says why the sign keeps its picture (a
+screenshot of it goes to <build>/tests/screenshots/e2e_held_blank.png), and once the desktop shows a picture
+again it is uploaded within two seconds, the window on screen all the while.
 
 Then only changes uploaded, as the administrator's file asks, with a clock that ticks every second in an
 ignored corner: a screen that stays as it is goes up once, "--status" says it is unchanged, a new backdrop goes
@@ -21,12 +25,47 @@ import time
 from brevalo_e2e import Run, Screen, log, program_environment, set_up_from_shell, wait_for
 
 SKIPPED = 77
+PLAID = ["xsetroot", "-mod", "24", "24", "-fg", "#3d7ea6", "-bg", "#16324f"]
+
+
+def locked_while(run, asset, locker):
+    """Runs the locker over the desktop: held back as locked while it runs, uploaded within 2 s of its end.
+    The seconds from its end to the upload."""
+    service, status = run.service, run.program.status
+    kept = status()["lastCapture"]["time"]
+    process = subprocess.Popen(locker, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def held():
+        # A locker takes a moment to hold the screen (xsecurelock about a second): asked again until it does.
+        if status()["held"] == "locked":
+            return True
+        assert run.program.verb("--capture-now")[0] == 0
+        return False
+
+    try:
+        wait_for(f"the capture held back under {locker[0]}", held, 20, 1.0)
+        uploads = service.uploads(asset["id"])
+        time.sleep(4)
+        now = status()
+        assert service.uploads(asset["id"]) == uploads, f"the screen was uploaded under {locker}"
+        assert now["held"] == "locked", now
+        assert now["lastCapture"]["time"] == kept and now["lastCapture"]["status"] == "uploaded", now
+    finally:
+        process.terminate()
+        process.wait(10)
+    ended = time.monotonic()
+    wait_for("an upload after the locker ended", lambda: service.uploads(asset["id"]) > uploads, 10, 0.05)
+    took = time.monotonic() - ended
+    assert took < 2.0, f"{took:.2f} s from the end of {locker} to the upload"
+    wait_for("the hold's end", lambda: status()["held"] is None, 10)
+    return took
 
 
 def main():
-    if shutil.which("i3lock") is None:
-        print("needs i3lock (scripts/setup.sh installs it)")
-        sys.exit(SKIPPED)
+    for locker in ("i3lock", "xsecurelock"):
+        if shutil.which(locker) is None:
+            print(f"needs {locker} (scripts/setup.sh installs it)")
+            sys.exit(SKIPPED)
     with Run(sys.argv[1], sys.argv[2], "brevalo-held-", start=False) as run:
         service, program = run.service, sys.argv[2]
         environment = program_environment(run.folder, service)
@@ -38,28 +77,13 @@ def main():
 
         wait_for("the first upload", lambda: service.uploads(asset["id"]) >= 1, 60)
         wait_for("the first upload's status", lambda: (status()["lastCapture"] or {}).get("status") == "uploaded")
-        kept = status()["lastCapture"]["time"]
 
-        locker = subprocess.Popen(["i3lock", "-n", "-c", "000000"])
-        try:
-            time.sleep(0.5)
-            assert run.program.verb("--capture-now")[0] == 0
-            wait_for("the capture held back", lambda: status()["held"] == "blank", 20)
-            uploads = service.uploads(asset["id"])
-            time.sleep(4)
-            now = status()
-            assert service.uploads(asset["id"]) == uploads, "a blank screen was uploaded"
-            assert now["lastCapture"]["time"] == kept and now["lastCapture"]["status"] == "uploaded", now
-            log(f"held back while the locker runs: {json.dumps(now['held'])}, the sign keeps the capture of {kept}")
-        finally:
-            locker.terminate()
-            locker.wait(10)
-        ended = time.monotonic()
-        wait_for("an upload after the locker ended", lambda: service.uploads(asset["id"]) > uploads, 10, 0.05)
-        took = time.monotonic() - ended
-        log(f"the desktop was uploaded {took:.2f} s after the locker ended")
-        assert took < 2.0, f"{took:.2f} s from the unlock to the upload"
-        wait_for("the hold's end", lambda: status()["held"] is None, 10)
+        picture = os.path.join(run.folder, "lock.png")
+        subprocess.run(["import", "-window", "root", picture], check=True)
+        for locker in (["i3lock", "-n", "-c", "000000"], ["i3lock", "-n", "-i", picture], ["xsecurelock"]):
+            took = locked_while(run, asset, locker)
+            log(f"{' '.join(locker[:1] + locker[2:3])}: held back as locked; the desktop went up {took:.2f} s "
+                "after it ended")
 
         # A desktop that stays black, and the window opened by starting the program again.
         subprocess.run(["xsetroot", "-solid", "black"], check=True)
@@ -72,6 +96,22 @@ def main():
         os.makedirs(folder, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(folder, "e2e_held_blank.png")], check=True)
         log("the home screen says why the sign keeps its picture")
+
+        # The screen around the open window is looked at; the window stays until there is something to send.
+        title = "Brevalo Screen Capture"
+        uploads = service.uploads(asset["id"])
+        hidden = 0
+        for _ in range(20):
+            hidden += not Screen.visible_windows(title)
+            time.sleep(0.2)
+        assert hidden == 0, f"the window was off the screen at {hidden} of 20 looks while the screen was blank"
+        subprocess.run(PLAID, check=True)
+        shown = time.monotonic()
+        wait_for("an upload once the desktop shows a picture", lambda: service.uploads(asset["id"]) > uploads, 10,
+                 0.05)
+        took = time.monotonic() - shown
+        assert took < 2.0, f"{took:.2f} s from the picture to the upload with the window open"
+        log(f"with the window open, the desktop went up {took:.2f} s after it showed a picture again")
 
 
 def unchanged():

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_screen_lock_monitor.h"
 
+#include "platform/linux/x11_locker_probe.h"
 #include "utils/log_categories.h"
 
 #include <QDBusPendingCallWatcher>
@@ -60,9 +61,17 @@ LinuxScreenLockMonitor::LinuxScreenLockMonitor(QDBusConnection systemBus, QDBusC
 }
 
 LinuxScreenLockMonitor::LinuxScreenLockMonitor()
-    : LinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus(),
-                             [] { return x11DisplayState(); })
+    : LinuxScreenLockMonitor(QDBusConnection::systemBus(), QDBusConnection::sessionBus(), x11Probe())
 {}
+
+LinuxScreenLockMonitor::DisplayProbe LinuxScreenLockMonitor::x11Probe()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return [] { return x11DisplayState(); };
+    // Most X lockers set none of the signals above: they are known by holding the screen.
+    auto lockers = std::make_shared<X11LockerProbe>();
+    return [lockers] { return lockers->lockerShown() ? State::Locked : x11DisplayState(); };
+}
 
 ScreenLockMonitor::State LinuxScreenLockMonitor::state()
 {

@@ -16,7 +16,8 @@ namespace brevalo {
 // The session's lock and the display's power on Linux:
 // - logind's LockedHint of this process's session (system bus), which GNOME, KDE and most lockers set;
 // - the desktop's screen saver (org.freedesktop.ScreenSaver, org.gnome.ScreenSaver) on the session bus;
-// - on X11, the display's DPMS power level, asked at each call. The server's own screen saver is no lock.
+// - on X11, a screen locker that holds the screen (X11LockerProbe), and the display's DPMS power level, both
+//   asked at each call. The server's own screen saver is no lock.
 // Only the owners of those bus names are listened to. What cannot be reached counts as "shown".
 class LinuxScreenLockMonitor : public QObject, public ScreenLockMonitor {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     // through the given connection.
     static State x11DisplayState();
     static State x11DisplayState(xcb_connection_t* connection);
+    // On an X11 desktop, the locker's probe and the display's power; elsewhere the power alone.
+    static DisplayProbe x11Probe();
 
 private Q_SLOTS:
     void onSessionFound(const QDBusMessage& reply);
