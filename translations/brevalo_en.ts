@@ -407,5 +407,15 @@ Please try again later.</source>
         <comment>autostart_failed</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is not connected: nothing is captured until it is back</source>
+        <comment>display_missing_held</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display not connected</source>
+        <comment>held_display_missing</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -420,6 +420,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
     DisplayChoice next = current;
     if (wanted == QLatin1String("primary")) {
         next.display.reset();
+        next.displaySize.reset();
     } else if (connected) {
         const std::optional<DisplayInfo> found = findDisplay(*connected, wanted);
         if (!found) {
@@ -429,10 +430,12 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
             co_return refused("no display \"" + wanted.toStdString() + "\"; the displays are: " + nameList(names));
         }
         next.display = found->identity;
+        next.displaySize = found->pixels.size();
     } else if (!wanted.isEmpty()) {
         // Nothing here can tell which displays there are (over SSH, say): the name is kept as given, and the
         // program says at its first capture whether it is connected.
         next.display = DisplayIdentity{wanted, {}, {}, {}};
+        next.displaySize.reset();
     } else {
         co_return refused("--display takes a display's name, primary or list");
     }
@@ -465,9 +468,17 @@ QCoro::Task<Json> CommandDesk::chooseRegion(QString wanted)
         const QRect region(number(1), number(2), number(3), number(4));
         const std::optional<QList<DisplayInfo>> connected = services_.displays ? services_.displays() : std::nullopt;
         const DisplayPick pick = connected ? pickDisplay(*connected, next.display) : DisplayPick{};
-        if (pick.display && !QRect(QPoint(), pick.display->pixels.size()).contains(region))
-            co_return refused(
-                "the " + regionOutsideText(region, pick.display->identity, pick.display->pixels.size()).toStdString());
+        // The region is for the chosen display, also while it is not connected: the size it had when it was
+        // last seen, where known, and never the display that a capture would take meanwhile.
+        std::optional<std::pair<DisplayIdentity, QSize>> against;
+        if (pick.missing || (!pick.display && next.display)) {
+            if (next.displaySize)
+                against = std::make_pair(*next.display, *next.displaySize);
+        } else if (pick.display) {
+            against = std::make_pair(pick.display->identity, pick.display->pixels.size());
+        }
+        if (against && !QRect(QPoint(), against->second).contains(region))
+            co_return refused("the " + regionOutsideText(region, against->first, against->second).toStdString());
         next.region = region;
     }
     auto saving = services_.local->saveDisplayChoice(next);

@@ -33,6 +33,7 @@ const std::pair<const char*, const char*> keys[] = {
     {"ignoreAreas", nullptr},
     {"display", nullptr},
     {"region", nullptr},
+    {"missingDisplay", nullptr},
 };
 
 // The keys whose value is true or false rather than a text.
@@ -149,6 +150,12 @@ ManagedConfig ManagedConfig::load(const QString& path)
             if (!config.region_)
                 throw ConfigError(where + ": \"region\" must be {\"x\", \"y\", \"width\", \"height\"} in the "
                                           "display's pixels, with a width and a height above 0");
+            continue;
+        }
+        if (key == "missingDisplay") {
+            if (!value.is_string() || (value.get<std::string>() != "hold" && value.get<std::string>() != "primary"))
+                throw ConfigError(where + ": \"missingDisplay\" must be \"hold\" or \"primary\"");
+            config.primaryStandsIn_ = value.get<std::string>() == "primary";
             continue;
         }
         if (isSwitch(key)) {

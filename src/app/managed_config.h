@@ -18,10 +18,11 @@ namespace brevalo {
 // the same ("uploadBlankFrames", true or false) and whether only changed screens are ("uploadOnlyChanged"),
 // with the age at which an unchanged one is sent all the same ("maxUnchangedMinutes") and the areas whose
 // changes do not count ("ignoreAreas"), and the display that feeds the sign ("display": its connector's name, or
-// "primary") with the part of it that does ("region"). A value set there wins over the environment's and the build's. A
-// missing file is an empty configuration; a file that cannot be used (not a JSON object, an unknown key, a value that
-// is not a text; on Linux and macOS one that another user than root or the program's own may have written) is refused
-// with a message naming it.
+// "primary") with the part of it that does ("region"), and what happens while that display is not connected
+// ("missingDisplay": "hold", the default, or "primary" to capture the primary display instead). A value set there wins
+// over the environment's and the build's. A missing file is an empty configuration; a file that cannot be used (not a
+// JSON object, an unknown key, a value that is not a text; on Linux and macOS one that another user than root or the
+// program's own may have written) is refused with a message naming it.
 class ManagedConfig {
 public:
     // Far beyond what the file holds.
@@ -49,6 +50,9 @@ public:
     std::optional<QString> display() const { return text("display"); }
     // In the display's pixels.
     std::optional<QRect> region() const { return region_; }
+    // Whether the primary display stands in while the chosen one is not connected ("missingDisplay":
+    // "primary"); absent when the file does not say.
+    std::optional<bool> primaryStandsIn() const { return primaryStandsIn_; }
 
     // The file's values first, then the environment's.
     ProdConfig::EnvironmentLookup over(ProdConfig::EnvironmentLookup environment) const;
@@ -65,6 +69,7 @@ private:
     std::optional<int> maxUnchangedMinutes_;
     QList<QRect> ignoreAreas_;
     std::optional<QRect> region_;
+    std::optional<bool> primaryStandsIn_;
 };
 
 } // namespace brevalo

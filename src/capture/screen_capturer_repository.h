@@ -45,6 +45,11 @@ public:
     // Which display the captures take (none: the primary one) and which part of it (none: all of it, else
     // cut out before scaling; a region that the display does not hold fails the capture with a message).
     virtual void setDisplayChoice(const DisplayChoice&) {}
+    // While the chosen display is not connected: whether the primary one is captured instead (without the
+    // region, which is in the chosen one's pixels), or the captures are held back (DisplayMissing), as by
+    // default.
+    virtual void setPrimaryStandsIn(bool) {}
+    virtual bool primaryStandsIn() const { return false; }
     // The display a capture would take now, and whether a chosen one is missing.
     virtual DisplayPick display() const { return {}; }
     // The displays that can be chosen; none where the desktop asks the user.

@@ -133,18 +133,26 @@ void ScreenCapturerRepositoryImpl::checkAndDeleteOldScreenshots(const QString& f
     }
 }
 
+bool ScreenCapturerRepositoryImpl::chosenMissing(const DisplayPick& pick) const
+{
+    // Where the desktop chooses (a portal), a choice stored on another desktop names nothing here.
+    return choice_.display && pick.missing && !pick.chosenByDesktop;
+}
+
 std::optional<HoldReason> ScreenCapturerRepositoryImpl::heldBeforeCapture()
 {
-    if (!lockMonitor_)
-        return std::nullopt;
-    switch (lockMonitor_->state()) {
-    case ScreenLockMonitor::State::Locked:
-        return HoldReason::Locked;
-    case ScreenLockMonitor::State::DisplayOff:
-        return HoldReason::DisplayOff;
-    case ScreenLockMonitor::State::Shown:
-        break;
+    if (lockMonitor_) {
+        switch (lockMonitor_->state()) {
+        case ScreenLockMonitor::State::Locked:
+            return HoldReason::Locked;
+        case ScreenLockMonitor::State::DisplayOff:
+            return HoldReason::DisplayOff;
+        case ScreenLockMonitor::State::Shown:
+            break;
+        }
     }
+    if (!primaryStandsIn_ && chosenMissing(service_->currentDisplay()))
+        return HoldReason::DisplayMissing;
     return std::nullopt;
 }
 
@@ -184,16 +192,24 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
     const QImage capture = co_await capturing;
     if (capture.isNull())
         throw CaptureScreenFailedException();
+    // The chosen display went between the look above and the grab: another display's picture never goes up
+    // in its place unless the administrator asked for that, and then whole (the region is the chosen one's).
+    std::optional<QRect> region = choice_.region;
+    if (chosenMissing(service_->lastDisplay())) {
+        if (!primaryStandsIn_)
+            throw CaptureHeldException(HoldReason::DisplayMissing);
+        region.reset();
+    }
     // A region set for another display, or before the display's resolution changed: nothing of it is cut
     // out on a guess, and the status says why.
-    if (choice_.region && !capture.rect().contains(*choice_.region)) {
+    if (region && !capture.rect().contains(*region)) {
         const std::optional<DisplayInfo> used = service_->lastDisplay().display;
         throw std::runtime_error(
-            "The " + regionOutsideText(*choice_.region, used ? used->identity : DisplayIdentity{}, capture.size())
-                         .toStdString());
+            "The " +
+            regionOutsideText(*region, used ? used->identity : DisplayIdentity{}, capture.size()).toStdString());
     }
     KeepRules rules;
-    rules.region = choice_.region;
+    rules.region = region;
     rules.keepBlank = uploadBlankFrames_;
     rules.thumbnail = uploadOnlyChanged_;
     rules.ignored = ignoredAreas_;
@@ -237,22 +253,28 @@ QCoro::Task<bool> ScreenCapturerRepositoryImpl::looksBlank(int width, std::optio
         co_return false;
     auto capturing = service_->captureMainDisplay();
     const QImage capture = co_await capturing;
-    if (capture.isNull() || (choice_.region && !capture.rect().contains(*choice_.region)))
+    std::optional<QRect> region = choice_.region;
+    if (chosenMissing(service_->lastDisplay())) {
+        if (!primaryStandsIn_)
+            co_return false;
+        region.reset();
+    }
+    if (capture.isNull() || (region && !capture.rect().contains(*region)))
         co_return false;
     // The window counts where it is on the display that was captured; a display of no name is the only one.
     QRect leftOut;
     const std::optional<DisplayInfo> used = service_->lastDisplay().display;
     if (window && (!used || used->identity.name.isEmpty() || used->identity.name == window->screen))
         leftOut = window->pixels.adjusted(-windowMargin, -windowMargin, windowMargin, windowMargin);
-    auto judging = QtConcurrent::run(
-        [capture, width, region = choice_.region, leftOut] { return blankCapture(capture, width, region, leftOut); });
+    auto judging =
+        QtConcurrent::run([capture, width, region, leftOut] { return blankCapture(capture, width, region, leftOut); });
     co_return co_await judging;
 }
 
 void ScreenCapturerRepositoryImpl::setDisplayChoice(const DisplayChoice& choice)
 {
     // A picture of another display or of another part of it is nothing to compare the next capture with.
-    if (choice != choice_)
+    if (choice.display != choice_.display || choice.region != choice_.region)
         uploaded_.reset();
     choice_ = choice;
     service_->setDisplay(choice.display);

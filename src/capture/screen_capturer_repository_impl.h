@@ -55,6 +55,8 @@ public:
     std::optional<HoldReason> heldBeforeCapture() override;
     qint64 heldProbeMs() const override;
     void setDisplayChoice(const DisplayChoice& choice) override;
+    void setPrimaryStandsIn(bool standsIn) override { primaryStandsIn_ = standsIn; }
+    bool primaryStandsIn() const override { return primaryStandsIn_; }
     DisplayPick display() const override;
     QList<DisplayInfo> displays() const override;
 
@@ -83,6 +85,9 @@ private:
     std::shared_ptr<ScreenLockMonitor> lockMonitor_;
     bool uploadBlankFrames_ = false;
     DisplayChoice choice_;
+    bool primaryStandsIn_ = false;
+    // Whether the pick leaves the chosen display out (missing, and not chosen by the desktop).
+    bool chosenMissing(const DisplayPick& pick) const;
 
     // A picture as the sign has it (or would, once uploaded).
     struct SignPicture {

@@ -100,11 +100,15 @@ QCoro::Task<> applyManagedDisplay(std::shared_ptr<LocalDataSource> local, QList<
         const DisplayChoice stored = choice;
         if (display && *display == QLatin1String("primary")) {
             choice.display.reset();
+            choice.displaySize.reset();
         } else if (display) {
-            if (const std::optional<DisplayInfo> found = findDisplay(connected, *display))
+            if (const std::optional<DisplayInfo> found = findDisplay(connected, *display)) {
                 choice.display = found->identity;
-            else if (!choice.display || choice.display->name.compare(*display, Qt::CaseInsensitive) != 0)
+                choice.displaySize = found->pixels.size();
+            } else if (!choice.display || choice.display->name.compare(*display, Qt::CaseInsensitive) != 0) {
                 choice.display = DisplayIdentity{*display, {}, {}, {}};
+                choice.displaySize.reset();
+            }
         }
         if (region)
             choice.region = region;
@@ -434,6 +438,7 @@ void startCaptureSession(ServiceLocator& l)
             l.get<SettingRepository>()->saveUploadBlankFrames(*blank).then([] {}, [](const std::exception&) {});
         if (const std::optional<bool> onlyChanged = managed->uploadOnlyChanged())
             l.get<SettingRepository>()->saveUploadOnlyChanged(*onlyChanged).then([] {}, [](const std::exception&) {});
+        l.get<ScreenCapturerRepository>()->setPrimaryStandsIn(managed->primaryStandsIn().value_or(false));
         l.get<ScreenCapturerRepository>()->setUnchangedRule(
             managed->maxUnchangedMinutes().value_or(ScreenCapturerRepositoryImpl::defaultMaxUnchangedMs / 60000) *
                 qint64(60000),

@@ -96,10 +96,11 @@ template <class T, class Get, class Save>
 void CaptureSession::followSetting(const Get& get, const Save& save, rx::PublishSubject<T>& changes,
                                    std::function<void(const T&)> apply)
 {
-    signedIn_ += get->call().distinct().listen(std::move(apply));
+    // Saving listens first: applying the stored value may already ask for a change (a display's size seen).
     signedIn_ += changes.stream()
                      .switchMap([save](const T& value) { return save->call(value); })
                      .listen([](const Result<VoidParams>&) {});
+    signedIn_ += get->call().distinct().listen(std::move(apply));
 }
 
 void CaptureSession::signIn()
@@ -325,7 +326,9 @@ void CaptureSession::setDisplayChoice(const DisplayChoice& choice)
 
 void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
 {
-    const bool changed = choice != state().display.choice;
+    // A size learned for the same display and region shows the sign nothing new.
+    const DisplayChoice& current = state().display.choice;
+    const bool changed = choice.display != current.display || choice.region != current.region;
     useCases_.capture->setDisplayChoice(choice);
     update([&choice](CaptureSessionState& state) { state.display.choice = choice; });
     refreshDisplay();
@@ -338,17 +341,33 @@ void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
 
 void CaptureSession::displaysChanged()
 {
-    if (state().signedIn)
-        refreshDisplay();
+    if (!state().signedIn)
+        return;
+    refreshDisplay();
+    // The chosen display may be back: its picture again at once.
+    if (state().held && state().held->reason == HoldReason::DisplayMissing)
+        screenChanged();
 }
 
 void CaptureSession::refreshDisplay()
 {
     DisplayPick pick = useCases_.capture->display();
     QList<DisplayInfo> connected = useCases_.capture->displays();
+    const bool standsIn = useCases_.capture->primaryStandsIn();
+    // The chosen display's size, kept with the choice, so that a region can be checked against it while the
+    // display is gone; asked to be saved once per size seen.
+    const DisplayChoice& choice = state().display.choice;
+    if (choice.display && !pick.missing && !pick.chosenByDesktop && pick.display &&
+        choice.displaySize != pick.display->pixels.size() && sizeSaved_ != pick.display->pixels.size()) {
+        sizeSaved_ = pick.display->pixels.size();
+        DisplayChoice seen = choice;
+        seen.displaySize = sizeSaved_;
+        displayChoiceChange_.add(seen);
+    }
     update([&](CaptureSessionState& state) {
         state.display.pick = std::move(pick);
         state.display.connected = std::move(connected);
+        state.display.primaryStandsIn = standsIn;
     });
 }
 

@@ -63,6 +63,9 @@ struct DisplayState {
     // The displays that can be chosen; none where the desktop asks the user, or where the system captures
     // its main display alone.
     QList<DisplayInfo> connected;
+    // While the chosen display is missing: the primary one is captured instead (as the administrator may
+    // ask), or nothing is (by default).
+    bool primaryStandsIn = false;
 
     bool operator==(const DisplayState&) const = default;
 };
@@ -234,6 +237,8 @@ private:
     rx::PublishSubject<bool> uploadBlankFramesChange_;
     rx::PublishSubject<bool> uploadOnlyChangedChange_;
     rx::PublishSubject<DisplayChoice> displayChoiceChange_;
+    // The chosen display's size last asked to be saved with the choice.
+    std::optional<QSize> sizeSaved_;
     rx::Subscription userReloadTimer_;
     qint64 userReloadDelayMs_ = firstRetryMs;
 

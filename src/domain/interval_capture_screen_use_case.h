@@ -65,6 +65,8 @@ public:
     void setDisplayChoice(const DisplayChoice& choice);
     // The display a capture would take now; the displays that can be chosen (none where the desktop asks).
     DisplayPick display() const;
+    // Whether the primary display is captured while the chosen one is missing.
+    bool primaryStandsIn() const;
     QList<DisplayInfo> displays() const;
 
 private:

@@ -264,6 +264,11 @@ QString S::displayMissing(const QString& chosen, const QString& used) const
     return tr("%1 is not connected: the primary display (%2) is captured", "display_missing").arg(chosen, used);
 }
 
+QString S::displayMissingHeld(const QString& chosen) const
+{
+    return tr("%1 is not connected: nothing is captured until it is back", "display_missing_held").arg(chosen);
+}
+
 QString S::displayMode() const
 {
     return tr("Display mode", "display_mode");
@@ -422,6 +427,9 @@ QString S::heldBack(HoldReason reason, const QString& keptTime) const
         break;
     case HoldReason::NoPermission:
         why = tr("Screen recording not allowed", "held_no_permission");
+        break;
+    case HoldReason::DisplayMissing:
+        why = tr("Display not connected", "held_display_missing");
         break;
     case HoldReason::Unchanged:
         break;

@@ -98,6 +98,7 @@ public:
     QString displaySharedByDesktop(int width, int height, int x, int y) const;
     // The chosen display is gone: "DP-2 is not connected: the primary display (HDMI-1) is captured".
     QString displayMissing(const QString& chosen, const QString& used) const;
+    QString displayMissingHeld(const QString& chosen) const;
     QString displayMode() const;
     QString systemMode() const;
     QString lightMode() const;

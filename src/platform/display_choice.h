@@ -47,6 +47,9 @@ struct DisplayPick {
 struct DisplayChoice {
     std::optional<DisplayIdentity> display;
     std::optional<QRect> region;
+    // The chosen display's size in native pixels when it was last seen: what a region is checked against
+    // while the display is not connected. Absent until it has been seen.
+    std::optional<QSize> displaySize;
 
     bool operator==(const DisplayChoice&) const = default;
 };

@@ -109,7 +109,8 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
                                R"("team":"Lobby Screens","asset":"Boardroom","uploadBlankFrames":true,)"
                                R"("uploadOnlyChanged":true,"maxUnchangedMinutes":30,)"
                                R"("ignoreAreas":[{"x":1700,"y":0,"width":220,"height":60}],)"
-                               R"("display":"DP-2","region":{"x":0,"y":100,"width":1280,"height":720}})");
+                               R"("display":"DP-2","region":{"x":0,"y":100,"width":1280,"height":720},)"
+                               R"("missingDisplay":"primary"})");
     ASSERT_EQ(ManagedConfig::systemPath(), path) << "found in the second of the folders";
     const ManagedConfig managed = ManagedConfig::load(path);
     const auto lookup = managed.over(environment({{"BREVALO_SERVER_URL", QStringLiteral("http://127.0.0.1:1/")},
@@ -127,6 +128,9 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     EXPECT_EQ(managed.ignoreAreas(), QList<QRect>{QRect(1700, 0, 220, 60)});
     EXPECT_EQ(managed.display(), QStringLiteral("DP-2"));
     EXPECT_EQ(managed.region(), QRect(0, 100, 1280, 720));
+    EXPECT_EQ(managed.primaryStandsIn(), true);
+    EXPECT_EQ(ManagedConfig::load(write(R"({"missingDisplay":"hold"})")).primaryStandsIn(), false);
+    EXPECT_EQ(ManagedConfig::load(QString()).primaryStandsIn(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).region(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).uploadBlankFrames(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).maxUnchangedMinutes(), std::nullopt);
@@ -154,6 +158,8 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
         {R"({"region":[0,0,10,10]})", "\"region\" must be {\"x\", \"y\", \"width\", \"height\"}"},
         {R"({"region":{"x":0,"y":0,"width":0,"height":10}})", "\"region\" must be"},
         {R"({"region":{"x":0,"y":0,"width":10,"height":10,"z":1}})", "\"region\" must be"},
+        {R"({"missingDisplay":"HDMI-1"})", "\"missingDisplay\" must be \"hold\" or \"primary\""},
+        {R"({"missingDisplay":true})", "\"missingDisplay\" must be"},
         {QByteArray(ManagedConfig::kMaxFileBytes + 10, ' '), "is larger than"},
     };
     for (const auto& [text, message] : cases) {

@@ -240,10 +240,42 @@ TEST_F(ScreenCapturerRepositoryTest, ALookAtTheScreenLeavesTheWindowOut)
 
     // In a region, the window counts where it meets the region.
     screen->screen = desktop(QRect(2400, 1300, 100, 100));
-    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(0, 0, 1920, 1080)});
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(0, 0, 1920, 1080), std::nullopt});
     EXPECT_TRUE(looksBlank(window));
     capturer->setUploadBlankFrames(true);
     EXPECT_FALSE(looksBlank(window)) << "blank screens go up anyway";
+}
+
+// A chosen display that is not connected is never replaced by another: the capture is held back without a
+// look at the screen, unless the primary display is to stand in, and then it is captured whole (the region
+// is the chosen display's).
+TEST_F(ScreenCapturerRepositoryTest, AMissingDisplayIsNeverReplacedByAnother)
+{
+    const DisplayInfo office{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true};
+    const DisplayInfo wall{{QStringLiteral("DP-2"), {}, {}, {}}, QRect(1920, 0, 2560, 1440), false};
+    screen->connected = {office, wall};
+    screen->screen = test::patternPicture(QSize(1920, 1080));
+    const auto capturer = repository();
+    capturer->setDisplayChoice(DisplayChoice{wall.identity, QRect(100, 100, 1280, 720), std::nullopt});
+    const auto capture = [&] { await(capturer->captureScreen(QStringLiteral("a"), 1920)); };
+    EXPECT_EQ(capturer->heldBeforeCapture(), std::nullopt);
+
+    screen->connected = {office};
+    EXPECT_EQ(capturer->heldBeforeCapture(), HoldReason::DisplayMissing);
+    EXPECT_EQ(heldFor(capture), HoldReason::DisplayMissing);
+    EXPECT_EQ(screen->captures, 0);
+    EXPECT_FALSE(await(capturer->looksBlank(1920, std::nullopt)));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+
+    capturer->setPrimaryStandsIn(true);
+    EXPECT_EQ(capturer->heldBeforeCapture(), std::nullopt);
+    const Screenshot standIn = await(capturer->captureScreen(QStringLiteral("a"), 1920));
+    EXPECT_EQ(QImage(standIn.path()).size(), QSize(1920, 1080)) << "whole, without the chosen display's region";
+
+    // Without a choice the primary display is no stand-in but the display itself.
+    capturer->setPrimaryStandsIn(false);
+    capturer->setDisplayChoice(DisplayChoice{});
+    EXPECT_EQ(capturer->heldBeforeCapture(), std::nullopt);
 }
 
 // A KPI wall on a 1440p screen: tiles of figures in a table's font, and a clock in the top right corner.
@@ -373,7 +405,7 @@ TEST_F(ScreenCapturerRepositoryTest, ARegionIsCutOutBeforeScaling)
     };
     const QColor amber(0xFF, 0xA0, 0x00);
     const auto capturer = repository();
-    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(1280, 720, 1280, 720)});
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(1280, 720, 1280, 720), std::nullopt});
     capturer->setUploadOnlyChanged(true);
     capturer->setUnchangedRule(60 * 60 * 1000, {QRect(2400, 1300, 160, 140)});
     screen->screen = display(amber);
@@ -400,7 +432,7 @@ TEST_F(ScreenCapturerRepositoryTest, ARegionIsCutOutBeforeScaling)
 
     // Set for a larger display: nothing is cut out and nothing kept, and the failure says why.
     const int files = QDir(folder()).entryList(QDir::Files).size();
-    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(2000, 1000, 1280, 720)});
+    capturer->setDisplayChoice(DisplayChoice{std::nullopt, QRect(2000, 1000, 1280, 720), std::nullopt});
     try {
         await(capturer->captureScreen(QStringLiteral("a"), 640));
         ADD_FAILURE() << "a region outside the display was captured";

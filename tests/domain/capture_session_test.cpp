@@ -442,9 +442,9 @@ TEST_F(CaptureSessionTest, APeriodBeyondTheTimersReachIsKept)
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + 30 * day + 500}));
 }
 
-// The stored display choice reaches the captures and the state; a new choice is captured at once rather
-// than at the next tick (an hour on); a display unplugged and plugged again shows in the state as it
-// happens, the primary one standing in meanwhile.
+// The stored display choice reaches the captures and the state, with the size the display was seen at; a new
+// choice is captured at once rather than at the next tick (an hour on); a display unplugged shows in the state
+// as it happens, the captures are held back meanwhile, and its return is captured at once.
 TEST_F(CaptureSessionTest, TheChosenDisplayIsCapturedAndSaidMissingWhileItIsGone)
 {
     const DisplayInfo office{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true};
@@ -454,24 +454,45 @@ TEST_F(CaptureSessionTest, TheChosenDisplayIsCapturedAndSaidMissingWhileItIsGone
     advance(3000);
     EXPECT_EQ(state().display.pick, (DisplayPick{office, false}));
 
-    const DisplayChoice chosen{wall.identity, std::nullopt};
+    const DisplayChoice chosen{wall.identity, std::nullopt, std::nullopt};
     session->setDisplayChoice(chosen);
     advance(3000);
-    EXPECT_EQ(settings->displayChoice.value(), chosen) << "stored";
-    EXPECT_EQ(capturer->displayChoice, chosen);
-    EXPECT_EQ(state().display.choice, chosen);
+    DisplayChoice seen = chosen;
+    seen.displaySize = QSize(1280, 1024);
+    EXPECT_EQ(settings->displayChoice.value(), seen) << "stored, with the size the display was seen at";
+    EXPECT_EQ(capturer->displayChoice, seen);
+    EXPECT_EQ(state().display.choice, seen);
     EXPECT_EQ(state().display.pick, (DisplayPick{wall, false}));
-    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 3000 + 500})) << "the new display at once";
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 3000 + 500})) << "the new display at once, and once";
 
     capturer->connected = {office};
     session->displaysChanged();
     EXPECT_EQ(state().display.pick, (DisplayPick{office, true}));
     EXPECT_EQ(state().display.connected, QList<DisplayInfo>{office}) << "what there is to choose from";
+    session->captureNow();
+    advance(5000);
+    ASSERT_TRUE(state().held);
+    EXPECT_EQ(state().held->reason, HoldReason::DisplayMissing);
+    EXPECT_EQ(captureTimes().size(), 2) << "no other display in its place";
+    const qint64 back = clock.now();
     capturer->connected = {office, wall};
     session->displaysChanged();
     EXPECT_EQ(state().display.pick, (DisplayPick{wall, false}));
+    advance(1000);
+    EXPECT_EQ(captureTimes().size(), 3);
+    EXPECT_EQ(captureTimes().last(), back + IntervalCaptureScreenUseCase::hideDelayMs) << "its picture at once";
+    advance(2000);
+    EXPECT_FALSE(state().held);
+
+    // Where the administrator lets the primary display stand in, it is captured meanwhile.
+    capturer->primaryStands = true;
+    capturer->connected = {office};
+    session->displaysChanged();
+    EXPECT_TRUE(state().display.primaryStandsIn);
+    session->captureNow();
     advance(3000);
-    EXPECT_EQ(captureTimes().size(), 2) << "a display plugged in changes no schedule";
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(captureTimes().size(), 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 """Shared by the end-to-end scripts: the demo service and the real program as processes, the program's
 accessible tree, and a person's mouse and keyboard (xdotool)."""
+import atexit
 import ctypes
 import glob
 import json
@@ -551,15 +552,32 @@ def print_logs(folder):
                 print(f"--- {os.path.relpath(path, folder)}\n{output.read()[-6000:]}")
 
 
+def ensure_session_bus():
+    """A session bus for the rest of this process where none is set, as under a bare xvfb-run: the program's
+    accessible tree is reached through the accessibility bus, which the session bus starts on demand. One for
+    the process, not one per run: the accessibility library keeps its first connection."""
+    if os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return
+    folder = tempfile.mkdtemp(prefix="brevalo-bus-")
+    bus, os.environ["DBUS_SESSION_BUS_ADDRESS"] = private_bus(folder, dict(os.environ), ["org.a11y.Bus"])
+
+    def stop():
+        stop_bus(bus)
+        shutil.rmtree(folder, ignore_errors=True)
+
+    atexit.register(stop)
+
+
 class Run:
-    """A display of its own (or, with private_display=False, the one DISPLAY names), a temporary home, the demo
-    service and the program. On leaving, all of them are stopped and removed; when the body failed, the end
-    of both logs is printed first."""
+    """A display of its own (or, with private_display=False, the one DISPLAY names), a session bus where none
+    is set (ensure_session_bus), a temporary home, the demo service and the program. On leaving, all of them
+    but the bus are stopped and removed; when the body failed, the end of both logs is printed first."""
 
     def __init__(self, service_executable, program_executable, prefix, service_arguments=(), start=True,
                  private_display=True):
         self.program_executable = program_executable
         self.display = PrivateDisplay() if private_display else None
+        ensure_session_bus()
         self.folder = tempfile.mkdtemp(prefix=prefix)
         try:
             self.service = Service(service_executable, self.folder, service_arguments)

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The display that feeds the sign, on an X server with two monitors side by side (run inside
 two_monitor_x.py): "HDMI-1" (1920x1080, primary) shows red and white stripes, "DP-2" (1280x1024 at 1920,0)
-blue and yellow ones. Chosen by name from the command line, the second one is uploaded at its size;
-unplugged, the primary one stands in and --status says the chosen one is missing; plugged in again, it is
-captured again. A region is cut out of it; one outside it is refused. The drawer's choice is made with the
-keyboard through the accessible tree, and the administrator's file sets the display and the region and
-locks both.
+blue and yellow ones. Chosen by name from the command line, the second one is uploaded at its size; a region
+is cut out of it, and one outside it is refused. Unplugged with the region set, no pixel of the other display
+reaches the service: the captures are held back, --status says the chosen one is missing, and a new region is
+still checked against the chosen display; plugged in again, its region goes up at once. The drawer's choice
+is made with the keyboard through the accessible tree. The administrator's file sets the display and the
+region and locks both; where it lets the primary display stand in, that one goes up whole while the chosen
+one is gone.
 
 Usage: two_monitor_x.py -- display_choice_e2e.py <brevalo-demo-service> <brevalo-screen-capture>
 """
@@ -13,6 +15,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 from brevalo_e2e import Run, Screen, log, pixels, program_environment, run_verb, set_up_from_shell, wait_for
 
@@ -71,7 +74,6 @@ def main():
         environment = program_environment(run.folder, service)
         asset = set_up_from_shell(program, environment, service, period=1)
         width = WIDTHS.get(asset["snapshotResolution"], 1920)
-        scaled = (min(width, 1920), min(width, 1920) * 1080 // 1920)
 
         def verb(*arguments, on_the_desktop=False):
             if on_the_desktop:
@@ -111,22 +113,6 @@ def main():
         service.change(asset["id"], {"snapshotDuration": 60})
         uploads.next(before, "the capture of the new period")
 
-        # Unplugged: the primary one stands in, and the status says the chosen one is missing.
-        xrandr("--delmonitor", "DP-2")
-        wait_for("the chosen display missing", lambda: status()["missing"], 15)
-        assert status()["used"]["name"] == "HDMI-1"
-        before = uploads.count()
-        assert verb("--capture-now")[0] == 0
-        size, colours = uploads.next(before, "the primary display's upload")
-        assert size == scaled and colours == {RED, WHITE}, (size, colours)
-        xrandr("--setmonitor", "DP-2", "1280/338x1024/270+1920+0", "none")
-        wait_for("the chosen display back", lambda: not status()["missing"], 15)
-        before = uploads.count()
-        assert verb("--capture-now")[0] == 0
-        size, colours = uploads.next(before, "DP-2's upload again")
-        assert colours == {BLUE, YELLOW}, colours
-        log("unplugged: HDMI-1 stood in and the status said DP-2 was missing; plugged in: DP-2 again")
-
         # A region of it: cut out before the scaling. One that the display does not hold is refused.
         before = uploads.count()
         code, _, errors = verb("--region", "0,0,640x512")
@@ -135,6 +121,27 @@ def main():
         assert size == (640, 512) and colours == {BLUE, YELLOW}, (size, colours)
         code, _, errors = verb("--region", "1000,0,400x300")
         assert code == 1 and "lies outside the display DP-2 (1280x1024)" in errors, (code, errors)
+
+        # Unplugged with the region set: nothing goes up in its place (the region would be cut out of the
+        # primary display, the operator's own desktop), and the status says why.
+        xrandr("--delmonitor", "DP-2")
+        wait_for("the chosen display missing", lambda: status()["missing"], 15)
+        before = uploads.count()
+        assert verb("--capture-now")[0] == 0
+        wait_for("the capture held back", lambda: run.program.status()["held"] == "displayMissing", 15)
+        time.sleep(3)
+        assert uploads.count() == before, "another display's picture went up in the chosen one's place"
+        # A region is still the chosen display's, and checked against its size when last seen.
+        code, _, errors = verb("--region", "1000,0,400x300")
+        assert code == 1 and "lies outside the display DP-2 (1280x1024)" in errors, (code, errors)
+        assert verb("--region", "0,0,640x512")[0] == 0
+        xrandr("--setmonitor", "DP-2", "1280/338x1024/270+1920+0", "none")
+        back = time.monotonic()
+        size, colours = uploads.next(before, "DP-2's region again")
+        assert size == (640, 512) and colours == {BLUE, YELLOW}, (size, colours)
+        wait_for("the hold's end", lambda: run.program.status()["held"] is None, 15)
+        log(f"unplugged: nothing uploaded and the status said DP-2 was missing; plugged in: its region "
+            f"{time.monotonic() - back:.1f} s later")
         code, _, errors = verb("--region", "0,0,0x10")
         assert code == 1 and "X,Y,WIDTHxHEIGHT" in errors, (code, errors)
         code, _, errors = verb("--display", "HDMI-9")
@@ -174,15 +181,30 @@ def managed():
         os.makedirs(os.path.join(system, "Brevalo"))
         managed_file = os.path.join(system, "Brevalo", "brevalo_screen_capture.json")
         with open(managed_file, "w") as file:
-            json.dump({"display": "HDMI-1", "region": {"x": 0, "y": 0, "width": 960, "height": 540}}, file)
+            json.dump({"display": "DP-2", "region": {"x": 0, "y": 0, "width": 640, "height": 512},
+                       "missingDisplay": "primary"}, file)
         extra = {"XDG_CONFIG_DIRS": system}
         environment = program_environment(run.folder, service, extra)
         asset = set_up_from_shell(program, environment, service, period=1)
         run.program = run.start_program(["--background"], extra)
-        size, colours = Uploads(service, asset, run.folder).next(0, "the managed region's upload")
-        assert size == (960, 540) and colours == {RED, WHITE}, (size, colours)
+        uploads = Uploads(service, asset, run.folder)
+        size, colours = uploads.next(0, "the managed region's upload")
+        assert size == (640, 512) and colours == {BLUE, YELLOW}, (size, colours)
         state = json.loads(run_verb(program, environment, "--status")[1])["display"]
-        assert state["chosen"] == "HDMI-1" and state["region"] == {"x": 0, "y": 0, "width": 960, "height": 540}, state
+        assert state["chosen"] == "DP-2" and state["region"] == {"x": 0, "y": 0, "width": 640, "height": 512}, state
+
+        # The primary display stands in, as the file asks, and whole: the region is the chosen one's.
+        xrandr("--delmonitor", "DP-2")
+        wait_for("the chosen display missing",
+                 lambda: json.loads(run_verb(program, environment, "--status")[1])["display"]["missing"], 15)
+        before = uploads.count()
+        assert run_verb(program, environment, "--capture-now")[0] == 0
+        width = WIDTHS.get(asset["snapshotResolution"], 1920)
+        size, colours = uploads.next(before, "the stand-in's upload")
+        assert size == (min(width, 1920), min(width, 1920) * 1080 // 1920) and colours == {RED, WHITE}, \
+            (size, colours)
+        xrandr("--setmonitor", "DP-2", "1280/338x1024/270+1920+0", "none")
+        log("the administrator's stand-in: HDMI-1 whole while DP-2 was gone")
         for arguments in (["--display", "DP-2"], ["--region", "full"]):
             code, _, errors = run_verb(program, environment, *arguments)
             assert code == 1 and f"set in {managed_file}" in errors, (arguments, code, errors)

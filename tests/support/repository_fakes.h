@@ -71,7 +71,15 @@ public:
         co_return allowed;
     }
 
-    std::optional<HoldReason> heldBeforeCapture() override { return locked; }
+    // Locked as the test says, or the chosen display missing with nothing standing in.
+    std::optional<HoldReason> heldBeforeCapture() override
+    {
+        if (!locked && display().missing && !primaryStands)
+            return HoldReason::DisplayMissing;
+        return locked;
+    }
+    void setPrimaryStandsIn(bool standsIn) override { primaryStands = standsIn; }
+    bool primaryStandsIn() const override { return primaryStands; }
     void setUploadBlankFrames(bool upload) override { uploadsBlankFrames = upload; }
     void setUploadOnlyChanged(bool on) override { uploadsOnlyChanged = on; }
     void captureUploaded(const Screenshot& shot) override { uploaded << shot.path(); }
@@ -96,6 +104,7 @@ public:
     int count = 0;
     DisplayChoice displayChoice;
     QList<DisplayInfo> connected;
+    bool primaryStands = false;
 
 private:
     CallLog& log_;

@@ -84,9 +84,22 @@ TEST(TrayStatusTest, TheTooltipSaysTheStateAndNotificationsComeOncePerTurn)
              s.show(running({CaptureReport::Status::CaptureFailed, at(14, 4), QStringLiteral("disk")}));
          },
          "Capture failed at 02:04 PM", 0},
-        {"the chosen display unplugged: the stand-in said under the state, until it is back",
+        {"the chosen display unplugged: held back, and said under the state until it is back",
          [](TrayStatus& s) {
              CaptureSessionState state = running({CaptureReport::Status::Uploaded, at(14, 4), {}});
+             state.display.choice.display = DisplayIdentity{QStringLiteral("DP-2"), {}, {}, {}};
+             state.display.pick = {DisplayInfo{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true},
+                                   true};
+             state.held = CaptureHold{HoldReason::DisplayMissing, at(14, 5), at(14, 4)};
+             s.show(state);
+         },
+         "Display not connected: the sign keeps the capture of 02:04 PM\n"
+         "DP-2 is not connected: nothing is captured until it is back",
+         0},
+        {"the chosen display unplugged where the primary one stands in: said under the state, until it is back",
+         [](TrayStatus& s) {
+             CaptureSessionState state = running({CaptureReport::Status::Uploaded, at(14, 4), {}});
+             state.display.primaryStandsIn = true;
              state.display.choice.display = DisplayIdentity{QStringLiteral("DP-2"), {}, {}, {}};
              state.display.pick = {DisplayInfo{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true},
                                    true};

@@ -16,9 +16,13 @@ enum class HoldReason {
     NoPermission,
     // The screen looks as it did in the picture the sign has (when only changes are uploaded).
     Unchanged,
+    // The chosen display is not connected, and no other stands in for it: the sign keeps that display's
+    // last picture rather than getting another's.
+    DisplayMissing,
 };
 
-// The reason's name in the status query: "locked", "displayOff", "blank", "noPermission", "unchanged".
+// The reason's name in the status query: "locked", "displayOff", "blank", "noPermission", "unchanged",
+// "displayMissing".
 inline QString holdReasonKey(HoldReason reason)
 {
     switch (reason) {
@@ -32,6 +36,8 @@ inline QString holdReasonKey(HoldReason reason)
         return QStringLiteral("noPermission");
     case HoldReason::Unchanged:
         return QStringLiteral("unchanged");
+    case HoldReason::DisplayMissing:
+        return QStringLiteral("displayMissing");
     }
     return {};
 }

@@ -56,6 +56,10 @@ Json fromChoice(const DisplayChoice& choice)
                            {"manufacturer", choice.display->manufacturer.toStdString()},
                            {"model", choice.display->model.toStdString()},
                            {"serialNumber", choice.display->serialNumber.toStdString()}};
+        if (choice.displaySize) {
+            json["display"]["width"] = choice.displaySize->width();
+            json["display"]["height"] = choice.displaySize->height();
+        }
     } else {
         json["display"] = nullptr;
     }
@@ -79,6 +83,13 @@ DisplayChoice toChoice(const Json& json)
         if (identity.name.isEmpty() && identity.model.isEmpty())
             throw DeserializationError("DisplayChoice", "display", "neither a name nor a model");
         choice.display = std::move(identity);
+        // Files of earlier versions have no size; a size that is not one is dropped, not fatal.
+        const auto width = display->find("width");
+        const auto height = display->find("height");
+        if (width != display->end() && height != display->end() && width->is_number_integer() &&
+            height->is_number_integer() && width->get<qint64>() > 0 && height->get<qint64>() > 0 &&
+            width->get<qint64>() <= kMaxPixels && height->get<qint64>() <= kMaxPixels)
+            choice.displaySize = QSize(int(width->get<qint64>()), int(height->get<qint64>()));
     }
     if (const auto region = json.find("region"); region != json.end() && !region->is_null()) {
         choice.region = toRect(*region);

@@ -10,8 +10,8 @@
 namespace brevalo {
 
 // The stored and printed forms of the display choice. A rectangle is {"x", "y", "width", "height"} in
-// pixels; a display is {"name", "manufacturer", "model", "serialNumber"}; the choice is {"display":
-// display or null, "region": rectangle or null}.
+// pixels; a display is {"name", "manufacturer", "model", "serialNumber"}, with its "width" and "height"
+// once it has been seen; the choice is {"display": display or null, "region": rectangle or null}.
 namespace DisplayChoiceJson {
 
 // Far beyond any screen, and far from overflowing a rectangle's right edge.

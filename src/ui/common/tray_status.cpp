@@ -18,7 +18,8 @@ void TrayStatus::follow(const rx::Stream<CaptureSessionState>& states)
 
 void TrayStatus::show(const CaptureSessionState& state)
 {
-    const QString displayNote = displayMissingText(state.display.choice, state.display.pick);
+    const QString displayNote =
+        displayMissingText(state.display.choice, state.display.pick, state.display.primaryStandsIn);
     if (displayNote != displayNote_) {
         displayNote_ = displayNote;
         // The line under the state changes, whatever the state does.

@@ -60,7 +60,7 @@ ScrollView {
 
         Row {
             Layout.alignment: Qt.AlignHCenter
-            visible: widget.model.hasPreview
+            visible: widget.model.statusShown
 
             Label {
                 objectName: "capturedText"

@@ -446,7 +446,7 @@ QColor HomeBloc::statusColor() const
 
 QString HomeBloc::displayNote() const
 {
-    return displayMissingText(state_.display.choice, state_.display.pick);
+    return displayMissingText(state_.display.choice, state_.display.pick, state_.display.primaryStandsIn);
 }
 
 } // namespace brevalo

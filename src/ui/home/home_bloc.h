@@ -64,6 +64,8 @@ class HomeBloc : public brevalo::ViewModel {
     Q_PROPERTY(QString capturedText READ capturedText NOTIFY previewChanged FINAL)
     Q_PROPERTY(QString statusText READ statusText NOTIFY previewChanged FINAL)
     Q_PROPERTY(QColor statusColor READ statusColor NOTIFY previewChanged FINAL)
+    // Also before the first capture is shown: a screen held back from the start says why.
+    Q_PROPERTY(bool statusShown READ statusShown NOTIFY previewChanged FINAL)
     // Empty while the settings are saved.
     Q_PROPERTY(QString settingsUnsavedText READ settingsUnsavedText NOTIFY settingsUnsavedChanged FINAL)
     // Set by the managed configuration: the controls show, disabled. Told once the page is built, after the
@@ -157,6 +159,7 @@ public:
     QString assetInfoText() const;
 
     bool hasPreview() const { return state_.latestCapture.has_value(); }
+    bool statusShown() const { return hasPreview() || !statusText().isEmpty(); }
     QUrl previewSource() const;
     QString capturedText() const;
     QString statusText() const;

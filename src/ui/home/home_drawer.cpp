@@ -110,9 +110,10 @@ void HomeDrawer::chooseDisplay(int index)
     const std::optional<DisplayIdentity>& display = entries.identities.at(index);
     if (choice.display == display)
         return;
-    // A region is in the pixels of the display it was set for.
+    // A region is in the pixels of the display it was set for; the new display's size is learnt once seen.
     choice.display = display;
     choice.region.reset();
+    choice.displaySize.reset();
     session_->setDisplayChoice(choice);
 }
 

@@ -108,14 +108,27 @@ TEST_F(PreferencesDataSourceTest, TheDisplayChoiceIsStoredByWhatTheDisplayIs)
     EXPECT_EQ(await(store.displayChoice()), DisplayChoice{});
     const DisplayChoice wall{DisplayIdentity{QStringLiteral("DP-2"), QStringLiteral("SAM"), QStringLiteral("QM55R"),
                                              QStringLiteral("H4ZR100")},
-                             QRect(0, 100, 1280, 720)};
+                             QRect(0, 100, 1280, 720), std::nullopt};
     Collected<DisplayChoice> choices(store.displayChoiceStream());
     await(store.saveDisplayChoice(wall));
     EXPECT_THAT(choices.values, ElementsAre(DisplayChoice{}, wall));
     EXPECT_EQ(file->getString(PreferencesKeys::displayChoice),
               QStringLiteral(R"({"display":{"name":"DP-2","manufacturer":"SAM","model":"QM55R",)"
                              R"("serialNumber":"H4ZR100"},"region":{"x":0,"y":100,"width":1280,"height":720}})"));
-    const DisplayChoice byModel{DisplayIdentity{{}, {}, QStringLiteral("QM55R"), {}}, std::nullopt};
+    // The display's size once seen, beside its identity, where earlier versions (which read the display's
+    // members by name) leave it alone.
+    DisplayChoice seen = wall;
+    seen.displaySize = QSize(1920, 1080);
+    await(store.saveDisplayChoice(seen));
+    EXPECT_EQ(file->getString(PreferencesKeys::displayChoice),
+              QStringLiteral(R"({"display":{"name":"DP-2","manufacturer":"SAM","model":"QM55R",)"
+                             R"("serialNumber":"H4ZR100","width":1920,"height":1080},)"
+                             R"("region":{"x":0,"y":100,"width":1280,"height":720}})"));
+    EXPECT_EQ(await(store.displayChoice()), seen);
+    file->setString(PreferencesKeys::displayChoice,
+                    QStringLiteral(R"({"display":{"name":"DP-2","width":"wide","height":-3},"region":null})"));
+    EXPECT_EQ(await(store.displayChoice()).displaySize, std::nullopt) << "a size that is none is dropped";
+    const DisplayChoice byModel{DisplayIdentity{{}, {}, QStringLiteral("QM55R"), {}}, std::nullopt, std::nullopt};
     file->setString(PreferencesKeys::displayChoice, QStringLiteral(R"({"display":{"model":"QM55R"}})"));
     EXPECT_EQ(await(store.displayChoice()), byModel) << "a missing part reads as empty";
 

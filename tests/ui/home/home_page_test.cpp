@@ -360,7 +360,7 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
 }
 
 // The display that feeds the sign, chosen in the drawer with the keyboard; unplugged, the page and the
-// drawer say so and the primary display stands in; the administrator's choice shows disabled.
+// drawer say so and nothing is captured in its place; the administrator's choice shows disabled.
 TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
 {
     const DisplayInfo office{{QStringLiteral("HDMI-1"), {}, {}, {}}, QRect(0, 0, 1920, 1080), true};
@@ -387,7 +387,7 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     screen->connected = {office};
     session->displaysChanged();
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("displayNote"); }));
-    EXPECT_EQ(text("displayNote"), QStringLiteral("DP-2 is not connected: the primary display (HDMI-1) is captured"));
+    EXPECT_EQ(text("displayNote"), QStringLiteral("DP-2 is not connected: nothing is captured until it is back"));
     EXPECT_EQ(item("displayBox")->property("model").toStringList().last(), QStringLiteral("DP-2 (not connected)"));
     EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
     EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("DP-2 is not connected"));
@@ -399,7 +399,10 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     window->key(Qt::Key_Escape);
     ASSERT_TRUE(
         test::processEventsUntil([&] { return !window->find<QObject>("drawer")->property("visible").toBool(); }));
-    ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
+    session->captureNow();
+    for (int i = 0; i < 100 && !text("statusText").startsWith(QStringLiteral("Display not connected")); ++i)
+        advance(100);
+    EXPECT_THAT(text("statusText").toStdString(), testing::StartsWith("Display not connected: "));
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
         test::processEventsUntil([] { return false; }, 300);
