@@ -9,6 +9,7 @@
 // 5. The longest stall of the UI thread during a whole capture cycle of the repository.
 
 #include "capture/blank_frame.h"
+#include "capture/frame_thumbnail.h"
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/png_file_writer.h"
 #include "capture/screen_capturer_repository_impl.h"
@@ -143,12 +144,29 @@ int main(int argc, char* argv[])
     const QImage grabbed = shm.grab(full);
     const double scaleOnly = medianMs([&] { NearestNeighbourScaler::scale(grabbed, 1920); });
     std::printf("parts: shm grab %.1f ms, scale %.1f ms\n", grabOnly, scaleOnly);
-    // The blank check runs on the scaled picture of every capture (on a 4K asset, the full one).
+    // The checks run on the scaled picture of every capture (on a 4K asset, the full one): the blank check
+    // always, the thumbnail where only changes go up. The blank check reads every pixel of a screen that is
+    // one colour (its worst case) and stops early on content.
     const QImage scaledOnce = NearestNeighbourScaler::scale(grabbed, 1920);
+    QImage black = grabbed;
+    black.fill(Qt::black);
+    const QImage blackScaled = NearestNeighbourScaler::scale(black, 1920);
     const double blank1920 = medianMs([&] { BlankFrame::isBlank(scaledOnce); });
     const double blank3840 = medianMs([&] { BlankFrame::isBlank(grabbed); });
-    std::printf("blank check: %.2f ms on the 1920 picture = %.2fx the scale step; %.2f ms on the 3840 one = %.2fx\n",
-                blank1920, blank1920 / scaleOnly, blank3840, blank3840 / scaleOnly);
+    const double blackBlank1920 = medianMs([&] { BlankFrame::isBlank(blackScaled); });
+    const double blackBlank3840 = medianMs([&] { BlankFrame::isBlank(black); });
+    const double thumbnail1920 = medianMs([&] { FrameThumbnail::of(scaledOnce); });
+    const double thumbnail3840 = medianMs([&] { FrameThumbnail::of(grabbed); });
+    std::printf(
+        "checks on the 1920 picture: blank %.2f ms on the desktop, %.2f ms on a black screen, thumbnail %.2f ms "
+        "= %.2fx, %.2fx and %.2fx the scale step\n",
+        blank1920, blackBlank1920, thumbnail1920, blank1920 / scaleOnly, blackBlank1920 / scaleOnly,
+        thumbnail1920 / scaleOnly);
+    std::printf(
+        "checks on the 3840 picture: blank %.2f ms on the desktop, %.2f ms on a black screen, thumbnail %.2f ms "
+        "= %.2fx, %.2fx and %.2fx the scale step\n",
+        blank3840, blackBlank3840, thumbnail3840, blank3840 / scaleOnly, blackBlank3840 / scaleOnly,
+        thumbnail3840 / scaleOnly);
     // The floor: what the hardware takes for the three steps that cannot be left out, each at its fastest
     // (a grab into a segment the server has already touched, the scale loop, zlib's fastest deflate).
     const QImage scaledForFloor = NearestNeighbourScaler::scale(grabbed, 1920);

@@ -19,12 +19,16 @@ constexpr qint64 colourSamples = 262144;
 // The two pixel layouts frames come in: the scaler's (RGB888) and the grab's (32 bits, QRgb).
 struct Rgb888 {
     static constexpr int bytes = 3;
+    // Where each channel sits in a pixel's bytes; -1 for none.
+    static constexpr int offsets[4] = {0, 1, 2, -1};
     static int red(const uchar* p) { return p[0]; }
     static int green(const uchar* p) { return p[1]; }
     static int blue(const uchar* p) { return p[2]; }
 };
 struct Rgb32 {
     static constexpr int bytes = 4;
+    // QRgb in memory on a little-endian machine: blue, green, red, alpha.
+    static constexpr int offsets[4] = {2, 1, 0, 3};
     static int red(const uchar* p) { return qRed(*reinterpret_cast<const QRgb*>(p)); }
     static int green(const uchar* p) { return qGreen(*reinterpret_cast<const QRgb*>(p)); }
     static int blue(const uchar* p) { return qBlue(*reinterpret_cast<const QRgb*>(p)); }
@@ -83,9 +87,30 @@ std::vector<QPoint> otherPixels(const QImage& frame, Colour main, std::size_t li
     std::vector<QPoint> found;
     found.reserve(std::min<std::size_t>(limit + 1, 1 << 16));
     const QRect skipped = leftOut.intersected(frame.rect());
+    // A row's bytes against the main colour's, byte by byte, first: nearly every row of a blank frame is all
+    // of it, and this form of the loop is one the compiler turns into vector compares.
+    const std::size_t rowBytes = std::size_t(frame.width()) * Layout::bytes;
+    std::vector<uchar> low(rowBytes, 0);
+    std::vector<uchar> high(rowBytes, 255);
+    const int levels[3] = {main.red, main.green, main.blue};
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+        for (int channel = 0; channel < 3; ++channel) {
+            if (Layout::offsets[channel] == int(i % Layout::bytes)) {
+                low[i] = uchar(std::max(0, levels[channel] - BlankFrame::tolerance));
+                high[i] = uchar(std::min(255, levels[channel] + BlankFrame::tolerance));
+            }
+        }
+    }
     for (int y = 0; y < frame.height(); ++y) {
         const uchar* line = frame.constScanLine(y);
         const bool skipping = !skipped.isEmpty() && y >= skipped.top() && y <= skipped.bottom();
+        if (!skipping) {
+            unsigned outside = 0;
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                outside |= unsigned(line[i] < low[i]) | unsigned(line[i] > high[i]);
+            if (outside == 0)
+                continue;
+        }
         const uchar* p = line;
         for (int x = 0; x < frame.width(); ++x, p += Layout::bytes) {
             if (skipping && x == skipped.left()) {

@@ -33,6 +33,65 @@ std::vector<Spans> ignoredSpans(const QList<QRect>& ignored, const QRect& bounds
     return rows;
 }
 
+// The two pixel layouts pictures come in, by where red, green and blue sit in a pixel's bytes: the scaler's
+// (RGB888) and the grab's (32 bits, QRgb in memory on a little-endian machine).
+struct Rgb888 {
+    static constexpr int bytes = 3;
+    static constexpr int red = 0;
+    static constexpr int green = 1;
+    static constexpr int blue = 2;
+};
+struct Rgb32 {
+    static constexpr int bytes = 4;
+    static constexpr int red = 2;
+    static constexpr int green = 1;
+    static constexpr int blue = 0;
+};
+
+// Adds the pixels [from, to) of a row to its tiles' sums and counts, a tile's share at a time.
+template <class Layout> void addSpan(const uchar* line, int from, int to, quint32* rowSums, quint16* rowCounts)
+{
+    for (int x = from; x < to;) {
+        const int tile = x / FrameThumbnail::tileSize;
+        const int end = std::min(to, (tile + 1) * FrameThumbnail::tileSize);
+        quint32 red = 0;
+        quint32 green = 0;
+        quint32 blue = 0;
+        for (const uchar* p = line + x * Layout::bytes; p < line + end * Layout::bytes; p += Layout::bytes) {
+            red += p[Layout::red];
+            green += p[Layout::green];
+            blue += p[Layout::blue];
+        }
+        quint32* sum = rowSums + std::size_t(tile) * 3;
+        sum[0] += red;
+        sum[1] += green;
+        sum[2] += blue;
+        rowCounts[tile] = quint16(rowCounts[tile] + (end - x));
+        x = end;
+    }
+}
+
+template <class Layout>
+void sumTiles(const QImage& pixels, const std::vector<Spans>& left, int columns, std::vector<quint32>& sums,
+              std::vector<quint16>& counts)
+{
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uchar* line = pixels.constScanLine(y);
+        const std::size_t rowTile = std::size_t(y / FrameThumbnail::tileSize) * std::size_t(columns);
+        quint32* rowSums = sums.data() + rowTile * 3;
+        quint16* rowCounts = counts.data() + rowTile;
+        // The row's counted spans: all of it, or what lies between the ignored ones.
+        int from = 0;
+        if (!left.empty()) {
+            for (const auto& [begin, end] : left[std::size_t(y)]) {
+                addSpan<Layout>(line, from, begin, rowSums, rowCounts);
+                from = end;
+            }
+        }
+        addSpan<Layout>(line, from, pixels.width(), rowSums, rowCounts);
+    }
+}
+
 } // namespace
 
 FrameThumbnail FrameThumbnail::of(const QImage& picture, const QList<QRect>& ignored)
@@ -40,8 +99,9 @@ FrameThumbnail FrameThumbnail::of(const QImage& picture, const QList<QRect>& ign
     FrameThumbnail thumbnail;
     if (picture.isNull())
         return thumbnail;
-    const QImage pixels =
-        picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
+    const bool direct = picture.format() == QImage::Format_RGB888 || picture.format() == QImage::Format_RGB32 ||
+                        picture.format() == QImage::Format_ARGB32;
+    const QImage pixels = direct ? picture : picture.convertToFormat(QImage::Format_RGB888);
     // A partial tile at the right or bottom edge counts as one of its own.
     const int columns = (pixels.width() + tileSize - 1) / tileSize;
     const int rows = (pixels.height() + tileSize - 1) / tileSize;
@@ -50,33 +110,10 @@ FrameThumbnail FrameThumbnail::of(const QImage& picture, const QList<QRect>& ign
     std::vector<quint32> sums(tiles * 3, 0);
     std::vector<quint16> counts(tiles, 0);
     const std::vector<Spans> left = ignored.isEmpty() ? std::vector<Spans>() : ignoredSpans(ignored, pixels.rect());
-    for (int y = 0; y < pixels.height(); ++y) {
-        const uchar* line = pixels.constScanLine(y);
-        const std::size_t rowTile = std::size_t(y / tileSize) * std::size_t(columns);
-        quint32* rowSums = sums.data() + rowTile * 3;
-        quint16* rowCounts = counts.data() + rowTile;
-        // The row's counted spans: all of it, or what lies between the ignored ones.
-        int from = 0;
-        const Spans* skipped = left.empty() ? nullptr : &left[std::size_t(y)];
-        std::size_t next = 0;
-        while (from < pixels.width()) {
-            int to = pixels.width();
-            if (skipped && next < skipped->size())
-                to = (*skipped)[next].first;
-            for (int x = from; x < to; ++x) {
-                const uchar* p = line + x * 3;
-                quint32* tile = rowSums + std::size_t(x / tileSize) * 3;
-                tile[0] += p[0];
-                tile[1] += p[1];
-                tile[2] += p[2];
-                ++rowCounts[x / tileSize];
-            }
-            if (!skipped || next >= skipped->size())
-                break;
-            from = (*skipped)[next].second;
-            ++next;
-        }
-    }
+    if (pixels.format() == QImage::Format_RGB888)
+        sumTiles<Rgb888>(pixels, left, columns, sums, counts);
+    else
+        sumTiles<Rgb32>(pixels, left, columns, sums, counts);
     thumbnail.means_.resize(tiles * 3);
     if (!left.empty())
         thumbnail.counted_.resize(tiles);
