@@ -410,9 +410,11 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     }
     test::await(local->saveAppOptions(AppOptions::of(ThemeMode::Light, std::nullopt)));
 
+    // Back: its picture at once (the cycle runs to its end here, not in a later test's time).
     screen->connected = {office, wall};
     session->displaysChanged();
     ASSERT_TRUE(test::processEventsUntil([&] { return !shown("displayNote"); }));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Uploaded Successfully")));
 
     // Where the desktop asks which display to share, the drawer says so instead of offering a choice; where
     // the system captures its main display alone, it says nothing of displays.
