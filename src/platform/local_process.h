@@ -21,4 +21,7 @@ std::optional<QString> privateFolderProblem(const QString& folder);
 // Whether the process still runs (one this program started in the background, say).
 bool processIsRunning(qint64 processId);
 
+// How many files and sockets this process may hold open at once.
+int descriptorLimit();
+
 } // namespace brevalo

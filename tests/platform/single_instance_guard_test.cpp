@@ -2,6 +2,7 @@
 
 #include "platform/local_process.h"
 #include "support/await.h"
+#include "utils/streams/virtual_scheduler.h"
 
 #include <gmock/gmock.h>
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -146,6 +148,48 @@ TEST(SingleInstanceGuardTest, ACommandTellsNotRunningFromAnsweredFromNoAnswer)
     EXPECT_EQ(second.sendCommand("two\nlines", 1000).outcome, Outcome::NoAnswer);
     EXPECT_EQ(second.sendCommand(QByteArray(SingleInstanceGuard::kMaxLineBytes + 1, 'x'), 1000).outcome,
               Outcome::NoAnswer);
+}
+
+// The channel survives its users: connections that send nothing are capped (the oldest goes first) and closed
+// after a few seconds, and a socket file that goes is made again; a command gets through all the while.
+TEST(SingleInstanceGuardTest, TheChannelSurvivesItsUsers)
+{
+    QTemporaryDir directory;
+    rx::VirtualScheduler clock;
+    SingleInstanceGuard first(directory.path(), QStringLiteral("guard"), nullptr, &clock);
+    ASSERT_TRUE(first.tryToRun());
+    first.setCommandHandler([](QByteArray command) -> QCoro::Task<QByteArray> { co_return "echo " + command; });
+    SingleInstanceGuard second(directory.path(), QStringLiteral("guard"));
+    const auto ask = [&] {
+        auto answer = QtConcurrent::run([&] { return second.sendCommand(R"({"verb":"status"})", 5000); });
+        EXPECT_TRUE(test::processEventsUntil([&] { return answer.isFinished(); }, 10000));
+        return answer.result().outcome;
+    };
+    const QString socketPath = QDir(directory.path()).filePath(QStringLiteral("guard.socket"));
+
+    const int cap = SingleInstanceGuard::maxConnections();
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < cap + 5; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(socketPath);
+        ASSERT_TRUE(silent.back()->waitForConnected(2000));
+        test::processEventsUntil([&] { return first.openConnections() >= std::min(i + 1, cap); }, 2000);
+    }
+    test::processEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(first.openConnections(), cap);
+    EXPECT_EQ(silent.front()->state(), QLocalSocket::UnconnectedState) << "the oldest went first";
+    EXPECT_EQ(silent.back()->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(ask(), Outcome::Answered) << "past the idle ones";
+
+    clock.advanceBy(SingleInstanceGuard::kIdleMs);
+    EXPECT_TRUE(test::processEventsUntil([&] { return first.openConnections() == 0; }, 5000))
+        << "closed after a few seconds";
+    test::processEventsUntil([&] { return silent.back()->state() == QLocalSocket::UnconnectedState; }, 2000);
+    EXPECT_EQ(silent.back()->state(), QLocalSocket::UnconnectedState);
+
+    ASSERT_TRUE(QFile::remove(socketPath));
+    EXPECT_TRUE(test::processEventsUntil([&] { return QFile::exists(socketPath); }, 5000)) << "made again";
+    EXPECT_EQ(ask(), Outcome::Answered);
 }
 
 // An instance that cannot listen (a socket path longer than the system takes) says so, and a verb that

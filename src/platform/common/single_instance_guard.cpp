@@ -2,11 +2,13 @@
 
 #include "platform/local_process.h"
 #include "utils/log_categories.h"
+#include "utils/streams/qt_scheduler.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -21,6 +23,15 @@ constexpr char activateRequest[] = "activate\n";
 constexpr char acknowledgement[] = "ok\n";
 constexpr char commandPrefix[] = "command ";
 
+// Closes a connection at once and lets it go: an aborted socket need not tell that it disconnected.
+void drop(QLocalSocket* socket)
+{
+    if (!socket)
+        return;
+    socket->abort();
+    socket->deleteLater();
+}
+
 int remaining(const QDeadlineTimer& deadline)
 {
     return static_cast<int>(qMax<qint64>(1, deadline.remainingTime()));
@@ -28,14 +39,31 @@ int remaining(const QDeadlineTimer& deadline)
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QString directory, QString name, QObject* parent)
-    : QObject(parent), directory_(std::move(directory)), name_(std::move(name))
+SingleInstanceGuard::SingleInstanceGuard(QString directory, QString name, QObject* parent, rx::Scheduler* scheduler)
+    : QObject(parent), directory_(std::move(directory)), name_(std::move(name)),
+      ownScheduler_(scheduler ? nullptr : std::make_unique<rx::QtScheduler>()),
+      scheduler_(scheduler ? scheduler : ownScheduler_.get())
 {}
 
 SingleInstanceGuard::~SingleInstanceGuard()
 {
+    relisten_.cancel();
+    for (Connection& connection : connections_)
+        connection.idle.cancel();
     if (lock_)
         QFile::remove(problemPath());
+}
+
+int SingleInstanceGuard::openConnections() const
+{
+    return int(connections_.size());
+}
+
+int SingleInstanceGuard::maxConnections()
+{
+    // An eighth of the descriptors, so that the program's own work (its files, the network, the display)
+    // always has its share; never more than a handful of administrators' scripts need.
+    return std::clamp(descriptorLimit() / 8, 4, 64);
 }
 
 QString SingleInstanceGuard::socketPath() const
@@ -61,34 +89,98 @@ bool SingleInstanceGuard::tryToRun()
         lock_.reset();
         return false;
     }
-    // We hold the lock, so a socket file that exists was left by a crashed instance.
-    QLocalServer::removeServer(socketPath());
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (server_->listen(socketPath())) {
-        QFile::remove(problemPath());
-    } else {
-        listenProblem_ = server_->errorString();
-        qCWarning(lcPlatform) << "cannot listen for a second launch:" << listenProblem_;
-        QSaveFile problem(problemPath());
-        if (problem.open(QIODevice::WriteOnly)) {
-            problem.write(listenProblem_.toUtf8());
-            problem.commit();
-        }
-    }
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnections);
+    listen();
+    // The socket file going (deleted, or removed by the toolkit when it stopped listening after a failed
+    // accept) is told by the folder: no polling.
+    watcher_ = std::make_unique<QFileSystemWatcher>(QStringList{directory_});
+    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, [this] { keepListening(); });
     return true;
+}
+
+bool SingleInstanceGuard::listen()
+{
+    // We hold the lock, so a socket file that exists was left by a crashed instance, or by our own server
+    // that stopped.
+    server_->close();
+    QLocalServer::removeServer(socketPath());
+    if (server_->listen(socketPath())) {
+        relistenDelayMs_ = kRelistenMs;
+        if (!listenProblem_.isEmpty())
+            qCInfo(lcPlatform) << "listening for later launches again";
+        listenProblem_.clear();
+        QFile::remove(problemPath());
+        return true;
+    }
+    listenProblem_ = server_->errorString();
+    qCWarning(lcPlatform) << "cannot listen for a later launch:" << listenProblem_;
+    QSaveFile problem(problemPath());
+    if (problem.open(QIODevice::WriteOnly)) {
+        problem.write(listenProblem_.toUtf8());
+        problem.commit();
+    }
+    return false;
+}
+
+void SingleInstanceGuard::keepListening()
+{
+    if (!server_ || relisten_.isActive() || (server_->isListening() && QFile::exists(socketPath())))
+        return;
+    qCWarning(lcPlatform) << "the command socket went; making it again";
+    if (listen())
+        return;
+    // Most likely out of descriptors for now: tried again a little later, and later still.
+    const qint64 delay = relistenDelayMs_;
+    relistenDelayMs_ = std::min(kMaxRelistenMs, relistenDelayMs_ * 2);
+    relisten_ = scheduler_->schedule(delay, [this] {
+        relisten_.cancel();
+        keepListening();
+    });
+}
+
+void SingleInstanceGuard::forget(QLocalSocket* socket)
+{
+    std::erase_if(connections_, [socket](Connection& connection) {
+        if (connection.socket && connection.socket != socket)
+            return false;
+        connection.idle.cancel();
+        return true;
+    });
 }
 
 void SingleInstanceGuard::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
         if (!peerIsThisUser(socket->socketDescriptor())) {
             qCWarning(lcPlatform) << "a connection from another user was refused";
             socket->abort();
             continue;
         }
+        // At the cap, the oldest connection that has not sent its line makes room; where every one is
+        // answering, the new one waits its turn by being closed.
+        if (int(connections_.size()) >= maxConnections()) {
+            const auto oldestIdle = std::find_if(connections_.begin(), connections_.end(),
+                                                 [](const Connection& connection) { return !connection.answering; });
+            if (oldestIdle == connections_.end()) {
+                socket->abort();
+                continue;
+            }
+            qCDebug(lcPlatform) << "too many connections: the oldest idle one is closed";
+            QLocalSocket* oldest = oldestIdle->socket;
+            forget(oldest);
+            drop(oldest);
+        }
+        Connection connection;
+        connection.socket = socket;
+        connection.idle = scheduler_->schedule(kIdleMs, [this, socket = QPointer<QLocalSocket>(socket)] {
+            forget(socket);
+            drop(socket);
+        });
+        connections_.push_back(std::move(connection));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine()) {
                 if (socket->bytesAvailable() > kMaxLineBytes)
@@ -97,6 +189,13 @@ void SingleInstanceGuard::acceptConnections()
             }
             const QByteArray request = socket->readLine(kMaxLineBytes + 1);
             socket->disconnect(this);
+            for (Connection& connection : connections_) {
+                if (connection.socket == socket) {
+                    connection.answering = true;
+                    connection.idle.cancel();
+                }
+            }
+            connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
             if (request == activateRequest) {
                 socket->write(acknowledgement);
                 socket->flush();

@@ -1,18 +1,27 @@
 #pragma once
 
+#include "utils/streams/subscription.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
 namespace brevalo {
+
+namespace rx {
+class Scheduler;
+}
 
 // Keeps one running instance per user: two would capture and upload everything twice. The first
 // instance holds a lock file and listens on a local socket; a later launch finds the lock taken and asks
@@ -21,12 +30,24 @@ namespace brevalo {
 //
 // The folder must be this user's alone (the caller checks it: privateFolderProblem), and both ends check
 // that the other one runs as this user before a byte goes over the socket.
+//
+// The running instance's channel survives its users: a connection that sends no whole line within a few
+// seconds is closed, open connections are capped well under the process's descriptor limit (the oldest that
+// waits for its line goes first), and when listening ends without being asked to (the toolkit stops at a
+// failed accept, as when descriptors run out) or the socket file disappears, the socket is made again.
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
 
 public:
-    // directory: where the lock file and the socket live (the user's runtime folder).
-    SingleInstanceGuard(QString directory, QString name, QObject* parent = nullptr);
+    // How long a connection may take to send its line.
+    static constexpr qint64 kIdleMs = 5000;
+    // How soon listening is tried again after it failed, doubling up to the cap.
+    static constexpr qint64 kRelistenMs = 500;
+    static constexpr qint64 kMaxRelistenMs = 30000;
+
+    // directory: where the lock file and the socket live (the user's runtime folder). scheduler: the timers'
+    // clock (the guard keeps real time of its own without one).
+    SingleInstanceGuard(QString directory, QString name, QObject* parent = nullptr, rx::Scheduler* scheduler = nullptr);
     ~SingleInstanceGuard() override;
 
     // True when this process is now the running instance. False when another one holds the lock, or when
@@ -79,12 +100,27 @@ public:
     Reply sendCommand(const QByteArray& command, int timeoutMs = 30000);
     // From a later launch: whether an instance holds the lock.
     bool isRunning() const;
+    // The running instance's open connections from later launches, and how many it keeps at most.
+    int openConnections() const;
+    static int maxConnections();
 
 Q_SIGNALS:
     void activationRequested();
 
 private:
+    struct Connection {
+        QPointer<QLocalSocket> socket;
+        // Its line came; its answer is being made, and it is no longer idle.
+        bool answering = false;
+        rx::Subscription idle;
+    };
+
+    // Listens on the socket; why not, when it cannot.
+    bool listen();
+    // Makes the socket again where listening ended or its file went.
+    void keepListening();
     void acceptConnections();
+    void forget(QLocalSocket* socket);
     void answer(QLocalSocket* socket, QByteArray command);
     QString socketPath() const;
     QString problemPath() const;
@@ -95,6 +131,13 @@ private:
     QString name_;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<rx::Scheduler> ownScheduler_;
+    rx::Scheduler* scheduler_;
+    std::vector<Connection> connections_;
+    // Tells when the socket file goes, and when the toolkit's closing of a failed server removes it.
+    std::unique_ptr<QFileSystemWatcher> watcher_;
+    rx::Subscription relisten_;
+    qint64 relistenDelayMs_ = kRelistenMs;
     CommandHandler commandHandler_;
     QString lockProblem_;
     QString listenProblem_;

@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -44,6 +46,14 @@ std::optional<QString> privateFolderProblem(const QString& folder)
         return QStringLiteral("can be used by other users (mode %1)")
             .arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
     return std::nullopt;
+}
+
+int descriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1024;
+    return int(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
 }
 
 bool processIsRunning(qint64 processId)

@@ -66,4 +66,10 @@ bool processIsRunning(qint64 processId)
     return running;
 }
 
+int descriptorLimit()
+{
+    // Handles are not counted against a small limit as descriptors are; the C runtime's default table.
+    return 512;
+}
+
 } // namespace brevalo
