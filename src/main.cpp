@@ -95,8 +95,19 @@ void complain(const QString& message)
 // another user can write, that user could listen first and get what a command carries.
 std::optional<QString> privateRuntimeFolder()
 {
+    // The folder XDG_RUNTIME_DIR names, where set, is checked here and used as it is: Qt replaces one that does
+    // not suit it by a folder of its own (with a warning only), and a program and a verb with different
+    // views of the same variable would then not find each other (a verb answered "done" for nothing, a second
+    // instance started). Only where it is unset does Qt's fallback in the temporary folder count.
+#if defined(Q_OS_WIN)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    std::optional<QString> problem = privateFolderProblem(folder);
+#else
+    const QString named = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = named.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : named;
+#endif
+    std::optional<QString> problem = QDir::isRelativePath(folder) && !folder.isEmpty()
+                                         ? std::optional(QStringLiteral("is not an absolute path"))
+                                         : privateFolderProblem(folder);
     if (!problem)
         return folder;
     complain(QStringLiteral("its private folder %1 %2. Set XDG_RUNTIME_DIR to a folder that only this user can "

@@ -2,6 +2,7 @@
 
 #include "app/launch_at_startup_util.h"
 #include "build_settings.h"
+#include "data/exceptions/local_data_source_exception.h"
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/local/local_data_source.h"
 #include "data/models/display_choice_json.h"
@@ -70,15 +71,25 @@ Json refused(const std::string& error)
     return {{"ok", false}, {"error", error}};
 }
 
-// A failure of the service's side: refused credentials are the user's to fix, anything else (no network,
-// a server error) is the service's.
+// A failed verb, by whose fault it is: the service refused (the user's credentials, say), the service could
+// not be reached (no network, a server error), the computer's own files (the preferences file cannot be
+// written, a full disk), or anything else.
 Json failed(const std::exception& error)
 {
     if (dynamic_cast<const ResponseException*>(&error))
         return refused("the service refused: " + std::string(error.what()));
-    Json reply = refused("the service could not be reached: " + std::string(error.what()));
-    reply["unreachable"] = true;
-    return reply;
+    if (dynamic_cast<const RemoteDataSourceException*>(&error)) {
+        Json reply = refused("the service could not be reached: " + std::string(error.what()));
+        reply["unreachable"] = true;
+        return reply;
+    }
+    if (const auto* local = dynamic_cast<const LocalDataSourceException*>(&error)) {
+        Json reply =
+            refused(QString(local->messageText() + QStringLiteral(": ") + local->error().toText()).toStdString());
+        reply["local"] = true;
+        return reply;
+    }
+    return refused(error.what());
 }
 
 std::string nameList(const QStringList& names)
@@ -102,7 +113,7 @@ bool CommandDesk::designates(const std::optional<QString>& id, const std::option
 }
 
 Json CommandDesk::status(bool running, const CaptureSessionState& state, const std::optional<Team>& team,
-                         const DisplayChoice& displayChoice)
+                         const DisplayChoice& displayChoice, const AppConfig* config)
 {
     Json status = Json::object();
     status["running"] = running;
@@ -150,9 +161,20 @@ Json CommandDesk::status(bool running, const CaptureSessionState& state, const s
     display["missing"] = pick.missing;
     display["region"] = displayChoice.region ? DisplayChoiceJson::fromRect(*displayChoice.region) : Json(nullptr);
     status["display"] = std::move(display);
+    // What of the administrator's file matches nothing here, each naming the file and the key.
+    Json problems = Json::array();
+    for (const QString& problem : state.managedProblems)
+        problems.push_back(problem.toStdString());
+    status["managedProblems"] = std::move(problems);
     // What this run chose but could not store: it would be gone after a restart.
     status["settingsUnsaved"] = state.settingsUnsaved ? Json(state.settingsUnsaved->toStdString()) : Json(nullptr);
     status["nextCaptureDue"] = state.nextCaptureAt ? Json(isoTime(*state.nextCaptureAt)) : Json(nullptr);
+    // Which service the program talks to (the running one's, or the one it would talk to).
+    status["service"] = config ? Json{{"serverUrl", config->serverUrl().toStdString()},
+                                      {"graphqlUrl", config->graphqlUrl().toStdString()},
+                                      {"graphqlWebSocketUrl", config->graphqlWebSocket().toStdString()},
+                                      {"uploadUrl", config->uploadUrl().toStdString()}}
+                               : Json(nullptr);
     status["version"] = build::version;
     return status;
 }
@@ -166,7 +188,7 @@ QCoro::Task<QByteArray> CommandDesk::handle(QByteArray command)
 {
     Json reply;
     try {
-        auto running = run(parseJsonText(command));
+        auto running = perform(parseJsonText(command));
         reply = co_await running;
     } catch (const std::exception& error) {
         reply = failed(error);
@@ -207,42 +229,127 @@ QCoro::Task<std::optional<Json>> CommandDesk::refusedWithoutAsset()
     co_return std::nullopt;
 }
 
-QCoro::Task<Json> CommandDesk::run(Json command)
+QString CommandDesk::argument(const Json& command, const char* key)
 {
-    const auto argument = [&command](const char* key) {
-        return command.is_object() && command.contains(key) && command[key].is_string()
-                   ? QString::fromStdString(command[key].get<std::string>())
-                   : QString();
-    };
-    const QString verb = argument("verb");
-    // Only the verb: an argument may be a token.
-    qCDebug(lcApp) << "command:" << verb;
+    return command.is_object() && command.contains(key) && command[key].is_string()
+               ? QString::fromStdString(command[key].get<std::string>())
+               : QString();
+}
 
-    if (verb == QLatin1String("sign-in")) {
-        // The password stays with the process it was typed into.
-        if (!command.contains("token") || !command["token"].is_object())
-            co_return refused("a sign-in comes with a token");
-        co_return co_await adoptSignIn(argument("user"), command["token"]);
-    }
-    if (verb == QLatin1String("status"))
-        co_return co_await status();
-    if (verb == QLatin1String("team"))
-        co_return co_await chooseTeam(argument("team"));
-    if (verb == QLatin1String("asset"))
-        co_return co_await chooseAsset(argument("asset"));
-    if (verb == QLatin1String("sign-out"))
-        co_return co_await signOut();
-    if (verb == QLatin1String("pause") || verb == QLatin1String("resume"))
-        co_return co_await pause(verb == QLatin1String("pause"));
-    if (verb == QLatin1String("capture-now"))
-        co_return co_await captureNow();
-    if (verb == QLatin1String("display"))
-        co_return co_await chooseDisplay(argument("display"));
-    if (verb == QLatin1String("region"))
-        co_return co_await chooseRegion(argument("region"));
-    if (verb == QLatin1String("autostart") && command.contains("on") && command["on"].is_boolean())
-        co_return co_await launchAtLogin(command["on"].get<bool>());
-    co_return refused("unknown command");
+const std::vector<CommandDesk::Verb>& CommandDesk::verbs()
+{
+    using Argument = Verb::Argument;
+    using Action = std::function<QCoro::Task<Json>(CommandDesk&, const Json&)>;
+    // The same on the instance and on the stored state: the desk knows which it works on.
+    const auto fields = [](Verb verb, Action onInstance, Action onStoredState = {}) {
+        verb.onStoredState = onStoredState ? onStoredState : onInstance;
+        verb.onInstance = std::move(onInstance);
+        return verb;
+    };
+    // In the order they run when given together: set-up first, then the state, then the status.
+    static const std::vector<Verb> table = {
+        fields(
+            {.name = "sign-in",
+             .argument = Argument::Text,
+             .key = "user",
+             .valueName = "user",
+             .help = "Sign in as the user; the password is read from standard input. The first sign-in turns "
+                     "launch at login on.",
+             .usesService = true},
+            [](CommandDesk& desk, const Json& command) {
+                return desk.adoptSignIn(argument(command, "user"), command.value("token", Json()));
+            },
+            [](CommandDesk& desk, const Json& command) {
+                return desk.signIn(argument(command, "user"), command.value("token", Json()));
+            }),
+        fields({.name = "team",
+                .argument = Argument::Text,
+                .key = "team",
+                .valueName = "team",
+                .help = "Work in the team of this id or name.",
+                .usesService = true},
+               [](CommandDesk& desk, const Json& command) { return desk.chooseTeam(argument(command, "team")); }),
+        fields({.name = "asset",
+                .argument = Argument::Text,
+                .key = "asset",
+                .valueName = "asset",
+                .help = "Capture to the screen-capture asset of this id or name.",
+                .usesService = true},
+               [](CommandDesk& desk, const Json& command) { return desk.chooseAsset(argument(command, "asset")); }),
+        fields({.name = "display",
+                .argument = Argument::Text,
+                .key = "display",
+                .valueName = "name|list|primary",
+                .help = "Capture the display of this name (list: print the displays; primary: the primary one)."},
+               [](CommandDesk& desk, const Json& command) { return desk.chooseDisplay(argument(command, "display")); }),
+        fields({.name = "region",
+                .argument = Argument::Text,
+                .key = "region",
+                .valueName = "X,Y,WIDTHxHEIGHT|full",
+                .help = "Capture only this part of the display, in its pixels (full: all of it)."},
+               [](CommandDesk& desk, const Json& command) { return desk.chooseRegion(argument(command, "region")); }),
+        fields({.name = "autostart",
+                .argument = Argument::OnOff,
+                .key = "on",
+                .valueName = "on|off",
+                .help = "Turn launch at login on or off."},
+               [](CommandDesk& desk, const Json& command) { return desk.launchAtLogin(command["on"].get<bool>()); }),
+        fields({.name = "pause", .help = "Pause the captures."},
+               [](CommandDesk& desk, const Json&) { return desk.pause(true); }),
+        fields({.name = "resume", .help = "Resume the captures."},
+               [](CommandDesk& desk, const Json&) { return desk.pause(false); }),
+        fields({.name = "capture-now",
+                .help = "Capture and upload now (starts the program in the background when it is not running).",
+                .startsProgram = true},
+               [](CommandDesk& desk, const Json&) { return desk.captureNow(); }),
+        fields({.name = "sign-out", .help = "Sign out."},
+               [](CommandDesk& desk, const Json&) { return desk.signOut(); }),
+        fields({.name = "status", .help = "Print the state as one JSON object."},
+               [](CommandDesk& desk, const Json&) { return desk.status(); }),
+        fields({.name = "configuration"}, [](CommandDesk& desk, const Json&) { return desk.configuration(); }),
+    };
+    return table;
+}
+
+const CommandDesk::Verb* CommandDesk::verb(std::string_view name)
+{
+    for (const Verb& entry : verbs())
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+QCoro::Task<Json> CommandDesk::perform(Json command)
+{
+    const QString name = argument(command, "verb");
+    // Only the verb: an argument may be a token.
+    qCDebug(lcApp) << "command:" << name;
+    const Verb* entry = verb(name.toStdString());
+    if (!entry)
+        co_return refused("unknown command");
+    if (entry->argument == Verb::Argument::OnOff && !(command.contains(entry->key) && command[entry->key].is_boolean()))
+        co_return refused("unknown command");
+    auto performing = session_ ? entry->onInstance(*this, command) : entry->onStoredState(*this, command);
+    co_return co_await performing;
+}
+
+QCoro::Task<Json> CommandDesk::configuration()
+{
+    if (!services_.config || !services_.credentials)
+        co_return refused("no configuration here");
+    co_return done({{"serverUrl", services_.config->serverUrl().toStdString()},
+                    {"graphqlUrl", services_.config->graphqlUrl().toStdString()},
+                    {"graphqlWebSocketUrl", services_.config->graphqlWebSocket().toStdString()},
+                    {"uploadUrl", services_.config->uploadUrl().toStdString()},
+                    {"clientId", services_.credentials->id().toStdString()},
+                    {"clientSecret", services_.credentials->secret().toStdString()}});
+}
+
+std::optional<Json> CommandDesk::managedRefusal(const std::optional<QString>& file, const char* what)
+{
+    if (!file)
+        return std::nullopt;
+    return refused(std::string(what) + " is set in " + file->toStdString());
 }
 
 QCoro::Task<Json> CommandDesk::status()
@@ -253,7 +360,7 @@ QCoro::Task<Json> CommandDesk::status()
     const std::optional<Team> team = co_await readingTeam;
     auto readingDisplay = services_.local->displayChoice();
     const DisplayChoice displayChoice = co_await readingDisplay;
-    co_return status(bool(session_), state, team, displayChoice);
+    co_return status(bool(session_), state, team, displayChoice, services_.config.get());
 }
 
 QCoro::Task<Json> CommandDesk::signOut()
@@ -307,6 +414,9 @@ QCoro::Task<Json> CommandDesk::requestSignIn(QString user, QString password)
 
 QCoro::Task<Json> CommandDesk::adoptSignIn(QString user, Json tokenJson)
 {
+    // The password stays with the process it was typed into: a token or nothing.
+    if (!tokenJson.is_object())
+        co_return refused("a sign-in comes with a token");
     Token token = Token::fromJson(tokenJson);
     auto readingToken = services_.local->token();
     // Another user's profile, team and schedule end with their sign-in: the new one starts afresh.
@@ -323,6 +433,8 @@ QCoro::Task<Json> CommandDesk::signIn(QString user, Json token)
 {
     auto adopting = adoptSignIn(std::move(user), std::move(token));
     const Json adopted = co_await adopting;
+    if (!adopted.value("ok", false))
+        co_return adopted;
     auto registering = services_.launchAtStartup->registerOnFirstStart(*services_.local);
     co_await registering;
     co_return adopted;
@@ -338,6 +450,13 @@ QCoro::Task<Json> CommandDesk::launchAtLogin(bool on)
 }
 
 QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
+{
+    if (const std::optional<Json> managed = managedRefusal(services_.teamManagedBy, "the team"))
+        co_return *managed;
+    co_return co_await chooseTeamAnyway(std::move(wanted));
+}
+
+QCoro::Task<Json> CommandDesk::chooseTeamAnyway(QString wanted)
 {
     auto checking = refusedWhenSignedOut();
     if (const std::optional<Json> refusal = co_await checking)
@@ -357,6 +476,13 @@ QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
 }
 
 QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
+{
+    if (const std::optional<Json> managed = managedRefusal(services_.assetManagedBy, "the asset"))
+        co_return *managed;
+    co_return co_await chooseAssetAnyway(std::move(wanted));
+}
+
+QCoro::Task<Json> CommandDesk::chooseAssetAnyway(QString wanted)
 {
     auto checking = refusedWhenSignedOut();
     if (const std::optional<Json> refusal = co_await checking)

@@ -11,7 +11,12 @@
 #include <iterator>
 
 #if !defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace brevalo {
@@ -108,20 +113,37 @@ ManagedConfig ManagedConfig::load(const QString& path)
     if (path.isEmpty())
         return config;
     const std::string where = QDir::toNativeSeparators(path).toStdString();
-#if !defined(Q_OS_WIN)
-    // The file sets where the password goes: only the administrator (or, for a test of one's own, the user
-    // running the program) may have written it.
-    const QFileInfo info(path);
-    if (info.ownerId() != 0 && info.ownerId() != uint(geteuid()))
-        throw ConfigError(where + " belongs to user " + std::to_string(info.ownerId()) +
-                          ", not to root: it is not used");
-    if (info.permissions().testFlag(QFileDevice::WriteOther) ||
-        (info.permissions().testFlag(QFileDevice::WriteGroup) && info.groupId() != 0))
-        throw ConfigError(where + " can be changed by other users: it is not used");
-#endif
     QFile file(path);
+#if !defined(Q_OS_WIN)
+    // Opened without waiting (a FIFO in its place would hold the start and every verb until someone writes
+    // to it), then judged by what was opened, not by a look at the path before: only a regular file is read,
+    // and only one that the administrator (or, for a test of one's own, the user running the program) may
+    // have written, as the file sets where the password goes.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        throw ConfigError(where + " cannot be read: " + std::strerror(errno));
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        throw ConfigError(where + " is not a regular file: it is not used");
+    }
+    if (status.st_uid != 0 && status.st_uid != geteuid()) {
+        ::close(descriptor);
+        throw ConfigError(where + " belongs to user " + std::to_string(status.st_uid) +
+                          ", not to root: it is not used");
+    }
+    if ((status.st_mode & S_IWOTH) != 0 || ((status.st_mode & S_IWGRP) != 0 && status.st_gid != 0)) {
+        ::close(descriptor);
+        throw ConfigError(where + " can be changed by other users: it is not used");
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw ConfigError(where + " cannot be read: " + file.errorString().toStdString());
+#else
+    if (!QFileInfo(path).isFile())
+        throw ConfigError(where + " is not a regular file: it is not used");
     if (!file.open(QIODevice::ReadOnly))
         throw ConfigError(where + " cannot be read: " + file.errorString().toStdString());
+#endif
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes)
         throw ConfigError(where + " is larger than " + std::to_string(kMaxFileBytes) + " bytes");

@@ -14,9 +14,11 @@
 namespace brevalo {
 namespace {
 
-[[noreturn]] void fail(const QString& path, const char* what)
+// `why`: what the system said (a full disk, no permission), where it said anything.
+[[noreturn]] void fail(const QString& path, const char* what, const QString& why = {})
 {
-    throw std::runtime_error(std::string(what) + ": " + path.toStdString());
+    throw std::runtime_error(std::string(what) + ": " + path.toStdString() +
+                             (why.isEmpty() ? std::string() : " (" + why.toStdString() + ")"));
 }
 
 constexpr int bytesPerPixel = 3;
@@ -139,10 +141,17 @@ void PngFileWriter::write(const QImage& image, const QString& path, const Settin
     constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(path, "Cannot write the capture");
+        fail(path, "Cannot write the capture", file.errorString());
     file.setPermissions(ownerOnly);
-    if (file.write(png) != png.size() || !file.commit())
-        fail(path, "Cannot write the capture");
+    // Flushed and checked before the commit: Qt 6.4's commit of a file whose buffered end could not be
+    // written (a full disk) reports success and leaves an empty file in its place, which would go up.
+    if (file.write(png) != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        fail(path, "Cannot write the capture", why);
+    }
+    if (!file.commit())
+        fail(path, "Cannot write the capture", file.errorString());
     QFile::setPermissions(path, ownerOnly);
 }
 

@@ -35,10 +35,6 @@ namespace {
 
 using Json = CommandDesk::Json;
 
-// In the order they run when given together: set-up first, then the state, then the status.
-const char* const verbs[] = {"sign-in", "team",   "asset",       "display",  "region", "autostart",
-                             "pause",   "resume", "capture-now", "sign-out", "status"};
-
 const char* const printDisplaysOption = "--print-displays";
 // Opening a display and listing it takes a moment; one that does not answer is no display to list.
 constexpr int kPrintDisplaysMs = 15 * 1000;
@@ -158,6 +154,16 @@ QString displayLine(const Json& display)
     return line;
 }
 
+// The configuration verb's members by the variables they stand for.
+const std::pair<const char*, const char*> configurationKeys[] = {
+    {"BREVALO_SERVER_URL", "serverUrl"},
+    {"BREVALO_GRAPHQL_URL", "graphqlUrl"},
+    {"BREVALO_GRAPHQL_WS_URL", "graphqlWebSocketUrl"},
+    {"BREVALO_UPLOAD_URL", "uploadUrl"},
+    {"BREVALO_CLIENT_ID", "clientId"},
+    {"BREVALO_CLIENT_SECRET", "clientSecret"},
+};
+
 // The program's own run: the stored state, the service's clients and the credential store, built once.
 class LocalRun {
 public:
@@ -168,11 +174,21 @@ public:
             services_->reset();
     }
 
-    // Throws ConfigError.
-    CommandDesk& desk()
+    // Throws ConfigError. `running`: the running instance's service and client (its configuration verb's
+    // answer), used instead of this process's own; only the first call's counts.
+    CommandDesk& desk(const std::optional<Json>& running = std::nullopt)
     {
         if (!desk_) {
-            services_ = &configureDependencies();
+            ProdConfig::EnvironmentLookup lookup;
+            if (running) {
+                lookup = [values = *running](const char* variable) -> std::optional<QString> {
+                    for (const auto& [name, key] : configurationKeys)
+                        if (std::strcmp(name, variable) == 0)
+                            return text(values, key).isEmpty() ? std::nullopt : std::optional(text(values, key));
+                    return std::nullopt;
+                };
+            }
+            services_ = &configureDependencies(lookup);
             CommandDesk::Services services = commandServices(*services_);
             services.displays = displaysInReach;
             desk_ = std::make_unique<CommandDesk>(std::move(services), nullptr);
@@ -223,38 +239,21 @@ Json startInBackground(SingleInstanceGuard& guard, const QString& runtimeDirecto
 // A verb on the stored state, no instance running.
 Json runHere(CommandDesk& desk, SingleInstanceGuard& guard, const QString& runtimeDirectory, const Json& command)
 {
-    const std::string verb = command["verb"].get<std::string>();
-    if (verb == "sign-in")
-        return awaitReply(desk.signIn(text(command, "user"), command["token"]));
-    if (verb == "team")
-        return awaitReply(desk.chooseTeam(text(command, "team")));
-    if (verb == "asset")
-        return awaitReply(desk.chooseAsset(text(command, "asset")));
-    if (verb == "display")
-        return awaitReply(desk.chooseDisplay(text(command, "display")));
-    if (verb == "region")
-        return awaitReply(desk.chooseRegion(text(command, "region")));
-    if (verb == "autostart")
-        return awaitReply(desk.launchAtLogin(flag(command, "on")));
-    if (verb == "pause" || verb == "resume")
-        return awaitReply(desk.pause(verb == "pause"));
-    if (verb == "sign-out")
-        return awaitReply(desk.signOut());
-    if (verb == "capture-now") {
-        // Refused as a running instance would refuse it (not signed in, nothing chosen); otherwise the
-        // program starts, and its schedule begins with a capture.
-        const Json refusal = awaitReply(desk.captureNow());
-        if (text(refusal, "error") != QLatin1String("not running"))
-            return refusal;
-        return startInBackground(guard, runtimeDirectory);
-    }
-    return awaitReply(desk.status());
+    const CommandDesk::Verb* verb = CommandDesk::verb(command["verb"].get<std::string>());
+    const Json reply = awaitReply(desk.perform(command));
+    // Refused as a running instance would refuse it (not signed in, nothing chosen); otherwise the program
+    // starts to carry it out (a capture-now: its schedule begins with a capture).
+    if (!verb || !verb->startsProgram || text(reply, "error") != QLatin1String("not running"))
+        return reply;
+    return startInBackground(guard, runtimeDirectory);
 }
 
 // How a verb's refusal ends the process.
 int failureCode(const Json& reply)
 {
-    return flag(reply, "unreachable") ? ExitCode::Unreachable : ExitCode::Refused;
+    if (flag(reply, "unreachable"))
+        return ExitCode::Unreachable;
+    return flag(reply, "local") ? ExitCode::LocalFiles : ExitCode::Refused;
 }
 
 } // namespace
@@ -262,8 +261,8 @@ int failureCode(const Json& reply)
 bool CommandVerbs::requested(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* verb : verbs)
-            if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i] + 2, verb) == 0)
+        for (const CommandDesk::Verb& verb : CommandDesk::verbs())
+            if (verb.help && std::strncmp(argv[i], "--", 2) == 0 && verb.name == std::string_view(argv[i] + 2))
                 return true;
     return false;
 }
@@ -276,43 +275,28 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
                                                     "state when none runs."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption signIn(QStringLiteral("sign-in"),
-                                    QStringLiteral("Sign in as the user; the password is read from standard input. "
-                                                   "The first sign-in turns launch at login on."),
-                                    QStringLiteral("user"));
-    const QCommandLineOption team(QStringLiteral("team"), QStringLiteral("Work in the team of this id or name."),
-                                  QStringLiteral("team"));
-    const QCommandLineOption asset(QStringLiteral("asset"),
-                                   QStringLiteral("Capture to the screen-capture asset of this id or name."),
-                                   QStringLiteral("asset"));
-    const QCommandLineOption display(
-        QStringLiteral("display"),
-        QStringLiteral("Capture the display of this name (list: print the displays; primary: the primary one)."),
-        QStringLiteral("name|list|primary"));
-    const QCommandLineOption region(
-        QStringLiteral("region"),
-        QStringLiteral("Capture only this part of the display, in its pixels (full: all of it)."),
-        QStringLiteral("X,Y,WIDTHxHEIGHT|full"));
-    const QCommandLineOption autostart(QStringLiteral("autostart"), QStringLiteral("Turn launch at login on or off."),
-                                       QStringLiteral("on|off"));
+    // The verbs' options, from the one table of verbs; --background is the command line's own.
+    QList<std::pair<const CommandDesk::Verb*, QCommandLineOption>> options;
+    for (const CommandDesk::Verb& verb : CommandDesk::verbs()) {
+        if (!verb.help)
+            continue;
+        const QString name = QString::fromLatin1(verb.name.data(), qsizetype(verb.name.size()));
+        options.append({&verb, verb.valueName ? QCommandLineOption(name, QString::fromUtf8(verb.help),
+                                                                   QString::fromLatin1(verb.valueName))
+                                              : QCommandLineOption(name, QString::fromUtf8(verb.help))});
+        parser.addOption(options.last().second);
+    }
     const QCommandLineOption background(
         QStringLiteral("background"),
         QStringLiteral("Afterwards, start the program in the tray if it is not running."));
-    const QList<QCommandLineOption> plain = {
-        {QStringLiteral("pause"), QStringLiteral("Pause the captures.")},
-        {QStringLiteral("resume"), QStringLiteral("Resume the captures.")},
-        {QStringLiteral("capture-now"),
-         QStringLiteral("Capture and upload now (starts the program in the background when it is not running).")},
-        {QStringLiteral("sign-out"), QStringLiteral("Sign out.")},
-        {QStringLiteral("status"), QStringLiteral("Print the state as one JSON object.")},
-    };
-    parser.addOptions({signIn, team, asset, display, region, autostart, background});
-    parser.addOptions(plain);
+    parser.addOption(background);
     parser.process(*QCoreApplication::instance());
-    if (parser.isSet(autostart) && parser.value(autostart) != QLatin1String("on") &&
-        parser.value(autostart) != QLatin1String("off")) {
-        fail(QStringLiteral("--autostart takes on or off"));
-        return ExitCode::Refused;
+    for (const auto& [verb, option] : options) {
+        if (verb->argument == CommandDesk::Verb::Argument::OnOff && parser.isSet(option) &&
+            parser.value(option) != QLatin1String("on") && parser.value(option) != QLatin1String("off")) {
+            fail(QStringLiteral("--%1 takes on or off").arg(option.names().constFirst()));
+            return ExitCode::Refused;
+        }
     }
 
     // Standard output carries the verbs' answers alone; the HTTP exchanges and the like go to the log file.
@@ -320,26 +304,27 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
     log.install();
     setStandardOutputQuiet(true);
 
-    // The commands for the running instance, in order; a password never goes into one.
+    // The commands for the running instance, in the table's order; a password never goes into one.
     std::vector<Json> commands;
     QString password;
-    if (parser.isSet(signIn)) {
-        password = readSecretLine(QStringLiteral("Password: "));
-        commands.push_back({{"verb", "sign-in"}, {"user", parser.value(signIn).toStdString()}});
+    for (const auto& [verb, option] : options) {
+        if (!parser.isSet(option))
+            continue;
+        Json command = {{"verb", std::string(verb->name)}};
+        switch (verb->argument) {
+        case CommandDesk::Verb::Argument::Text:
+            command[verb->key] = parser.value(option).toStdString();
+            break;
+        case CommandDesk::Verb::Argument::OnOff:
+            command[verb->key] = parser.value(option) == QLatin1String("on");
+            break;
+        case CommandDesk::Verb::Argument::None:
+            break;
+        }
+        if (verb->name == "sign-in")
+            password = readSecretLine(QStringLiteral("Password: "));
+        commands.push_back(std::move(command));
     }
-    if (parser.isSet(team))
-        commands.push_back({{"verb", "team"}, {"team", parser.value(team).toStdString()}});
-    if (parser.isSet(asset))
-        commands.push_back({{"verb", "asset"}, {"asset", parser.value(asset).toStdString()}});
-    if (parser.isSet(display))
-        commands.push_back({{"verb", "display"}, {"display", parser.value(display).toStdString()}});
-    if (parser.isSet(region))
-        commands.push_back({{"verb", "region"}, {"region", parser.value(region).toStdString()}});
-    if (parser.isSet(autostart))
-        commands.push_back({{"verb", "autostart"}, {"on", parser.value(autostart) == QLatin1String("on")}});
-    for (const QCommandLineOption& option : plain)
-        if (parser.isSet(option))
-            commands.push_back({{"verb", option.names().constFirst().toStdString()}});
 
     SingleInstanceGuard guard(runtimeDirectory, instanceName);
     LocalRun here;
@@ -348,17 +333,33 @@ int CommandVerbs::run(const QString& runtimeDirectory, const QString& instanceNa
             const std::string verb = command["verb"].get<std::string>();
             if (verb == "sign-in") {
                 // The password grant runs here, whether or not the program runs: the running instance gets
-                // the token, never the password.
-                const Json token = awaitReply(here.desk().requestSignIn(text(command, "user"), password));
+                // the token, never the password. It runs against the running instance's service and as its
+                // client, which that instance tells (the other way round, nothing but the token goes).
+                std::optional<Json> running;
+                const SingleInstanceGuard::Reply told =
+                    guard.sendCommand(QByteArrayLiteral(R"({"verb":"configuration"})"), kLocalCommandMs);
+                if (told.outcome == SingleInstanceGuard::Reply::Outcome::NoAnswer) {
+                    fail(QStringLiteral("sign-in: the running program did not answer (%1); nothing was changed")
+                             .arg(told.problem));
+                    return ExitCode::NoAnswer;
+                }
+                if (told.outcome == SingleInstanceGuard::Reply::Outcome::Answered) {
+                    const Json configuration = parseJsonText(told.answer);
+                    // An instance of an earlier version has no such verb: this process's own then.
+                    if (flag(configuration, "ok"))
+                        running = configuration;
+                }
+                const Json token = awaitReply(here.desk(running).requestSignIn(text(command, "user"), password));
                 if (!flag(token, "ok")) {
                     fail(QStringLiteral("sign-in: ") + text(token, "error"));
                     return failureCode(token);
                 }
                 command["token"] = token["token"];
             }
-            const bool serviceCommand = verb == "team" || verb == "asset";
-            const SingleInstanceGuard::Reply answer = guard.sendCommand(
-                QByteArray::fromStdString(command.dump()), serviceCommand ? kServiceCommandMs : kLocalCommandMs);
+            const CommandDesk::Verb* entry = CommandDesk::verb(verb);
+            const SingleInstanceGuard::Reply answer =
+                guard.sendCommand(QByteArray::fromStdString(command.dump()),
+                                  entry && entry->usesService ? kServiceCommandMs : kLocalCommandMs);
             Json reply;
             switch (answer.outcome) {
             case SingleInstanceGuard::Reply::Outcome::Answered:

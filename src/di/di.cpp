@@ -147,7 +147,10 @@ void registerDesktopShell(ServiceLocator& l)
     l.registerLazySingleton<ManagedChoice>([&l] {
         const auto managed = l.get<ManagedConfig>();
         return std::make_shared<ManagedChoice>(l.get<CaptureSession>(), l.get<CommandDesk>(), l.get<LocalDataSource>(),
-                                               managed->team(), managed->asset());
+                                               ManagedChoice::Managed{QDir::toNativeSeparators(managed->path()),
+                                                                      managed->team(), managed->asset(),
+                                                                      managed->display()},
+                                               *l.get<rx::Scheduler>());
     });
     l.registerLazySingleton<TrayStatus>([&l] { return std::make_shared<TrayStatus>(l.get<TrayService>()); });
     l.registerLazySingleton<SleepMonitor>([] { return createSleepMonitor(); });
@@ -186,13 +189,13 @@ ServiceLocator& locator()
     return instance;
 }
 
-ServiceLocator& configureDependencies()
+ServiceLocator& configureDependencies(const ProdConfig::EnvironmentLookup& running)
 {
-    initLocator(locator(), prod);
+    initLocator(locator(), prod, running);
     return locator();
 }
 
-void initLocator(ServiceLocator& l, const std::string& environment)
+void initLocator(ServiceLocator& l, const std::string& environment, const ProdConfig::EnvironmentLookup& running)
 {
     l.setEnvironment(environment);
     const AppModule appModule;
@@ -207,17 +210,22 @@ void initLocator(ServiceLocator& l, const std::string& environment)
     l.registerSingleton<ManagedConfig>(
         [] { return std::make_shared<ManagedConfig>(ManagedConfig::load(ManagedConfig::systemPath())); },
         {.name = {}, .environments = {prod}});
+    // A verb's run beside a running program talks to that program's service, as that program's client: a
+    // token from another service would be of no use to it.
     l.registerSingleton<AppConfig>(
-        [&l] {
+        [&l, running] {
+            if (running)
+                return std::make_shared<ProdConfig>(ProdConfig::fromEnvironment(
+                    running, [](const char* name) { return std::string("the running program's ") + name; }));
             const auto managed = l.get<ManagedConfig>();
             return std::make_shared<ProdConfig>(
                 ProdConfig::fromEnvironment(managed->over(ProdConfig::processEnvironment()), managed->naming()));
         },
         {.name = {}, .environments = {prod}});
     l.registerSingleton<ClientCredentials>(
-        [&l] {
-            return std::make_shared<ClientCredentials>(
-                ProdConfig::credentialsFromEnvironment(l.get<ManagedConfig>()->over(ProdConfig::processEnvironment())));
+        [&l, running] {
+            return std::make_shared<ClientCredentials>(ProdConfig::credentialsFromEnvironment(
+                running ? running : l.get<ManagedConfig>()->over(ProdConfig::processEnvironment())));
         },
         {.name = {}, .environments = {prod}});
     // The HTTP logger both clients share.
@@ -391,6 +399,10 @@ CommandDesk::Services commandServices(ServiceLocator& l)
         .displays = {},
         .displayManagedBy = {},
         .regionManagedBy = {},
+        .teamManagedBy = {},
+        .assetManagedBy = {},
+        .config = l.isRegistered<AppConfig>() ? l.get<AppConfig>() : nullptr,
+        .credentials = l.isRegistered<ClientCredentials>() ? std::optional(*l.get<ClientCredentials>()) : std::nullopt,
     };
     if (l.isRegistered<ManagedConfig>()) {
         const auto managed = l.get<ManagedConfig>();
@@ -399,6 +411,10 @@ CommandDesk::Services commandServices(ServiceLocator& l)
             services.displayManagedBy = file;
         if (managed->region())
             services.regionManagedBy = file;
+        if (managed->team())
+            services.teamManagedBy = file;
+        if (managed->asset())
+            services.assetManagedBy = file;
     }
     return services;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_desk.h"
+#include "app/prod_config.h"
 #include "di/service_locator.h"
 #include "ui/common/view_services.h"
 
@@ -12,11 +13,13 @@ namespace brevalo {
 ServiceLocator& locator();
 
 // Fills the locator for the environment "prod" and returns it. Throws ConfigError for an unusable
-// endpoint override.
-ServiceLocator& configureDependencies();
+// endpoint override. `running`: the running instance's service and OAuth client, by the names of their
+// variables (BREVALO_SERVER_URL, ...), which a verb's own run then uses instead of its own environment's.
+ServiceLocator& configureDependencies(const ProdConfig::EnvironmentLookup& running = {});
 
 // Fills the given locator for an environment; registrations limited to other environments are skipped.
-void initLocator(ServiceLocator& locator, const std::string& environment);
+void initLocator(ServiceLocator& locator, const std::string& environment,
+                 const ProdConfig::EnvironmentLookup& running = {});
 
 // What the command line's verbs use, from a filled locator.
 CommandDesk::Services commandServices(ServiceLocator& locator);

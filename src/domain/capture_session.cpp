@@ -460,46 +460,49 @@ void CaptureSession::runCycle()
     clearDue();
     auto outcome = std::make_shared<Outcome>(Outcome::Succeeded);
     const bool wasBlank = state().held && state().held->reason == HoldReason::Blank;
-    cycle_ =
-        useCases_.capture->cycle(plan_->asset, wasBlank)
-            .listen(
-                [this, outcome](const Screenshot& screenshot) {
-                    print(QStringLiteral("CaptureSession: ") + screenshot.toText());
-                    const CaptureReport report{statusOf(screenshot), screenshot.createMillisecondsSinceEpoch(), {}};
-                    *outcome = report.failed() ? Outcome::Failed : Outcome::Succeeded;
-                    if (report.status == CaptureReport::Status::Uploaded)
-                        lastUploadedAt_ = report.at;
-                    if (state().held)
-                        qCWarning(lcCapture) << "the screen shows a picture again";
-                    update([&](CaptureSessionState& state) {
-                        state.latestCapture = screenshot;
-                        state.lastCycle = report;
-                        state.held.reset();
-                    });
-                },
-                [this, outcome](const rx::Error& error) {
-                    try {
-                        std::rethrow_exception(error);
-                    } catch (const CaptureHeldException& held) {
-                        *outcome = Outcome::Held;
-                        hold(held.reason());
-                        return;
-                    } catch (...) {
-                    }
-                    const QString text = ErrorValue::fromException(error).toText();
-                    qCWarning(lcCapture).noquote() << "capture failed:" << text;
-                    print(QStringLiteral("CaptureSession: capture failed: ") + text);
-                    *outcome = Outcome::Failed;
-                    const CaptureReport report{CaptureReport::Status::CaptureFailed, wallClock_(), text};
-                    update([&](CaptureSessionState& state) {
-                        state.lastCycle = report;
-                        state.held.reset();
-                    });
-                    // The desktop may have taken the permission back (Wayland's portal forgets a refused one):
-                    // the screens then ask for it instead of failing at every capture.
-                    accessTrigger_.add(true);
-                },
-                [this, outcome] { onCycleEnd(*outcome); });
+    cycle_ = useCases_.capture->cycle(plan_->asset, wasBlank)
+                 .listen(
+                     [this, outcome](const Screenshot& screenshot) {
+                         print(QStringLiteral("CaptureSession: ") + screenshot.toText());
+                         const CaptureReport::Status status = statusOf(screenshot);
+                         const CaptureReport report{status, screenshot.createMillisecondsSinceEpoch(),
+                                                    status == CaptureReport::Status::UploadFailed
+                                                        ? useCases_.capture->lastUploadFailure()
+                                                        : QString()};
+                         *outcome = report.failed() ? Outcome::Failed : Outcome::Succeeded;
+                         if (report.status == CaptureReport::Status::Uploaded)
+                             lastUploadedAt_ = report.at;
+                         if (state().held)
+                             qCWarning(lcCapture) << "the screen shows a picture again";
+                         update([&](CaptureSessionState& state) {
+                             state.latestCapture = screenshot;
+                             state.lastCycle = report;
+                             state.held.reset();
+                         });
+                     },
+                     [this, outcome](const rx::Error& error) {
+                         try {
+                             std::rethrow_exception(error);
+                         } catch (const CaptureHeldException& held) {
+                             *outcome = Outcome::Held;
+                             hold(held.reason());
+                             return;
+                         } catch (...) {
+                         }
+                         const QString text = ErrorValue::fromException(error).toText();
+                         qCWarning(lcCapture).noquote() << "capture failed:" << text;
+                         print(QStringLiteral("CaptureSession: capture failed: ") + text);
+                         *outcome = Outcome::Failed;
+                         const CaptureReport report{CaptureReport::Status::CaptureFailed, wallClock_(), text};
+                         update([&](CaptureSessionState& state) {
+                             state.lastCycle = report;
+                             state.held.reset();
+                         });
+                         // The desktop may have taken the permission back (Wayland's portal forgets a refused one):
+                         // the screens then ask for it instead of failing at every capture.
+                         accessTrigger_.add(true);
+                     },
+                     [this, outcome] { onCycleEnd(*outcome); });
 }
 
 void CaptureSession::hold(HoldReason reason)
@@ -546,6 +549,11 @@ void CaptureSession::onCycleEnd(Outcome outcome)
     // Whatever the period (back to back included), a failed cycle is followed by the retry's pause, up to
     // five minutes: a service that fails every upload must not be asked hundreds of times a minute.
     arm(retry ? now + pause : std::max(regular, now + std::min(pause, maxRetryMs)), retry);
+}
+
+void CaptureSession::setManagedProblems(QStringList problems)
+{
+    update([&problems](CaptureSessionState& state) { state.managedProblems = std::move(problems); });
 }
 
 void CaptureSession::screenChanged()

@@ -35,7 +35,7 @@ struct CaptureReport {
     Status status = Status::Uploading;
     // The capture's time; for a failed capture, the time it failed. Milliseconds since the epoch.
     qint64 at = 0;
-    // What went wrong with a failed capture.
+    // What went wrong with a failed capture or upload.
     QString failure;
 
     bool failed() const { return status == Status::UploadFailed || status == Status::CaptureFailed; }
@@ -96,6 +96,9 @@ struct CaptureSessionState {
     // Why the settings (the selection, the desktop's screen permission, the switches) cannot be saved,
     // absent while they can: this run goes on with them, the next start would not find them.
     std::optional<QString> settingsUnsaved;
+    // What of the administrator's file matches nothing here (a team, an asset, a display), each naming the
+    // file and its key.
+    QStringList managedProblems;
 
     bool operator==(const CaptureSessionState&) const = default;
 };
@@ -186,6 +189,8 @@ public:
     void resumed();
     // The screen's lock or power may have changed: a held capture is tried again at once.
     void screenChanged();
+    // What of the administrator's file matches nothing, as the one who applies it found.
+    void setManagedProblems(QStringList problems);
 
 private:
     struct Plan {

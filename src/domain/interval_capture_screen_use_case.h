@@ -61,6 +61,8 @@ public:
     void setUploadOnlyChanged(bool on);
     // The next capture is uploaded whatever it shows.
     void uploadNextCapture();
+    // What went wrong with the latest upload that failed (the stream tells only that it failed).
+    const QString& lastUploadFailure() const { return lastUploadFailure_; }
     // Which display, and which part of it, the captures take.
     void setDisplayChoice(const DisplayChoice& choice);
     // The display a capture would take now; the displays that can be chosen (none where the desktop asks).
@@ -80,6 +82,7 @@ private:
     AsyncMutex cycleLock_;
     // Looks around the window in a row that saw something the capture then found blank.
     int misjudgedLooks_ = 0;
+    QString lastUploadFailure_;
 };
 
 } // namespace brevalo

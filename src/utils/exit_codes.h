@@ -18,6 +18,9 @@ enum ExitCode : int {
     UnsafeFolder = 5,
     // The running program did not answer a command; nothing was changed behind its back.
     NoAnswer = 6,
+    // A file of the program's own on this computer cannot be written (the preferences file read-only, a
+    // full disk): the computer's to fix, not the service's.
+    LocalFiles = 7,
 };
 
 } // namespace brevalo

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -135,6 +136,24 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     EXPECT_EQ(ManagedConfig::load(QString()).uploadBlankFrames(), std::nullopt);
     EXPECT_EQ(ManagedConfig::load(QString()).maxUnchangedMinutes(), std::nullopt);
     EXPECT_TRUE(ManagedConfig::load(QString()).over(environment({}))("BREVALO_SERVER_URL") == std::nullopt);
+}
+
+// Only a regular file is read: a FIFO in its place (which would hold the start until someone writes to it) and
+// a folder are refused at once, naming the path.
+TEST_F(ManagedConfigTest, OnlyARegularFileIsRead)
+{
+    const QString path = folder.filePath(QStringLiteral("Brevalo/brevalo_screen_capture.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    EXPECT_EQ(ManagedConfig::systemPath(), path);
+    try {
+        ManagedConfig::load(path);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const ConfigError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString() + " is not a regular file"));
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_THROW(ManagedConfig::load(path), ConfigError);
 }
 
 TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)

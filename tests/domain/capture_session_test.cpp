@@ -56,6 +56,7 @@ TEST_F(CaptureSessionTest, AFailedUploadIsRetriedWithAFreshCaptureBeforeTheNextT
     advance(3000);
     ASSERT_TRUE(state().lastCycle);
     EXPECT_EQ(state().lastCycle->status, Status::UploadFailed);
+    EXPECT_EQ(state().lastCycle->failure, QStringLiteral("refused")) << "why, for the status";
     EXPECT_TRUE(state().retryScheduled);
     EXPECT_EQ(nextDue(), 2600 + 15000);
 

@@ -203,8 +203,13 @@ def managed():
         size, colours = uploads.next(before, "the stand-in's upload")
         assert size == (min(width, 1920), min(width, 1920) * 1080 // 1920) and colours == {RED, WHITE}, \
             (size, colours)
+        problems = json.loads(run_verb(program, environment, "--status")[1])["managedProblems"]
+        assert problems == [f'{managed_file}: "display": no display "DP-2" is connected; the displays are: HDMI-1'], \
+            problems
         xrandr("--setmonitor", "DP-2", "1280/338x1024/270+1920+0", "none")
-        log("the administrator's stand-in: HDMI-1 whole while DP-2 was gone")
+        wait_for("the problem's end",
+                 lambda: not json.loads(run_verb(program, environment, "--status")[1])["managedProblems"], 15)
+        log("the administrator's stand-in: HDMI-1 whole while DP-2 was gone, and the status said so")
         for arguments in (["--display", "DP-2"], ["--region", "full"]):
             code, _, errors = run_verb(program, environment, *arguments)
             assert code == 1 and f"set in {managed_file}" in errors, (arguments, code, errors)

@@ -137,10 +137,33 @@ Page {
             }
         }
 
-        Item {
+        // What of the administrator's file matches nothing here: above whatever the page shows.
+        Label {
+            id: managedProblem
+
+            objectName: "managedProblemText"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: titleBar.bottom
+            topPadding: visible ? 12 : 0
+            leftPadding: 16
+            rightPadding: 16
+            height: visible ? implicitHeight : 0
+            visible: model.managedProblemText !== ""
+            text: model.managedProblemText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.dangerColor
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.caption.size
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Item {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: managedProblem.bottom
             anchors.bottom: parent.bottom
 
             AssetDetailWidget {

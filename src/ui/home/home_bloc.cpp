@@ -134,6 +134,8 @@ void HomeBloc::setState(const CaptureSessionState& state)
         Q_EMIT settingsUnsavedChanged();
     if (previous.display != state.display)
         Q_EMIT displayChanged();
+    if (previous.managedProblems != state.managedProblems)
+        Q_EMIT managedProblemsChanged();
 }
 
 rx::Stream<UserState> HomeBloc::userStateStream() const

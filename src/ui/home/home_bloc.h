@@ -73,6 +73,8 @@ class HomeBloc : public brevalo::ViewModel {
     Q_PROPERTY(bool assetLocked READ assetLocked NOTIFY lockedChanged FINAL)
     // Empty unless the chosen display is missing.
     Q_PROPERTY(QString displayNote READ displayNote NOTIFY displayChanged FINAL)
+    // What of the administrator's file matches nothing here, a line each; empty while all of it does.
+    Q_PROPERTY(QString managedProblemText READ managedProblemText NOTIFY managedProblemsChanged FINAL)
     // The side panel: the team, the display and the preferences.
     Q_PROPERTY(brevalo::HomeDrawer* drawer READ drawer CONSTANT FINAL)
     // Bound to the window's active state: each time it comes to the front the permission is checked
@@ -168,6 +170,7 @@ public:
 
     bool assetLocked() const { return assetLocked_; }
     QString displayNote() const;
+    QString managedProblemText() const { return state_.managedProblems.join(u'\n'); }
     HomeDrawer* drawer() const { return drawer_; }
     bool windowActive() const { return windowActive_; }
     void setWindowActive(bool active);
@@ -182,6 +185,7 @@ Q_SIGNALS:
     void settingsUnsavedChanged();
     void windowActiveChanged();
     void displayChanged();
+    void managedProblemsChanged();
     void lockedChanged();
     // Open the asset picker.
     void selectAssetRequested();
