@@ -93,20 +93,24 @@ void X11LockerProbe::sync()
     std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+bool X11LockerProbe::heldElsewhere(std::uint8_t grabStatus, void (*giveBack)(xcb_connection_t*, std::uint32_t))
+{
+    if (grabStatus == XCB_GRAB_STATUS_SUCCESS) {
+        // Ours for a moment: given back at once, and known to be back before this returns.
+        giveBack(connection_, XCB_CURRENT_TIME);
+        sync();
+        return false;
+    }
+    return grabStatus == XCB_GRAB_STATUS_ALREADY_GRABBED || grabStatus == XCB_GRAB_STATUS_FROZEN;
+}
+
 bool X11LockerProbe::keyboardHeldElsewhere()
 {
     const auto reply = own(xcb_grab_keyboard_reply(
         connection_,
         xcb_grab_keyboard(connection_, 0, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr));
-    if (!reply)
-        return false;
-    if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
-        // Ours for a moment: given back at once, and known to be back before this returns.
-        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-        sync();
-        return false;
-    }
-    return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN;
+    return reply &&
+           heldElsewhere(reply->status, [](xcb_connection_t* c, std::uint32_t t) { xcb_ungrab_keyboard(c, t); });
 }
 
 bool X11LockerProbe::pointerHeldElsewhere()
@@ -116,14 +120,8 @@ bool X11LockerProbe::pointerHeldElsewhere()
                                    xcb_grab_pointer(connection_, 0, root_, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                                                     XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
                                    nullptr));
-    if (!reply)
-        return false;
-    if (reply->status == XCB_GRAB_STATUS_SUCCESS) {
-        xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
-        sync();
-        return false;
-    }
-    return reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED || reply->status == XCB_GRAB_STATUS_FROZEN;
+    return reply &&
+           heldElsewhere(reply->status, [](xcb_connection_t* c, std::uint32_t t) { xcb_ungrab_pointer(c, t); });
 }
 
 } // namespace brevalo

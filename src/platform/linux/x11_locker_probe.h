@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <memory>
 
 struct xcb_connection_t;
@@ -33,6 +34,8 @@ private:
     bool unmanagedWindowOnTop();
     bool keyboardHeldElsewhere();
     bool pointerHeldElsewhere();
+    // Whether a grab's answer says another client holds it; one that we got is given back at once.
+    bool heldElsewhere(std::uint8_t grabStatus, void (*giveBack)(xcb_connection_t*, std::uint32_t));
     void sync();
 
     xcb_connection_t* connection_ = nullptr;
