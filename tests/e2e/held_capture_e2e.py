@@ -7,7 +7,8 @@ two seconds of the locker ending, the desktop is uploaded.
 
 Then a desktop that stays black with the window open: the home screen says why the sign keeps its picture (a
 screenshot of it goes to <build>/tests/screenshots/e2e_held_blank.png), and once the desktop shows a picture
-again it is uploaded within two seconds, the window on screen all the while.
+again it is uploaded within three seconds (a look every second, then the window's half second off the screen
+for the capture), the window on screen all the while.
 
 Then only changes uploaded, as the administrator's file asks, with a clock that ticks every second in an
 ignored corner: a screen that stays as it is goes up once, "--status" says it is unchanged, a new backdrop goes
@@ -110,7 +111,8 @@ def main():
         wait_for("an upload once the desktop shows a picture", lambda: service.uploads(asset["id"]) > uploads, 10,
                  0.05)
         took = time.monotonic() - shown
-        assert took < 2.0, f"{took:.2f} s from the picture to the upload with the window open"
+        # A look (every second), then the window's 500 ms on its way off the screen, the capture and the upload.
+        assert took < 3.0, f"{took:.2f} s from the picture to the upload with the window open"
         log(f"with the window open, the desktop went up {took:.2f} s after it showed a picture again")
 
 
