@@ -26,7 +26,8 @@ endif()
 # The fastest linker the compiler can use here: mold, then lld, then the system's default. Linking the
 # test programs with GNU ld took about 7 s each.
 set(BREVALO_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: the fastest one found)")
-if(NOT BREVALO_LINKER)
+# mold and lld would take the flag for a Windows target too, but only GNU ld writes its programs here.
+if(NOT BREVALO_LINKER AND NOT WIN32)
   include(CheckLinkerFlag)
   foreach(candidate mold lld)
     string(MAKE_C_IDENTIFIER "BREVALO_HAS_LD_${candidate}_${CMAKE_CXX_COMPILER_ID}" result)

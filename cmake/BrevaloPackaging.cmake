@@ -20,9 +20,14 @@ if(UNIX AND NOT APPLE)
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" RENAME brevalo-screen-capture.svg)
   install(FILES "${PROJECT_SOURCE_DIR}/assets/graphics/tray_icon_original.png"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps" RENAME brevalo-screen-capture.png)
+elseif(WIN32)
+  # Windows carries its Qt libraries, plugins and QML modules with the program: gathered from what the
+  # program links and imports (cross-built here, where no windeployqt runs).
+  include(BrevaloWindowsDeploy)
+  brevalo_windows_deploy(brevalo-screen-capture "${PROJECT_SOURCE_DIR}/src/ui")
 else()
-  # Windows and macOS carry their Qt libraries and plugins with the program (windeployqt, macdeployqt).
-  qt_generate_deploy_app_script(TARGET brevalo-screen-capture OUTPUT_SCRIPT deploy_script
+  # macOS carries them in its bundle (macdeployqt). Qt 6.4 names the script's variable FILENAME_VARIABLE.
+  qt_generate_deploy_app_script(TARGET brevalo-screen-capture FILENAME_VARIABLE deploy_script
     NO_UNSUPPORTED_PLATFORM_ERROR)
   install(SCRIPT "${deploy_script}")
 endif()

@@ -26,6 +26,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -218,5 +219,8 @@ int main(int argc, char* argv[])
 
     // Singletons hold Qt objects: they must go before the application object does.
     services->reset();
+    // The workers' threads end here, not when Qt's DLL unloads: Windows would then wait for threads that
+    // cannot end while its loader is locked, and the process would stay after "Quit App".
+    QThreadPool::globalInstance()->waitForDone();
     return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "capture/png_file_writer.h"
 
+#include "utils/private_files.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -152,7 +154,7 @@ void PngFileWriter::write(const QImage& image, const QString& path, const Settin
     }
     if (!file.commit())
         fail(path, "Cannot write the capture", file.errorString());
-    QFile::setPermissions(path, ownerOnly);
+    makePrivate(path);
 }
 
 } // namespace brevalo

@@ -7,6 +7,7 @@
 #include "platform/screen_capture_service.h"
 #include "platform/screen_lock_monitor.h"
 #include "utils/log_categories.h"
+#include "utils/private_files.h"
 #include "utils/standard_output.h"
 
 #include <QCryptographicHash>
@@ -69,8 +70,10 @@ ScreenCapturerRepositoryImpl::ScreenCapturerRepositoryImpl(std::shared_ptr<Scree
 
 QString ScreenCapturerRepositoryImpl::captureFolder(const QString& documents)
 {
+    // One separator throughout, the system's: the documents folder comes from Qt with "/" on Windows too.
     const QChar separator = QDir::separator();
-    return documents + separator + QStringLiteral("brevalo_screen_capture") + separator + QStringLiteral("Screenshots");
+    return QDir::toNativeSeparators(documents) + separator + QStringLiteral("brevalo_screen_capture") + separator +
+           QStringLiteral("Screenshots");
 }
 
 KeptCapture ScreenCapturerRepositoryImpl::keepCapture(const QImage& capture, const QString& path, int width,
@@ -186,7 +189,7 @@ QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString asse
                          QString::number(time) + QStringLiteral(".png");
     if (!QDir().mkpath(folder))
         throw std::runtime_error("Cannot create the capture folder " + folder.toStdString());
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    makePrivate(folder);
 
     auto capturing = service_->captureMainDisplay();
     const QImage capture = co_await capturing;

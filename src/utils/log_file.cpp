@@ -1,5 +1,6 @@
 #include "utils/log_file.h"
 
+#include "utils/private_files.h"
 #include "utils/secret_masker.h"
 
 #include <QDateTime>
@@ -109,13 +110,16 @@ bool LogFile::openForAppend()
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
-    QFile::setPermissions(info.absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    brevalo::makePrivate(info.absolutePath());
+    // Made private while nothing holds it open: Windows may keep an open file's access list as it was.
+    if (!info.exists()) {
+        QFile created(path_);
+        if (!created.open(QIODevice::WriteOnly))
+            return false;
+    }
+    brevalo::makePrivate(path_);
     file_.setFileName(path_);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 void LogFile::rotate()

@@ -7,8 +7,10 @@
 
 #include <gmock/gmock.h>
 
+#if !defined(Q_OS_WIN)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <map>
 
@@ -79,15 +81,34 @@ TEST(ProdConfigTest, ClientCredentialsComeFromTheEnvironmentWhenSet)
     EXPECT_EQ(credentials.secret(), QStringLiteral("client-secret"));
 }
 
+// How messages name a path: with this system's separators.
+std::string native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
 // A managed file in a system configuration folder of its own.
 class ManagedConfigTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Brevalo"))));
+#if defined(Q_OS_WIN)
+        // Windows has one system folder for programs' data.
+        previousProgramData = qgetenv("ProgramData");
+        qputenv("ProgramData", QDir::toNativeSeparators(folder.path()).toUtf8());
+#else
         qputenv("XDG_CONFIG_DIRS", (folder.filePath(QStringLiteral("none")) + u':' + folder.path()).toUtf8());
+#endif
     }
-    void TearDown() override { qunsetenv("XDG_CONFIG_DIRS"); }
+    void TearDown() override
+    {
+#if defined(Q_OS_WIN)
+        qputenv("ProgramData", previousProgramData);
+#else
+        qunsetenv("XDG_CONFIG_DIRS");
+#endif
+    }
 
     QString write(const QByteArray& text)
     {
@@ -101,6 +122,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    QByteArray previousProgramData;
 };
 
 TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
@@ -138,6 +160,7 @@ TEST_F(ManagedConfigTest, TheAdministratorsValuesWinOverTheEnvironment)
     EXPECT_TRUE(ManagedConfig::load(QString()).over(environment({}))("BREVALO_SERVER_URL") == std::nullopt);
 }
 
+#if !defined(Q_OS_WIN)
 // Only a regular file is read: a FIFO in its place (which would hold the start until someone writes to it) and
 // a folder are refused at once, naming the path.
 TEST_F(ManagedConfigTest, OnlyARegularFileIsRead)
@@ -149,12 +172,14 @@ TEST_F(ManagedConfigTest, OnlyARegularFileIsRead)
         ManagedConfig::load(path);
         ADD_FAILURE() << "a FIFO was read";
     } catch (const ConfigError& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString() + " is not a regular file"));
+        EXPECT_THAT(error.what(), testing::HasSubstr(native(path) + " is not a regular file"));
     }
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkpath(path));
     EXPECT_THROW(ManagedConfig::load(path), ConfigError);
 }
+
+#endif
 
 TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
 {
@@ -188,7 +213,7 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
             ADD_FAILURE() << text.left(40).toStdString() << " was accepted";
         } catch (const ConfigError& error) {
             EXPECT_THAT(error.what(), testing::HasSubstr(message));
-            EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString()));
+            EXPECT_THAT(error.what(), testing::HasSubstr(native(path)));
         }
     }
     // A value that is a text but not an address is named by its key in the file.
@@ -198,10 +223,11 @@ TEST_F(ManagedConfigTest, AFileThatCannotBeUsedIsRefusedNamingWhatIsWrong)
         ProdConfig::fromEnvironment(managed.over(environment({})), managed.naming());
         ADD_FAILURE() << "accepted";
     } catch (const ConfigError& error) {
-        EXPECT_THAT(error.what(), testing::HasSubstr(path.toStdString() + ": \"graphqlWebSocketUrl\" must be a ws://"));
+        EXPECT_THAT(error.what(), testing::HasSubstr(native(path) + ": \"graphqlWebSocketUrl\" must be a ws://"));
     }
 }
 
+#if !defined(Q_OS_WIN)
 // A user who can write a folder early in XDG_CONFIG_DIRS could send the password grant anywhere: a
 // relative entry (resolved against wherever the program starts) is skipped, and a file that another user
 // owns, or that others may change, is refused.
@@ -238,6 +264,8 @@ TEST_F(ManagedConfigTest, OnlyTheAdministratorsOwnFileIsTaken)
         EXPECT_THAT(refusal(), testing::HasSubstr(path.toStdString() + " belongs to user 65534, not to root"));
     }
 }
+
+#endif
 
 } // namespace
 } // namespace brevalo

@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/capture_pictures.h"
 #include "support/fake_screen.h"
+#include "support/private_file_check.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,10 @@ TEST_F(ScreenCapturerRepositoryTest, KeptFilesFollowTheFormulaAndAreNeverEnlarge
         SCOPED_TRACE(c.screen.width());
         screen->screen = test::patternPicture(c.screen);
         const Screenshot shot = await(repository()->captureScreen(QStringLiteral("asset-1"), c.width));
-        EXPECT_EQ(shot.path(), folder() + u'/' + QStringLiteral("asset-1_Screenshot-") +
+        // One separator throughout: the system's.
+        EXPECT_EQ(shot.path(), folder() + QDir::separator() + QStringLiteral("asset-1_Screenshot-") +
                                    QString::number(shot.createMillisecondsSinceEpoch()) + QStringLiteral(".png"));
+        EXPECT_FALSE(shot.path().contains(u'/') && shot.path().contains(u'\\')) << "mixed separators";
         EXPECT_EQ(shot.uploadStatus(), std::nullopt);
         const QImage kept(shot.path());
         ASSERT_EQ(kept.size(), c.kept);
@@ -135,11 +138,9 @@ TEST_F(ScreenCapturerRepositoryTest, FileNamesAreSafeAndFilesOwnerOnly)
         EXPECT_EQ(file.absolutePath(), QFileInfo(folder()).absoluteFilePath());
         EXPECT_TRUE(file.exists());
         EXPECT_EQ(file.fileName().startsWith(id + u'_'), id == QStringLiteral("64b0-_Ok"));
-        EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::expectPrivate(shot.path());
     }
-    EXPECT_EQ(QFileInfo(folder()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-              QFileDevice::Permissions());
+    test::expectPrivate(folder());
 }
 
 TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)

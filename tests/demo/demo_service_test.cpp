@@ -24,6 +24,7 @@
 #include "support/fake_screen.h"
 #include "support/fixed_device_info.h"
 #include "support/in_memory_secret_store.h"
+#include "support/private_file_check.h"
 #include "support/temporary_preferences.h"
 #include "utils/log_file.h"
 #include "utils/streams/virtual_scheduler.h"
@@ -389,7 +390,7 @@ TEST(DemoServiceTest, TheLogFileOfASignInCaptureAndUploadHoldsNoSecret)
         ASSERT_GE(secret.size(), 12);
         EXPECT_FALSE(text.contains(secret)) << "a secret reached the log file";
     }
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    test::expectPrivate(log.path());
 }
 
 } // namespace

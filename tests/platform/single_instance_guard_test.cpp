@@ -16,11 +16,13 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#if !defined(Q_OS_WIN)
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 
@@ -30,7 +32,9 @@ namespace {
 using Outcome = SingleInstanceGuard::Reply::Outcome;
 using testing::HasSubstr;
 
+#if !defined(Q_OS_WIN)
 constexpr uid_t nobody = 65534;
+#endif
 
 TEST(SingleInstanceGuardTest, SecondInstanceActivatesTheFirstInsteadOfRunning)
 {
@@ -187,11 +191,17 @@ TEST(SingleInstanceGuardTest, TheChannelSurvivesItsUsers)
     test::processEventsUntil([&] { return silent.back()->state() == QLocalSocket::UnconnectedState; }, 2000);
     EXPECT_EQ(silent.back()->state(), QLocalSocket::UnconnectedState);
 
+#if !defined(Q_OS_WIN)
+    // A named pipe has no file to lose.
     ASSERT_TRUE(QFile::remove(socketPath));
     EXPECT_TRUE(test::processEventsUntil([&] { return QFile::exists(socketPath); }, 5000)) << "made again";
     EXPECT_EQ(ask(), Outcome::Answered);
+#endif
 }
 
+// The socket's path, the other user's listener and the folder's modes are POSIX matters; on Windows the
+// channel is a named pipe that only its user can open (QLocalServer::UserAccessOption).
+#if !defined(Q_OS_WIN)
 // An instance that cannot listen (a socket path longer than the system takes) says so, and a verb that
 // cannot reach it hears why instead of "not running".
 TEST(SingleInstanceGuardTest, AnInstanceThatCannotListenSaysWhy)
@@ -278,6 +288,8 @@ TEST(SingleInstanceGuardTest, OnlyAFolderOfThisUsersOwnIsPrivate)
         EXPECT_THAT(privateFolderProblem(theirs).value_or(QString()).toStdString(), HasSubstr("belongs to user 65534"));
     }
 }
+
+#endif
 
 } // namespace
 } // namespace brevalo

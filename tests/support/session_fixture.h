@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace brevalo::test {
 
 // The capture session over these repositories, with its use cases as the composition root builds them.
@@ -65,14 +67,23 @@ struct SessionFixture {
 
     qint64 wallNow() const { return wallStart + clock.now() + slept; }
 
-    // Moves virtual time on, letting the event loop deliver what the fakes complete on the way.
+    // Moves virtual time on, letting the event loop deliver what the fakes complete on the way. The fakes
+    // here are all on virtual time: time goes from one timer to the next, the event loop drained at each
+    // (a turn of the loop is slow under wine, and one every 50 ms made each virtual hour cost a second).
     void advance(qint64 ms)
     {
         const qint64 end = clock.now() + ms;
+        drainEvents();
         while (clock.now() < end) {
-            QCoreApplication::processEvents();
-            clock.advanceBy(qMin<qint64>(50, end - clock.now()));
+            clock.advanceBy(std::clamp<qint64>(clock.nextDue().value_or(end), clock.now(), end) - clock.now());
+            drainEvents();
         }
+    }
+
+    static void drainEvents()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
 

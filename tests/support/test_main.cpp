@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -12,10 +14,20 @@ int main(int argc, char* argv[])
 {
     // A test that ctest ends at its time-out still shows what it printed up to then.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#if defined(Q_OS_WIN)
+    // Wine hands no variable that begins with QT_ to a Windows program: the platform comes by another name.
+    if (qEnvironmentVariableIsSet("BREVALO_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qgetenv("BREVALO_QPA_PLATFORM"));
+    // The known folders of Windows are not taken from the environment: Qt's test mode keeps them apart
+    // from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir home;
+#else
     QTemporaryDir home;
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, (home.path() + u'/' + QString::fromLatin1(variable)).toLocal8Bit());
     qputenv("HOME", home.path().toLocal8Bit());
+#endif
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("BrevaloTests"));
@@ -24,5 +36,8 @@ int main(int argc, char* argv[])
     const int result = RUN_ALL_TESTS();
     // What the last test's tear-down handed to deleteLater goes now, before the leak check at exit.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The pool's threads end here: on Windows its destructor, run as Qt's DLL unloads, would wait for threads
+    // that cannot end while the loader is locked, and the process would never exit.
+    QThreadPool::globalInstance()->waitForDone();
     return result;
 }

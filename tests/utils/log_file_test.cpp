@@ -1,3 +1,4 @@
+#include "support/private_file_check.h"
 #include "utils/log_file.h"
 
 #include <QDir>
@@ -25,8 +26,7 @@ TEST(LogFileTest, ItRotatesAtItsLimitKeepingThreeFilesReadableByTheOwnerOnly)
     for (const QString& name : files) {
         QFile file(folder.filePath(QStringLiteral("logs/") + name));
         EXPECT_LE(file.size(), 1000);
-        EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
-                  QFileDevice::Permissions());
+        brevalo::test::expectPrivate(file.fileName());
     }
     QFile newest(path);
     ASSERT_TRUE(newest.open(QIODevice::ReadOnly));

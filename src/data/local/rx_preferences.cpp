@@ -2,6 +2,7 @@
 
 #include "data/models/record/json_text.h"
 #include "utils/log_categories.h"
+#include "utils/private_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -84,6 +85,8 @@ void RxPreferences::write(const QString& key, std::optional<Json> value)
                                    ": " + reason.toStdString());
     };
     QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    // The folder too: on Windows the file takes its access list from it.
+    makePrivate(QFileInfo(filePath_).absolutePath());
     // The whole file is replaced at once: a failure at any step leaves the previous file as it was.
     QSaveFile file(filePath_);
     if (!file.open(QIODevice::WriteOnly))
@@ -96,6 +99,7 @@ void RxPreferences::write(const QString& key, std::optional<Json> value)
         fail(file.errorString());
     if (!file.commit())
         fail(file.errorString());
+    makePrivate(filePath_);
     values_ = std::move(next);
     writeFailure_.add(std::nullopt);
     changes_.add(key);

@@ -93,10 +93,12 @@ bool SingleInstanceGuard::tryToRun()
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnections);
     listen();
+#if !defined(Q_OS_WIN)
     // The socket file going (deleted, or removed by the toolkit when it stopped listening after a failed
-    // accept) is told by the folder: no polling.
+    // accept) is told by the folder: no polling. A named pipe has no file to go.
     watcher_ = std::make_unique<QFileSystemWatcher>(QStringList{directory_});
     connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, [this] { keepListening(); });
+#endif
     return true;
 }
 
@@ -126,7 +128,12 @@ bool SingleInstanceGuard::listen()
 
 void SingleInstanceGuard::keepListening()
 {
-    if (!server_ || relisten_.isActive() || (server_->isListening() && QFile::exists(socketPath())))
+#if defined(Q_OS_WIN)
+    const bool socketThere = true;
+#else
+    const bool socketThere = QFile::exists(socketPath());
+#endif
+    if (!server_ || relisten_.isActive() || (server_->isListening() && socketThere))
         return;
     qCWarning(lcPlatform) << "the command socket went; making it again";
     if (listen())

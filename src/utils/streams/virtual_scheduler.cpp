@@ -59,6 +59,14 @@ int VirtualScheduler::runDue(int maxActions)
     return ran;
 }
 
+std::optional<qint64> VirtualScheduler::nextDue() const
+{
+    for (const auto& [key, entry] : queue_)
+        if (entry->active)
+            return key.first;
+    return std::nullopt;
+}
+
 std::size_t VirtualScheduler::pending() const
 {
     std::size_t count = 0;

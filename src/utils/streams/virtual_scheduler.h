@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace brevalo::rx {
 
@@ -20,6 +21,8 @@ public:
     // Runs only the actions due now, at most maxActions of them; returns how many ran.
     int runDue(int maxActions = 1);
     std::size_t pending() const;
+    // When the earliest action still to run falls due; none when nothing is scheduled.
+    std::optional<qint64> nextDue() const;
 
 private:
     struct Entry;

@@ -8,6 +8,7 @@
 #include "support/await.h"
 #include "support/collected.h"
 #include "support/in_memory_secret_store.h"
+#include "support/private_file_check.h"
 #include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 #include "support/unwritable_folder.h"
@@ -339,8 +340,8 @@ TEST_P(TokenStorageTest, TokenIsKeptInTheCredentialStoreOrAnOwnerOnlyFile)
     EXPECT_EQ(secrets->values.contains(PreferencesKeys::token), inCredentialStore);
     EXPECT_EQ(file->getString(PreferencesKeys::token).has_value(), !inCredentialStore)
         << "the file holds the token only where the credential store cannot";
-    EXPECT_EQ(QFile::permissions(temporary.path) & 0x0077, QFileDevice::Permissions())
-        << "nobody but the owner may read the preferences file";
+    // Nobody but the owner may read the preferences file.
+    test::expectPrivate(temporary.path);
 
     // Reopening finds the same token.
     PreferencesDataSource reopened(temporary.open(), secrets, userInfo);

@@ -1,0 +1,77 @@
+# What a Windows program of this project carries beside it, gathered at install time from what it links and
+# imports, with no hand-kept list of libraries: the DLLs it loads (followed from each library to the ones it
+# loads in turn, in Qt's tree, the cross-built libraries and the mingw runtime), the Qt plugins it needs (the
+# window system, TLS, the image formats), and the QML modules its views import, with a qt.conf that points Qt
+# at them. Made for a cross build, where no windeployqt runs.
+
+find_program(BREVALO_MINGW_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
+find_program(BREVALO_QMLIMPORTSCANNER NAMES qmlimportscanner
+  PATHS "${QT_HOST_PATH}/lib/qt6/libexec" "${QT_HOST_PATH}/libexec" /usr/lib/qt6/libexec NO_DEFAULT_PATH REQUIRED)
+
+# brevalo_windows_deploy(target qml_folder [destination]): the target's run-time files into the install tree's
+# destination folder (bin by default).
+function(brevalo_windows_deploy target qml_folder)
+  set(destination bin)
+  if(ARGC GREATER 2)
+    set(destination "${ARGV2}")
+  endif()
+  # Where the DLLs are found: Qt's, the cross-built libraries', and the mingw compiler's own runtime.
+  execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
+    OUTPUT_VARIABLE runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(runtime_folder "${runtime_dll}" DIRECTORY)
+  set(search_folders "${QT6_INSTALL_PREFIX}/bin" "${runtime_folder}" /usr/x86_64-w64-mingw32/lib)
+  foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+    list(APPEND search_folders "${prefix}/bin" "${prefix}/lib")
+  endforeach()
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/deploy_${target}.cmake")
+  file(GENERATE OUTPUT "${script}" CONTENT "
+set(destination \"\${CMAKE_INSTALL_PREFIX}/${destination}\")
+set(qt \"${QT6_INSTALL_PREFIX}\")
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${BREVALO_MINGW_OBJDUMP}\")
+# The plugins: the window system, TLS through the system's Schannel, the image formats (the tray's ICO).
+set(plugins platforms/qwindows.dll tls/qschannelbackend.dll tls/qcertonlybackend.dll imageformats/qico.dll
+  imageformats/qjpeg.dll imageformats/qgif.dll styles/qwindowsvistastyle.dll)
+set(loaded \"\${destination}/$<TARGET_FILE_NAME:${target}>\")
+foreach(plugin IN LISTS plugins)
+  get_filename_component(folder \"\${plugin}\" DIRECTORY)
+  file(INSTALL \"\${qt}/plugins/\${plugin}\" DESTINATION \"\${destination}/plugins/\${folder}\")
+  list(APPEND loaded \"\${destination}/plugins/\${plugin}\")
+endforeach()
+# The QML modules the views import, as Qt's own import scanner finds them in the views' folder.
+execute_process(COMMAND \"${BREVALO_QMLIMPORTSCANNER}\" -rootPath \"${qml_folder}\" -importPath \"\${qt}/qml\"
+  OUTPUT_VARIABLE imports RESULT_VARIABLE scanned)
+if(NOT scanned EQUAL 0)
+  message(FATAL_ERROR \"qmlimportscanner failed\")
+endif()
+string(JSON count LENGTH \"\${imports}\")
+math(EXPR last \"\${count} - 1\")
+foreach(index RANGE \${last})
+  string(JSON path ERROR_VARIABLE missing GET \"\${imports}\" \${index} path)
+  if(missing OR NOT path OR NOT path MATCHES \"^\${qt}/qml/\")
+    continue()
+  endif()
+  file(RELATIVE_PATH module \"\${qt}/qml\" \"\${path}\")
+  get_filename_component(parent \"\${module}\" DIRECTORY)
+  file(INSTALL \"\${path}\" DESTINATION \"\${destination}/qml/\${parent}\" PATTERN \"*.qmlc\" EXCLUDE)
+  file(GLOB_RECURSE module_plugins \"\${destination}/qml/\${module}/*.dll\")
+  list(APPEND loaded \${module_plugins})
+endforeach()
+list(REMOVE_DUPLICATES loaded)
+# Every DLL those load, and the ones these load in turn; the system's own stay the system's.
+file(GET_RUNTIME_DEPENDENCIES
+  EXECUTABLES \"\${destination}/$<TARGET_FILE_NAME:${target}>\"
+  LIBRARIES \${loaded}
+  DIRECTORIES ${search_folders}
+  RESOLVED_DEPENDENCIES_VAR resolved
+  UNRESOLVED_DEPENDENCIES_VAR unresolved
+  PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
+  POST_EXCLUDE_REGEXES \".*[Ss]ystem32/.*\")
+foreach(library IN LISTS resolved)
+  file(INSTALL \"\${library}\" DESTINATION \"\${destination}\")
+endforeach()
+file(WRITE \"\${destination}/qt.conf\" \"[Paths]\\nPlugins = plugins\\nQmlImports = qml\\n\")
+")
+  install(SCRIPT "${script}")
+endfunction()
