@@ -26,7 +26,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -140,9 +139,7 @@ QCoro::Task<> start(ServiceLocator& services, Options options)
         throw std::runtime_error("the view tree could not be built");
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     if (CommandVerbs::printDisplaysRequested(argc, argv))
         return CommandVerbs::printDisplays(argc, argv);
@@ -219,8 +216,13 @@ int main(int argc, char* argv[])
 
     // Singletons hold Qt objects: they must go before the application object does.
     services->reset();
-    // The workers' threads end here, not when Qt's DLL unloads: Windows would then wait for threads that
-    // cannot end while its loader is locked, and the process would stay after "Quit App".
-    QThreadPool::globalInstance()->waitForDone();
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Everything of the program's, the application object and its worker threads included, is gone by then.
+    return endOfProcess(run(argc, argv));
 }

@@ -24,4 +24,11 @@ bool processIsRunning(qint64 processId);
 // How many files and sockets this process may hold open at once.
 int descriptorLimit();
 
+// The exit code, for main to return once everything of the program's own is saved and closed. On Windows the
+// process ends here instead, without the loader's detach of the libraries: a worker thread that Qt has
+// already seen finish may still be in the system's part of its exit, inside the threads library's lock,
+// when the process ends and kills it there; the C++ runtime's detach then waits for that lock forever (a
+// process that stays after "Quit App", now and then).
+int endOfProcess(int exitCode);
+
 } // namespace brevalo

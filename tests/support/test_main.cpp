@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <cstdio>
+
+#include "platform/local_process.h"
 
 // Every test binary runs with a QApplication (widgets for the tray, a GUI platform for the window) and
 // drives its event loop through the helpers of await.h. The user's folders are replaced by a temporary
 // home, so no test ever reads or writes the real preferences.
-int main(int argc, char* argv[])
+namespace {
+
+int runTests(int argc, char* argv[])
 {
     // A test that ctest ends at its time-out still shows what it printed up to then.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -36,8 +39,12 @@ int main(int argc, char* argv[])
     const int result = RUN_ALL_TESTS();
     // What the last test's tear-down handed to deleteLater goes now, before the leak check at exit.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The pool's threads end here: on Windows its destructor, run as Qt's DLL unloads, would wait for threads
-    // that cannot end while the loader is locked, and the process would never exit.
-    QThreadPool::globalInstance()->waitForDone();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    return brevalo::endOfProcess(runTests(argc, argv));
 }

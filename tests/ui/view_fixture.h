@@ -42,6 +42,8 @@
 #include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/sources.h"
 
+#include <QNetworkReply>
+
 namespace brevalo::test {
 
 // The account side over the local fakes (token endpoint, GraphQL), with the views' services built from
@@ -110,12 +112,16 @@ struct ViewFixture : GraphqlFixture {
 
     // The WebSocket link's connection attempts hold the link past the fixture and use its clock: sign out,
     // so that the link stops, and let what is under way finish while the clock still exists.
+    // A request still under way (a page the test did not wait for) ends here too: its time-outs are on that
+    // clock, and the network, shared with what the requests keep, would otherwise answer it afterwards.
     ~ViewFixture()
     {
         try {
             await(local->logout());
         } catch (const std::exception&) {
         }
+        for (QNetworkReply* reply : network->findChildren<QNetworkReply*>())
+            reply->abort();
         processEventsUntil([] { return false; }, 100);
     }
 

@@ -62,4 +62,9 @@ bool processIsRunning(qint64 processId)
     return processId > 0 && (kill(pid_t(processId), 0) == 0 || errno == EPERM);
 }
 
+int endOfProcess(int exitCode)
+{
+    return exitCode;
+}
+
 } // namespace brevalo

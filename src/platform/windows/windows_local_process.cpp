@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace brevalo {
@@ -70,6 +71,13 @@ int descriptorLimit()
 {
     // Handles are not counted against a small limit as descriptors are; the C runtime's default table.
     return 512;
+}
+
+int endOfProcess(int exitCode)
+{
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), UINT(exitCode));
+    return exitCode;
 }
 
 } // namespace brevalo
