@@ -44,13 +44,13 @@ set(CPACK_PACKAGE_EXECUTABLES "brevalo-screen-capture" "Brevalo Screen Capture")
 set(CPACK_STRIP_FILES ON)
 
 # Debian: the libraries it links come from dpkg-shlibdeps; what it loads at run time (QML modules, the
-# platform and SVG plugins) is named here.
+# platform plugins) is named here. Its pictures are PNG: no SVG plugin is needed.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, \
-qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qt6-qpa-plugins, libqt6svg6")
+qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qt6-qpa-plugins")
 # On Wayland the screen comes through the desktop's screen-cast portal (the desktop brings its own
 # backend; PipeWire's library is a linked one) and the window through Qt's Wayland plugin; without the
 # plugin the window runs under Xwayland and the capture still uses the portal.

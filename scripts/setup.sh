@@ -14,8 +14,6 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtqml qt6-qpa-plugins
-  # the SVG image plugin: the logo and the icons of the views
-  libqt6svg6
   # libraries
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libdeflate-dev zlib1g-dev
   libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-randr0-dev

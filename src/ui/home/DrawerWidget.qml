@@ -87,7 +87,7 @@ Drawer {
                     Layout.preferredHeight: 52
                     sourceSize.width: 52
                     sourceSize.height: 52
-                    source: "qrc:/assets/graphics/icons/person.svg"
+                    source: "qrc:/assets/graphics/icons/person.png"
                     color: Theme.hintColor
                 }
 
@@ -261,7 +261,7 @@ Drawer {
                     Layout.preferredHeight: 24
                     sourceSize.width: 24
                     sourceSize.height: 24
-                    source: "qrc:/assets/graphics/icons/brightness.svg"
+                    source: "qrc:/assets/graphics/icons/brightness.png"
                     color: Theme.hintColor
                 }
 
@@ -281,7 +281,7 @@ Drawer {
                 objectName: "logoutButton"
                 Layout.fillWidth: true
                 text: Texts.logOut
-                icon.source: "qrc:/assets/graphics/icons/logout.svg"
+                icon.source: "qrc:/assets/graphics/icons/logout.png"
                 icon.color: Theme.hintColor
                 font.family: Theme.fontFamily
                 // A delegate takes no focus by default: without this a keyboard cannot sign out.

@@ -64,7 +64,7 @@ Item {
                 objectName: "tryAgainButton"
                 visible: widget.model.tryAgainVisible
                 text: Texts.tryAgain
-                iconSource: "qrc:/assets/graphics/icons/refresh.svg"
+                iconSource: "qrc:/assets/graphics/icons/refresh.png"
                 fillColor: Theme.accentColor
                 textColor: Theme.onFillColor
                 onClicked: widget.model.retryLoadUser()
@@ -73,7 +73,7 @@ Item {
             BlockButtonWidget {
                 objectName: "errorLogoutButton"
                 text: Texts.logout
-                iconSource: "qrc:/assets/graphics/icons/logout.svg"
+                iconSource: "qrc:/assets/graphics/icons/logout.png"
                 fillColor: Theme.focusColor
                 textColor: Theme.onFocusColor
                 onClicked: widget.model.logout()

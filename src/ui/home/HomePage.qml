@@ -88,7 +88,7 @@ Page {
 
                 ToolButton {
                     objectName: "menuButton"
-                    icon.source: "qrc:/assets/graphics/icons/sort.svg"
+                    icon.source: "qrc:/assets/graphics/icons/sort.png"
                     icon.color: Theme.hintColor
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: Texts.menu

@@ -49,7 +49,7 @@ ColumnLayout {
             height: 24
             sourceSize.width: 24
             sourceSize.height: 24
-            source: "qrc:/assets/graphics/icons/alternate_email.svg"
+            source: "qrc:/assets/graphics/icons/alternate_email.png"
             color: emailField.activeFocus ? Theme.accentColor : Theme.hintColor
         }
     }
@@ -112,7 +112,7 @@ ColumnLayout {
                 height: 24
                 sourceSize.width: 24
                 sourceSize.height: 24
-                source: "qrc:/assets/graphics/icons/lock.svg"
+                source: "qrc:/assets/graphics/icons/lock.png"
                 color: passwordField.activeFocus ? Theme.accentColor : Theme.hintColor
             }
         }
@@ -125,8 +125,8 @@ ColumnLayout {
             width: 44
             height: 44
             focusPolicy: Qt.StrongFocus
-            icon.source: form.model.showPassword ? "qrc:/assets/graphics/icons/visibility_off.svg"
-                                                 : "qrc:/assets/graphics/icons/visibility.svg"
+            icon.source: form.model.showPassword ? "qrc:/assets/graphics/icons/visibility_off.png"
+                                                 : "qrc:/assets/graphics/icons/visibility.png"
             icon.color: Theme.hintColor
             icon.width: 22
             icon.height: 22

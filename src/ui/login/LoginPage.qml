@@ -38,7 +38,7 @@ Page {
                 height: 56
                 sourceSize.width: 56
                 sourceSize.height: 56
-                source: "qrc:/assets/graphics/logo.svg"
+                source: "qrc:/assets/graphics/logo.png"
                 Accessible.role: Accessible.Graphic
                 Accessible.name: Texts.appName
             }

@@ -59,7 +59,7 @@ Page {
 
             ToolButton {
                 objectName: "backButton"
-                icon.source: "qrc:/assets/graphics/icons/arrow_back.svg"
+                icon.source: "qrc:/assets/graphics/icons/arrow_back.png"
                 icon.color: Theme.hintColor
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: Texts.back

@@ -38,7 +38,7 @@ Rectangle {
         IconImage {
             Layout.preferredWidth: 28
             Layout.preferredHeight: 28
-            source: "qrc:/assets/graphics/icons/error.svg"
+            source: "qrc:/assets/graphics/icons/error.png"
             sourceSize.width: 28
             sourceSize.height: 28
             color: Theme.onFillColor

@@ -43,7 +43,7 @@ Item {
             Layout.topMargin: 48
             Layout.preferredHeight: 50
             text: Texts.tryAgain
-            iconSource: "qrc:/assets/graphics/icons/refresh.svg"
+            iconSource: "qrc:/assets/graphics/icons/refresh.png"
             fillColor: Theme.accentColor
             textColor: Theme.onFillColor
             fontSize: 16

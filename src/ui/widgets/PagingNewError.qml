@@ -42,7 +42,7 @@ ItemDelegate {
             height: 16
             sourceSize.width: 16
             sourceSize.height: 16
-            source: "qrc:/assets/graphics/icons/refresh.svg"
+            source: "qrc:/assets/graphics/icons/refresh.png"
             color: Theme.body1.color
         }
     }

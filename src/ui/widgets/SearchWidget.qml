@@ -30,7 +30,7 @@ TextField {
         height: 24
         sourceSize.width: 24
         sourceSize.height: 24
-        source: "qrc:/assets/graphics/icons/search.svg"
+        source: "qrc:/assets/graphics/icons/search.png"
         color: field.activeFocus ? Theme.accentColor : Theme.hintColor
     }
 }
