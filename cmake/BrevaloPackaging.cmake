@@ -64,6 +64,15 @@ set(CPACK_NSIS_PACKAGE_NAME "Brevalo Screen Capture")
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/graphics/tray_icon_original.ico")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\brevalo-screen-capture.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer (Debian's makensis makes the 32-bit stub by default, which a 64-bit-only wine cannot
+# start), into the 64-bit program folder.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# The uninstaller ends a running program first and takes its start at login away (the program writes that
+# entry for the user who runs it).
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  ExecWait 'taskkill /F /IM brevalo-screen-capture.exe'
+  DeleteRegValue HKCU 'Software\\Microsoft\\Windows\\CurrentVersion\\Run' 'brevalo_capture'")
 
 # macOS: the bundle in a disk image, to be dragged to Applications.
 set(CPACK_DMG_VOLUME_NAME "Brevalo Screen Capture")

@@ -59,17 +59,40 @@ foreach(index RANGE \${last})
   list(APPEND loaded \${module_plugins})
 endforeach()
 list(REMOVE_DUPLICATES loaded)
-# Every DLL those load, and the ones these load in turn; the system's own stay the system's.
+# Every DLL those load, and the ones these load in turn; the system's own stay the system's. CMake looks
+# the imported names up in lower case, which a Linux file system tells apart from Qt's \"Qt6Core.dll\":
+# the look-up goes through a folder of lower-case links, and what is installed is the file they name.
+set(lowercase \"${CMAKE_CURRENT_BINARY_DIR}/deploy-lowercase\")
+file(REMOVE_RECURSE \"\${lowercase}\")
+file(MAKE_DIRECTORY \"\${lowercase}\")
+foreach(folder ${search_folders})
+  file(GLOB dlls \"\${folder}/*.dll\")
+  foreach(dll IN LISTS dlls)
+    get_filename_component(name \"\${dll}\" NAME)
+    string(TOLOWER \"\${name}\" lower)
+    if(NOT EXISTS \"\${lowercase}/\${lower}\")
+      file(CREATE_LINK \"\${dll}\" \"\${lowercase}/\${lower}\" SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
 file(GET_RUNTIME_DEPENDENCIES
   EXECUTABLES \"\${destination}/$<TARGET_FILE_NAME:${target}>\"
   LIBRARIES \${loaded}
-  DIRECTORIES ${search_folders}
+  DIRECTORIES \"\${lowercase}\"
   RESOLVED_DEPENDENCIES_VAR resolved
   UNRESOLVED_DEPENDENCIES_VAR unresolved
   PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
   POST_EXCLUDE_REGEXES \".*[Ss]ystem32/.*\")
+# What is not found here must be the system's; a library of Qt, of the toolchain or of ours missing would
+# make an installer that cannot start.
+foreach(library IN LISTS unresolved)
+  if(library MATCHES \"^(qt6|lib)\")
+    message(FATAL_ERROR \"\${library} is loaded by the program but was not found\")
+  endif()
+endforeach()
 foreach(library IN LISTS resolved)
-  file(INSTALL \"\${library}\" DESTINATION \"\${destination}\")
+  file(REAL_PATH \"\${library}\" real)
+  file(INSTALL \"\${real}\" DESTINATION \"\${destination}\")
 endforeach()
 file(WRITE \"\${destination}/qt.conf\" \"[Paths]\\nPlugins = plugins\\nQmlImports = qml\\n\")
 ")

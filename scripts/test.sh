@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite (under Xvfb when there is no display). On CI (CI=true)
 # warnings are errors, the fault soak runs (under five minutes), the .deb is built, installed and started, the
-# suite runs a second time built with AddressSanitizer and LeakSanitizer, and the decoders of outside bytes
-# are fuzzed for half a minute each (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1 and BREVALO_FUZZ=1 ask for
-# these locally). Each step prints how long the run has taken when it starts.
+# suite runs a second time built with AddressSanitizer and LeakSanitizer, the decoders of outside bytes are
+# fuzzed for half a minute each, and the Windows build is made and tested under wine with its installer
+# (BREVALO_SOAK=1, BREVALO_PACKAGE=1, BREVALO_SANITIZE=1, BREVALO_FUZZ=1 and BREVALO_WINDOWS=1 ask for these
+# locally). Each step prints how long the run has taken when it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -67,6 +68,11 @@ if [ "${CI:-}" = "true" ] || [ "${BREVALO_FUZZ:-}" = "1" ]; then
     fi
     rm -rf "$corpus"
   done
+fi
+
+if [ "${CI:-}" = "true" ] || [ "${BREVALO_WINDOWS:-}" = "1" ]; then
+  step "windows"
+  bash scripts/windows.sh --test --package
 fi
 
 step "done"
