@@ -68,6 +68,8 @@ fetch_sources() {
     ls -d "$package"-*/ >/dev/null 2>&1 || apt-get "${apt_private[@]}" source -qq "$package" >/dev/null
   done)
 }
+# The unpacked source folder of a fetched package.
+source_folder() { find "$cache/sources" -maxdepth 1 -type d -name "$1-*" | sort | head -n 1; }
 
 # The toolchain of the Qt tree, which loads the mingw one beside it, with the host's Qt tools.
 toolchain=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$qt/lib/cmake/Qt6/qt.toolchain.cmake"
