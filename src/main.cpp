@@ -141,6 +141,8 @@ QCoro::Task<> start(ServiceLocator& services, Options options)
 
 int run(int argc, char* argv[])
 {
+    if (CommandVerbs::printDisplaysRequested(argc, argv) || CommandVerbs::requested(argc, argv))
+        useParentConsole();
     if (CommandVerbs::printDisplaysRequested(argc, argv))
         return CommandVerbs::printDisplays(argc, argv);
     if (CommandVerbs::requested(argc, argv)) {

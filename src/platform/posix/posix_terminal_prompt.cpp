@@ -64,4 +64,6 @@ bool standardOutputIsTerminal()
     return isatty(STDOUT_FILENO) != 0;
 }
 
+void useParentConsole() {}
+
 } // namespace brevalo

@@ -35,4 +35,24 @@ bool standardOutputIsTerminal()
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+void useParentConsole()
+{
+    const auto missing = [](DWORD stream) {
+        const HANDLE handle = GetStdHandle(stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN;
+    };
+    const bool noInput = missing(STD_INPUT_HANDLE);
+    const bool noOutput = missing(STD_OUTPUT_HANDLE);
+    const bool noErrors = missing(STD_ERROR_HANDLE);
+    if (!(noInput || noOutput || noErrors) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (noInput)
+        std::freopen("CONIN$", "r", stdin);
+    if (noOutput)
+        std::freopen("CONOUT$", "w", stdout);
+    if (noErrors)
+        std::freopen("CONOUT$", "w", stderr);
+    std::cin.clear();
+}
+
 } // namespace brevalo
