@@ -153,7 +153,9 @@ fi
 
 if [ $run_tests -eq 1 ]; then
   step "tests under wine"
-  bash scripts/with-display.sh ctest --test-dir build/windows --output-on-failure -j "$jobs"
+  # One at a time: Windows' known folders do not come from the environment, so the test binaries share one
+  # profile (Qt's test mode only adds "qttest" to it) where on Linux each has a home of its own.
+  bash scripts/with-display.sh ctest --test-dir build/windows --output-on-failure
 fi
 if [ $make_package -eq 1 ]; then
   step "installer"

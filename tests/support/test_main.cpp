@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -22,8 +23,15 @@ int runTests(int argc, char* argv[])
     if (qEnvironmentVariableIsSet("BREVALO_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qgetenv("BREVALO_QPA_PLATFORM"));
     // The known folders of Windows are not taken from the environment: Qt's test mode keeps them apart
-    // from the user's own.
+    // from the user's own, and each test binary (they run one at a time) starts with them empty, as with a
+    // home of its own elsewhere.
     QStandardPaths::setTestModeEnabled(true);
+    for (const auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation,
+                                QStandardPaths::GenericCacheLocation, QStandardPaths::AppDataLocation}) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (folder.contains(QLatin1String("qttest")))
+            QDir(folder).removeRecursively();
+    }
     QTemporaryDir home;
 #else
     QTemporaryDir home;
