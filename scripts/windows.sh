@@ -3,11 +3,12 @@
 # files as on Linux, into build/windows; with --test, runs the tests under Debian's wine on a private Xvfb;
 # with --package, makes the NSIS installer too.
 #
-# Qt 6.4.2 for mingw comes from the shared cache when there is one (BREVALO_WINDOWS_QT_ARCHIVE, or
-# ../shared/windows/ beside the checkout), else it is built from Debian's source packages (35-40 minutes on two
-# cores). QtKeychain, QCoro, GoogleTest, nlohmann-json and libdeflate are cross-built from Debian's sources. All
-# of it lands in a cache folder outside the clone (BREVALO_WINDOWS_CACHE, by default
-# ~/.cache/brevalo-windows), so that a later build, a fresh clone's included, takes it from there.
+# Qt 6.4.2 for mingw comes from the shared cache when there is one (the archive BREVALO_WINDOWS_QT_ARCHIVE
+# names, or ../shared/windows/ beside the checkout or its origin), else it is built from Debian's source
+# packages (35-40 minutes on two cores; BREVALO_WINDOWS_QT_ARCHIVE=none asks for that). QtKeychain, QCoro,
+# GoogleTest, nlohmann-json and libdeflate are cross-built from Debian's sources. All of it lands in a cache
+# folder outside the clone (BREVALO_WINDOWS_CACHE, by default ~/.cache/brevalo-windows), so that a later
+# build, a fresh clone's included, takes it from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -91,7 +92,7 @@ qt_archive() {
 }
 if [ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
   archive=$(qt_archive)
-  if [ -n "$archive" ]; then
+  if [ -n "$archive" ] && [ -f "$archive" ]; then
     echo "from $archive"
     tar --zstd -xf "$archive" -C "$cache"
   else
