@@ -74,6 +74,8 @@ public:
 
     void registerDevice(const QString& teamId, const Json& device);
     int deviceCount() const { return static_cast<int>(devices_.size()); }
+    // The registrations kept, oldest first: the team and what the client sent.
+    const std::vector<std::pair<QString, Json>>& devices() const { return devices_; }
 
     void recordUpload(Upload upload);
     std::optional<Upload> lastUpload(const QString& assetId) const;

@@ -223,6 +223,12 @@ HttpReply DemoService::servePage(const QHttpServerRequest& request)
                                      {"subscriptions", hub_->activeSubscriptions()},
                                      {"assets", assets}});
     }
+    if (path == QLatin1String("/demo/api/devices") && method == QHttpServerRequest::Method::Get) {
+        Json devices = Json::array();
+        for (const auto& [teamId, device] : catalogue_->devices())
+            devices.push_back({{"team", teamId.toStdString()}, {"device", device}});
+        return HttpReply::json(200, {{"devices", devices}});
+    }
     if (path == QLatin1String("/demo/api/faults") && method == QHttpServerRequest::Method::Post) {
         const QByteArray body = request.body();
         const Json change = parseRequestJson(body);

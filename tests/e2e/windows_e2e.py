@@ -5,12 +5,14 @@ start at login in the user's Run key, and "Quit App" from the tray's menu, click
 process.
 
 Usage: windows_e2e.py PROGRAM.exe DEMO_SERVICE.exe (WINEPATH naming the folders of the DLLs)."""
+import json
 import os
 import re
+import shutil
 import subprocess
 import sys
-import shutil
 import tempfile
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from brevalo_e2e import PrivateDisplay, Service, end_process, log, wait_for  # noqa: E402
@@ -93,6 +95,15 @@ def main():
         assert upload["width"] == width, (upload, width)
         log(f"uploaded: {upload['width']}x{upload['height']}, {upload['bytes']} bytes")
 
+        # The PC registered as a Windows one, by the machine's GUID.
+        guid = re.search(r"MachineGuid\s+REG_SZ\s+(\S+)", subprocess.run(
+            ["wine", "reg", "query", r"HKLM\SOFTWARE\Microsoft\Cryptography", "/v", "MachineGuid"],
+            env=environment, capture_output=True, text=True).stdout).group(1)
+        with urllib.request.urlopen(service.url + "demo/api/devices", timeout=5) as answer:
+            devices = [entry["device"] for entry in json.load(answer)["devices"]]
+        assert any(guid in json.dumps(d) and "windows" in json.dumps(d).lower() for d in devices), (guid, devices)
+        log(f"registered: {devices[-1]}")
+
         run = subprocess.run(["wine", "reg", "query", RUN_KEY, "/v", "brevalo_capture"], env=environment,
                              capture_output=True, text=True).stdout
         assert os.path.basename(program) in run and "--background" in run, run
@@ -100,9 +111,15 @@ def main():
 
         log('"Quit App" from the tray menu')
         tray = wait_for("wine's tray", lambda: shown("Wine System Tray"), 30)
-        # The program's icon is the first of the tray's (20 px) slots.
-        click(tray[1] + 10, tray[2] + 10, 3)
-        menu = wait_for("the tray menu", lambda: shown("brevalo-screen-capture", smaller_than=400), 15)
+
+        def open_menu():
+            # The program's icon is the first of the tray's (20 px) slots; it may come after the tray itself.
+            click(tray[1] + 10, tray[2] + 10, 3)
+            try:
+                return wait_for("the tray menu", lambda: shown("brevalo-screen-capture", smaller_than=400), 3)
+            except AssertionError:
+                return None
+        menu = wait_for("the tray menu after a right click", open_menu, 30, 0.5)
         # "Quit App" is the last of its items.
         click(menu[1] + menu[3] // 2, menu[2] + menu[4] - 14, 1)
         running.wait(30)
