@@ -1,10 +1,10 @@
 #include "platform/platform_factory.h"
 
 #include "platform/common/null_services.h"
-#include "platform/common/qt_screen_capture_service.h"
 #include "platform/windows/windows_device_info_service.h"
 #include "platform/windows/windows_display_wake_lock.h"
 #include "platform/windows/windows_launch_at_startup_service.h"
+#include "platform/windows/windows_screen_capture_service.h"
 #include "platform/windows/windows_screen_lock_monitor.h"
 #include "platform/windows/windows_sleep_monitor.h"
 
@@ -31,7 +31,7 @@ std::shared_ptr<DeviceInfoService> createDeviceInfoService()
 
 std::shared_ptr<ScreenCaptureService> createScreenCaptureService(std::shared_ptr<CaptureGrantStore>)
 {
-    return std::make_shared<QtScreenCaptureService>();
+    return std::make_shared<WindowsScreenCaptureService>();
 }
 
 std::shared_ptr<SleepMonitor> createSleepMonitor()
