@@ -142,14 +142,11 @@ cmake -S . -B build/windows "${toolchain[@]}" "-DCMAKE_PREFIX_PATH=$deps" -DBREV
   -DBREVALO_BUILD_BENCH=OFF "-DBREVALO_WINE=$(command -v wine)" >/dev/null
 cmake --build build/windows -j "$jobs"
 
-# Wine's own prefix in the cache, made once; no Mono or Gecko (their installers would ask), and a crash ends
-# the program at once instead of waiting in wine's debugger.
-export WINEPREFIX=$cache/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-if [ $((run_tests + make_package)) -gt 0 ] && [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Wine's own prefix in the cache, made once.
+export WINEPREFIX=$cache/wineprefix WINEDEBUG=-all
+if [ $((run_tests + make_package)) -gt 0 ]; then
   step "wine prefix"
-  bash scripts/with-display.sh wineboot -i >/dev/null 2>&1
-  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-  wineserver -w
+  bash scripts/with-display.sh bash scripts/wine-prefix.sh
 fi
 
 if [ $run_tests -eq 1 ]; then

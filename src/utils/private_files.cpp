@@ -3,11 +3,9 @@
 #include <QFileInfo>
 
 #if defined(Q_OS_WIN)
-#include <windows.h>
+#include "utils/windows_user.h"
 
 #include <aclapi.h>
-
-#include <vector>
 #else
 #include <QFile>
 #endif
@@ -16,20 +14,6 @@ namespace brevalo {
 
 #if defined(Q_OS_WIN)
 namespace {
-
-// This process's user, whose buffer the caller keeps.
-PSID processUser(std::vector<BYTE>& buffer)
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return nullptr;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    const bool read = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
-    CloseHandle(token);
-    return read ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid : nullptr;
-}
 
 bool isWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
 {
@@ -43,7 +27,7 @@ bool isWellKnown(PSID sid, WELL_KNOWN_SID_TYPE type)
 bool makePrivate(const QString& path)
 {
     std::vector<BYTE> buffer;
-    PSID user = processUser(buffer);
+    PSID user = processUser(GetCurrentProcess(), buffer);
     if (!user)
         return false;
     EXPLICIT_ACCESSW access{};
@@ -69,7 +53,7 @@ bool makePrivate(const QString& path)
 bool isPrivate(const QString& path)
 {
     std::vector<BYTE> buffer;
-    PSID user = processUser(buffer);
+    PSID user = processUser(GetCurrentProcess(), buffer);
     PACL list = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const std::wstring name = path.toStdWString();

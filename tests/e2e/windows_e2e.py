@@ -51,18 +51,14 @@ def main():
     # An X display of the test's own: no other wine's tray or window on it.
     display = PrivateDisplay("1280x1024x24")
     environment = dict(os.environ)
-    environment.update(WINEPREFIX=os.path.join(folder, "prefix"), WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree=;mshtml=")
+    environment.update(WINEPREFIX=os.path.join(folder, "prefix"), WINEDEBUG="-all")
     os.environ.update(environment)
     service = None
     running = None
     try:
         log("a wine prefix of the test's own")
-        subprocess.run(["wineboot", "-i"], env=environment, capture_output=True, timeout=180, check=True)
-        subprocess.run(["wineserver", "-w"], env=environment, timeout=60)
-        # A crash ends the program at once rather than waiting in wine's debugger.
-        subprocess.run(["wine", "reg", "delete", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug",
-                        "/v", "Debugger", "/f"], env=environment, capture_output=True)
+        subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                                             "wine-prefix.sh")], env=environment, timeout=240, check=True)
 
         wrapper = os.path.join(folder, "demo-service")
         with open(wrapper, "w") as script:

@@ -32,7 +32,6 @@ int runTests(int argc, char* argv[])
         if (folder.contains(QLatin1String("qttest")))
             QDir(folder).removeRecursively();
     }
-    QTemporaryDir home;
 #else
     QTemporaryDir home;
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})

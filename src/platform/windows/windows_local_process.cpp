@@ -1,5 +1,7 @@
 #include "platform/local_process.h"
 
+#include "utils/windows_user.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -8,28 +10,13 @@
 namespace brevalo {
 namespace {
 
-// The user of a process's token, copied into the buffer; null when it cannot be read.
-PSID tokenUser(HANDLE token, std::vector<BYTE>& buffer)
-{
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    buffer.resize(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
-        return nullptr;
-    return reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-}
-
-PSID processUser(DWORD processId, std::vector<BYTE>& buffer)
+// The user of another process; null when it cannot be told.
+PSID userOfProcess(DWORD processId, std::vector<BYTE>& buffer)
 {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
     if (!process)
         return nullptr;
-    HANDLE token = nullptr;
-    PSID user = nullptr;
-    if (OpenProcessToken(process, TOKEN_QUERY, &token)) {
-        user = tokenUser(token, buffer);
-        CloseHandle(token);
-    }
+    PSID user = processUser(process, buffer);
     CloseHandle(process);
     return user;
 }
@@ -45,8 +32,8 @@ bool peerIsThisUser(qintptr socketDescriptor)
         if (!GetNamedPipeClientProcessId(pipe, &peer))
             return false;
     std::vector<BYTE> peerBuffer, ownBuffer;
-    const PSID peerUser = processUser(peer, peerBuffer);
-    const PSID ownUser = processUser(GetCurrentProcessId(), ownBuffer);
+    const PSID peerUser = userOfProcess(peer, peerBuffer);
+    const PSID ownUser = processUser(GetCurrentProcess(), ownBuffer);
     return peerUser && ownUser && EqualSid(peerUser, ownUser);
 }
 

@@ -3,9 +3,6 @@
 #include "platform/common/qt_displays.h"
 #include "utils/log_categories.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include <d3d11.h>
 #include <dxgi1_2.h>
 #include <wrl/client.h>
@@ -50,55 +47,46 @@ bool findOutput(IDXGIFactory1* factory, const QRect& area, ComPtr<IDXGIAdapter1>
     return false;
 }
 
+// No duplication: for good (the system has none), or only this time.
+Started missing(const char* why)
+{
+    return {nullptr, true, why};
+}
+
+Started notNow(const char* why)
+{
+    return {nullptr, false, why};
+}
+
 Started startDuplication(const QRect& area)
 {
-    Started started;
     ComPtr<IDXGIFactory1> factory;
-    if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf())))) {
-        started.missing = true;
-        started.why = "no DXGI factory";
-        return started;
-    }
+    if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf()))))
+        return missing("no DXGI factory");
     ComPtr<IDXGIAdapter1> adapter;
     ComPtr<IDXGIOutput> output;
-    if (!findOutput(factory.Get(), area, adapter, output)) {
-        started.why = "the display has no DXGI output";
-        return started;
-    }
+    if (!findOutput(factory.Get(), area, adapter, output))
+        return notNow("the display has no DXGI output");
     DXGI_OUTPUT_DESC description{};
     output->GetDesc(&description);
-    if (description.Rotation != DXGI_MODE_ROTATION_IDENTITY && description.Rotation != DXGI_MODE_ROTATION_UNSPECIFIED) {
-        started.why = "the display is turned";
-        return started;
-    }
+    if (description.Rotation != DXGI_MODE_ROTATION_IDENTITY && description.Rotation != DXGI_MODE_ROTATION_UNSPECIFIED)
+        return notNow("the display is turned");
     ComPtr<IDXGIOutput1> output1;
-    if (FAILED(output.As(&output1))) {
-        started.missing = true;
-        started.why = "no IDXGIOutput1 (before Windows 8)";
-        return started;
-    }
+    if (FAILED(output.As(&output1)))
+        return missing("no IDXGIOutput1 (before Windows 8)");
     auto duplication = std::make_unique<WindowsScreenCaptureService::Duplication>();
     duplication->area = area;
     // An explicit adapter takes the unknown driver type.
     if (FAILED(D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-                                 duplication->d3d.GetAddressOf(), nullptr, duplication->context.GetAddressOf()))) {
-        started.missing = true;
-        started.why = "no Direct3D 11 device";
-        return started;
-    }
+                                 duplication->d3d.GetAddressOf(), nullptr, duplication->context.GetAddressOf())))
+        return missing("no Direct3D 11 device");
     const HRESULT result = output1->DuplicateOutput(duplication->d3d.Get(), duplication->duplication.GetAddressOf());
-    if (result == E_NOTIMPL || result == DXGI_ERROR_UNSUPPORTED) {
-        started.missing = true;
-        started.why = "desktop duplication is not supported here";
-        return started;
-    }
+    if (result == E_NOTIMPL || result == DXGI_ERROR_UNSUPPORTED)
+        return missing("desktop duplication is not supported here");
     // Access denied on the secure desktop, too many duplications under way: not now.
-    if (FAILED(result)) {
-        started.why = "the duplication did not start";
-        return started;
-    }
-    started.duplication = std::move(duplication);
-    return started;
+    if (FAILED(result))
+        return notNow("the duplication did not start");
+    return {std::move(duplication), false, ""};
 }
 
 // The frame as a picture, or a null one when it is not 32-bit BGRA or cannot be read.
