@@ -9,6 +9,7 @@
 #include "data/local/keychain_secret_store.h"
 #include "data/local/preferences_data_source.h"
 #include "data/local/rx_preferences.h"
+#include "data/local/settings.h"
 #include "data/models/device_info.h"
 #include "data/models/team.h"
 #include "data/models/token.h"
@@ -91,11 +92,12 @@ int main(int argc, char* argv[])
 
     auto secrets = std::make_shared<CountingSecretStore>(
         std::make_shared<KeychainSecretStore>(QStringLiteral("com.brevalo.controller.bench")));
+    auto preferences = std::make_shared<RxPreferences>(folder.filePath(QStringLiteral("preferences.json")));
+    auto settings = std::make_shared<Settings>(preferences);
     auto local = std::make_shared<PreferencesDataSource>(
-        std::make_shared<RxPreferences>(folder.filePath(QStringLiteral("preferences.json"))), secrets,
-        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+        preferences, secrets, std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt), settings);
     test::await(local->saveToken(test::storedToken()));
-    test::await(local->saveTeam(Team::create([](Team::Builder& b) { b.id = QStringLiteral("team-1"); })));
+    settings->team.set(Team::create([](Team::Builder& b) { b.id = QStringLiteral("team-1"); }));
     auto authorization = std::make_shared<TokenAuthorization>(local, nullptr);
     // No subscription runs here: the socket link is never connected.
     auto socket = std::make_shared<GraphqlWebSocketLink>(
@@ -106,12 +108,12 @@ int main(int argc, char* argv[])
         std::make_shared<GraphqlClient>(
             std::make_shared<GraphqlHttpLink>(http, [authorization] { return authorization->getAuthentication(); }),
             socket),
-        local);
+        settings);
     GraphqlApiService fixed(std::make_shared<GraphqlClient>(
                                 std::make_shared<GraphqlHttpLink>(
                                     http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); }),
                                 socket),
-                            local);
+                            settings);
 
     // Interleaved, so that a drift of the machine's speed touches both alike.
     Run lookedUp, baseline;

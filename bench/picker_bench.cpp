@@ -87,8 +87,8 @@ struct PickerBench : test::ViewFixture {
                                                  std::make_shared<HttpLogger>([](const QString&) {}), time);
         auto link =
             std::make_shared<GraphqlHttpLink>(http, [auth = authorization] { return auth->getAuthentication(); });
-        auto service = std::make_shared<GraphqlApiService>(std::make_shared<GraphqlClient>(link, socketLink), local);
-        auto repository = std::make_shared<AssetRepositoryImpl>(local, service, rest);
+        auto service = std::make_shared<GraphqlApiService>(std::make_shared<GraphqlClient>(link, socketLink), settings);
+        auto repository = std::make_shared<AssetRepositoryImpl>(local, settings, service, rest);
         model.start(std::make_shared<LoadSelectAssetListUseCase>(repository), viewTime);
     }
 

@@ -4,7 +4,7 @@
 // 2. A 1,000-asset GraphQL page: the longest stall of the UI thread while the page is fetched and decoded,
 //    against the stall of parsing the same answer on the UI thread.
 
-#include "data/local/preferences_data_source.h"
+#include "data/local/settings.h"
 #include "data/remote/graphql/graphql_api_service.h"
 #include "data/remote/graphql/graphql_client.h"
 #include "data/remote/graphql/graphql_http_link.h"
@@ -81,7 +81,7 @@ void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManage
     auto client = std::make_shared<HttpClient>(QStringLiteral("HttpUpload"), server.url(), network, logger, scheduler);
     RestApiService service(client, client, ClientCredentials(QString(), QString()));
     // Warm-up upload of a small file, so that the idle figure includes the network stack.
-    test::await(service.uploadFile(path + QStringLiteral(".small"), QStringLiteral("x"), Json::object())
+    test::await(service.uploadFile(path + QStringLiteral(".small"), QStringLiteral("x"), UploadOptions{})
                     .then([](UploadResponse) {}, [](const std::exception&) {}),
                 10000);
 
@@ -90,7 +90,7 @@ void uploadMemory(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManage
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] { peak = qMax(peak, test::residentKiB()); });
     sampler.start(5);
-    test::await(service.uploadFile(path, QStringLiteral("capture.png"), Json::parse(R"({"params":{}})")), 120000);
+    test::await(service.uploadFile(path, QStringLiteral("capture.png"), UploadOptions{}), 120000);
     sampler.stop();
     peak = qMax(peak, test::residentKiB());
     std::printf("upload 50 MB: idle %lld KiB, peak %lld KiB, added %.2f MB (%.3fx the file size; target under 5 MB)\n",
@@ -108,59 +108,12 @@ void pageStall(rx::Scheduler& scheduler, std::shared_ptr<QNetworkAccessManager> 
         std::make_shared<GraphqlHttpLink>(http, []() -> QCoro::Task<QString> { co_return QStringLiteral("Bearer x"); });
     auto client = std::make_shared<GraphqlClient>(link, nullptr);
 
-    struct TeamOnly : LocalDataSource {
-        QCoro::Task<std::optional<Token>> token() override { co_return std::nullopt; }
-        rx::Stream<std::optional<Token>> tokenStream() override
-        {
-            return rx::Stream<std::optional<Token>>([](const auto&) {});
-        }
-        QCoro::Task<std::optional<qint64>> tokenTime() override { co_return std::nullopt; }
-        QCoro::Task<> saveToken(const Token&) override { co_return; }
-        QCoro::Task<bool> saveRenewedToken(const Token&, const Token&) override { co_return false; }
-        QCoro::Task<std::optional<Team>> team() override
-        {
-            co_return Team::create([](Team::Builder& b) { b.id = QStringLiteral("t"); });
-        }
-        rx::Stream<std::optional<Team>> teamStream() override
-        {
-            return rx::Stream<std::optional<Team>>([](const auto&) {});
-        }
-        QCoro::Task<> saveTeam(const Team&) override { co_return; }
-        QCoro::Task<std::optional<AssetCapture>> assetCapture() override { co_return std::nullopt; }
-        rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
-        {
-            return rx::Stream<std::optional<AssetCapture>>([](const auto&) {});
-        }
-        QCoro::Task<> saveAssetCapture(const std::optional<AssetCapture>&) override { co_return; }
-        QCoro::Task<AppOptions> appOptions() override { co_return AppOptions::of(std::nullopt, std::nullopt); }
-        rx::Stream<AppOptions> appOptionsStream() override
-        {
-            return rx::Stream<AppOptions>([](const auto&) {});
-        }
-        QCoro::Task<> saveAppOptions(const AppOptions&) override { co_return; }
-        rx::Stream<std::optional<UserInfo>> userInfoStream() override
-        {
-            return rx::Stream<std::optional<UserInfo>>([](const auto&) {});
-        }
-        QCoro::Task<> saveUserInfo(const std::optional<UserInfo>&) override { co_return; }
-        QCoro::Task<std::optional<bool>> isFirstTime() override { co_return std::nullopt; }
-        QCoro::Task<> saveFirstTime(bool) override { co_return; }
-        rx::Stream<bool> uploadRetryStream() override { return rx::just(true); }
-        QCoro::Task<> saveUploadRetry(bool) override { co_return; }
-        rx::Stream<bool> uploadBlankFramesStream() override { return rx::just(false); }
-        QCoro::Task<> saveUploadBlankFrames(bool) override { co_return; }
-        rx::Stream<bool> uploadOnlyChangedStream() override { return rx::just(false); }
-        QCoro::Task<> saveUploadOnlyChanged(bool) override { co_return; }
-        QCoro::Task<DisplayChoice> displayChoice() override { co_return DisplayChoice{}; }
-        rx::Stream<DisplayChoice> displayChoiceStream() override { return rx::just(DisplayChoice{}); }
-        QCoro::Task<> saveDisplayChoice(const DisplayChoice&) override { co_return; }
-        rx::Stream<std::optional<QString>> settingsWriteFailureStream() override
-        {
-            return rx::just(std::optional<QString>());
-        }
-        QCoro::Task<> logout() override { co_return; }
-    };
-    GraphqlApiService api(client, std::make_shared<TeamOnly>());
+    // The team that scopes the listing, in a settings file of the bench's own.
+    QTemporaryDir folder;
+    auto settings = std::make_shared<Settings>(
+        std::make_shared<RxPreferences>(folder.filePath(QStringLiteral("preferences.json"))));
+    settings->team.set(Team::create([](Team::Builder& b) { b.id = QStringLiteral("t"); }));
+    GraphqlApiService api(client, settings);
     const QueryAsset query =
         QueryAsset::create([](QueryAsset::Builder& b) { b.appType = QStringLiteral("screenCaptureApp"); });
 

@@ -1,5 +1,7 @@
 #include "http_endpoint.h"
 
+#include "data/models/record/json_text.h"
+
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
@@ -42,28 +44,9 @@ HttpReply HttpReply::drop()
 
 nlohmann::ordered_json parseRequestJson(const QByteArray& text)
 {
+    // The service's own documents are never nested deeper than this.
     constexpr int maxDepth = 32;
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if ((c == '[' || c == '{') && ++depth > maxDepth)
-            return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-        else if ((c == ']' || c == '}') && depth > 0)
-            --depth;
-    }
-    return nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    return brevalo::parseJsonText(text, nullptr, {.depth = maxDepth});
 }
 
 bool isLoopbackHost(const QByteArray& host)

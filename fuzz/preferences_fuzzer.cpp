@@ -1,7 +1,9 @@
-// Arbitrary bytes as the preferences file: the store starts, with the file's values or with defaults, and
-// every key reads as a value or as absent; nothing may escape, crash or leak.
+// Arbitrary bytes as the preferences file: the store starts, with the file's values or with defaults, every
+// key reads as a value or as absent, and every setting as its value or its default; nothing may escape,
+// crash or leak.
 
 #include "data/local/rx_preferences.h"
+#include "data/local/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    RxPreferences preferences(path);
+    const auto file = std::make_shared<RxPreferences>(path);
+    const RxPreferences& preferences = *file;
+    // Every row reads its stored value as the table is made.
+    const Settings settings(file);
+    static_cast<void>(settings.display.value());
     for (const char* key : {"com.brevalo.controller.token", "com.brevalo.controller.updateTokenTime",
                             "com.brevalo.controller.isFirstTime", "a", ""}) {
         const QString name = QString::fromLatin1(key);

@@ -5,15 +5,13 @@
 #include "data/exceptions/local_data_source_exception.h"
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/local/local_data_source.h"
+#include "data/local/settings.h"
 #include "data/models/display_choice_json.h"
 #include "data/models/record/json_text.h"
 #include "data/remote/remote_data_source.h"
 #include "data/repositories/asset_repository.h"
 #include "data/repositories/user_repository.h"
 #include "domain/load_select_asset_list_use_case.h"
-#include "domain/logout_use_case.h"
-#include "domain/save_asset_capture_use_case.h"
-#include "domain/save_team_use_case.h"
 #include "utils/log_categories.h"
 
 #include <QDateTime>
@@ -90,6 +88,20 @@ Json failed(const std::exception& error)
         return reply;
     }
     return refused(error.what());
+}
+
+// A verb's change of a setting: one that cannot be written fails the verb, since the next start would not
+// find it.
+template <class T> void keep(const Settings& settings, Setting<T>& row, T value, const QString& failure)
+{
+    row.set(std::move(value));
+    if (!row.saved())
+        throw LocalDataSourceException(failure, ErrorValue::of(settings.saveFailure()));
+}
+
+std::optional<AssetCapture> changed(const Settings& settings, AssetCaptureParam::Change change)
+{
+    return AssetCaptureParam{std::move(change)}.applyTo(settings.selection.value());
 }
 
 std::string nameList(const QStringList& names)
@@ -203,8 +215,7 @@ QCoro::Task<CaptureSessionState> CommandDesk::currentState()
     CaptureSessionState state;
     auto readingToken = services_.local->token();
     state.signedIn = (co_await readingToken).has_value();
-    auto readingSelection = services_.local->assetCapture();
-    state.selection = co_await readingSelection;
+    state.selection = services_.settings->selection.value();
     state.selectionKnown = true;
     co_return state;
 }
@@ -356,11 +367,8 @@ QCoro::Task<Json> CommandDesk::status()
 {
     auto reading = currentState();
     const CaptureSessionState state = co_await reading;
-    auto readingTeam = services_.local->team();
-    const std::optional<Team> team = co_await readingTeam;
-    auto readingDisplay = services_.local->displayChoice();
-    const DisplayChoice displayChoice = co_await readingDisplay;
-    co_return status(bool(session_), state, team, displayChoice, services_.config.get());
+    co_return status(bool(session_), state, services_.settings->team.value(), services_.settings->display.value(),
+                     services_.config.get());
 }
 
 QCoro::Task<Json> CommandDesk::signOut()
@@ -368,7 +376,7 @@ QCoro::Task<Json> CommandDesk::signOut()
     auto checking = refusedWhenSignedOut();
     if (const std::optional<Json> refusal = co_await checking)
         co_return *refusal;
-    auto signingOut = services_.logout->execute(voidParams);
+    auto signingOut = services_.users->logout();
     co_await signingOut;
     co_return done();
 }
@@ -381,8 +389,9 @@ QCoro::Task<Json> CommandDesk::pause(bool paused)
     if (session_) {
         session_->pause(paused);
     } else {
-        auto saving = services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::PauseChanged{paused}});
-        co_await saving;
+        Settings& settings = *services_.settings;
+        keep(settings, settings.selection, changed(settings, AssetCaptureParam::PauseChanged{paused}),
+             QStringLiteral("Cannot save asset"));
     }
     co_return done();
 }
@@ -421,7 +430,7 @@ QCoro::Task<Json> CommandDesk::adoptSignIn(QString user, Json tokenJson)
     auto readingToken = services_.local->token();
     // Another user's profile, team and schedule end with their sign-in: the new one starts afresh.
     if ((co_await readingToken).has_value()) {
-        auto signingOut = services_.logout->execute(voidParams);
+        auto signingOut = services_.users->logout();
         co_await signingOut;
     }
     auto saving = services_.local->saveToken(token);
@@ -451,7 +460,7 @@ QCoro::Task<Json> CommandDesk::launchAtLogin(bool on)
 
 QCoro::Task<Json> CommandDesk::chooseTeam(QString wanted)
 {
-    if (const std::optional<Json> managed = managedRefusal(services_.teamManagedBy, "the team"))
+    if (const std::optional<Json> managed = managedRefusal(services_.settings->team.managedBy(), "the team"))
         co_return *managed;
     co_return co_await chooseTeamAnyway(std::move(wanted));
 }
@@ -466,8 +475,8 @@ QCoro::Task<Json> CommandDesk::chooseTeamAnyway(QString wanted)
     QStringList names;
     for (const Team& team : user.teams()) {
         if (designates(team.id(), team.name(), wanted)) {
-            auto saving = services_.saveTeam->execute(team);
-            co_await saving;
+            keep(*services_.settings, services_.settings->team, std::optional<Team>(team),
+                 QStringLiteral("Cannot save team"));
             co_return done({{"team", {{"id", text(team.id())}, {"name", text(team.name())}}}});
         }
         names << team.name().value_or(team.id());
@@ -477,7 +486,7 @@ QCoro::Task<Json> CommandDesk::chooseTeamAnyway(QString wanted)
 
 QCoro::Task<Json> CommandDesk::chooseAsset(QString wanted)
 {
-    if (const std::optional<Json> managed = managedRefusal(services_.assetManagedBy, "the asset"))
+    if (const std::optional<Json> managed = managedRefusal(services_.settings->selection.managedBy(), "the asset"))
         co_return *managed;
     co_return co_await chooseAssetAnyway(std::move(wanted));
 }
@@ -501,9 +510,9 @@ QCoro::Task<Json> CommandDesk::chooseAssetAnyway(QString wanted)
                 if (session_) {
                     session_->changeAsset(asset);
                 } else {
-                    auto saving =
-                        services_.saveAssetCapture->execute(AssetCaptureParam{AssetCaptureParam::AssetChosen{asset}});
-                    co_await saving;
+                    Settings& settings = *services_.settings;
+                    keep(settings, settings.selection, changed(settings, AssetCaptureParam::AssetChosen{asset}),
+                         QStringLiteral("Cannot save asset"));
                 }
                 co_return done({{"asset", {{"id", text(asset.id())}, {"name", text(asset.name())}}}});
             }
@@ -520,8 +529,7 @@ QCoro::Task<Json> CommandDesk::chooseAssetAnyway(QString wanted)
 QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
 {
     const std::optional<QList<DisplayInfo>> connected = services_.displays ? services_.displays() : std::nullopt;
-    auto reading = services_.local->displayChoice();
-    const DisplayChoice current = co_await reading;
+    const DisplayChoice current = services_.settings->display.value();
     if (wanted == QLatin1String("list")) {
         if (!connected)
             co_return refused("no display is in reach here to list: run it in the desktop session, or while the "
@@ -538,8 +546,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
         co_return done({{"displays", displays}, {"missing", pick.missing}});
     }
     // A managed region is in the pixels of one display: that display stays too.
-    if (const std::optional<QString> file =
-            services_.displayManagedBy ? services_.displayManagedBy : services_.regionManagedBy)
+    if (const std::optional<QString>& file = services_.settings->display.managedBy())
         co_return refused("the display is set in " + file->toStdString());
     if (connected && connected->isEmpty())
         co_return refused(kNotChoosable);
@@ -568,8 +575,7 @@ QCoro::Task<Json> CommandDesk::chooseDisplay(QString wanted)
     // A region is in the pixels of the display it was set for.
     if (next.display != current.display)
         next.region.reset();
-    auto saving = services_.local->saveDisplayChoice(next);
-    co_await saving;
+    keep(*services_.settings, services_.settings->display, next, QStringLiteral("Cannot save the display"));
     co_return done({{"display", next.display ? Json(displayName(*next.display).toStdString()) : Json("primary")},
                     {"region", next.region ? DisplayChoiceJson::fromRect(*next.region) : Json(nullptr)}});
 }
@@ -578,8 +584,7 @@ QCoro::Task<Json> CommandDesk::chooseRegion(QString wanted)
 {
     if (services_.regionManagedBy)
         co_return refused("the region is set in " + services_.regionManagedBy->toStdString());
-    auto reading = services_.local->displayChoice();
-    DisplayChoice next = co_await reading;
+    DisplayChoice next = services_.settings->display.value();
     if (wanted == QLatin1String("full")) {
         next.region.reset();
     } else {
@@ -607,8 +612,7 @@ QCoro::Task<Json> CommandDesk::chooseRegion(QString wanted)
             co_return refused("the " + regionOutsideText(region, against->first, against->second).toStdString());
         next.region = region;
     }
-    auto saving = services_.local->saveDisplayChoice(next);
-    co_await saving;
+    keep(*services_.settings, services_.settings->display, next, QStringLiteral("Cannot save the display"));
     co_return done({{"region", next.region ? DisplayChoiceJson::fromRect(*next.region) : Json(nullptr)}});
 }
 

@@ -22,10 +22,8 @@ namespace brevalo {
 class AssetRepository;
 class LaunchAtStartupUtil;
 class LocalDataSource;
-class LogoutUseCase;
 class RemoteDataSource;
-class SaveAssetCaptureUseCase;
-class SaveTeamUseCase;
+class Settings;
 class UserRepository;
 
 // The command line's verbs, on the running instance (with its capture session) or on the stored state (a
@@ -46,18 +44,15 @@ public:
         std::shared_ptr<RemoteDataSource> remote;
         std::shared_ptr<UserRepository> users;
         std::shared_ptr<AssetRepository> assets;
-        std::shared_ptr<LogoutUseCase> logout;
-        std::shared_ptr<SaveTeamUseCase> saveTeam;
-        std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture;
+        // What the user sets; the rows the administrator's file sets the verbs do not overrule.
+        std::shared_ptr<Settings> settings;
         std::shared_ptr<LaunchAtStartupUtil> launchAtStartup;
         // The displays that can be chosen, in their native pixels; an empty list where the desktop asks the
         // user instead (a portal), absent where nothing can tell (no display in reach of this process).
         std::function<std::optional<QList<DisplayInfo>>()> displays;
-        // Set by the administrator's file, which the verbs do not overrule: the file, for the message.
-        std::optional<QString> displayManagedBy;
+        // The administrator's file when it sets the region (part of the display's row, whose lock covers
+        // the display too): the file, for the message.
         std::optional<QString> regionManagedBy;
-        std::optional<QString> teamManagedBy;
-        std::optional<QString> assetManagedBy;
         // The service this program talks to, and as whom: what a verb of a later launch uses to sign in, so
         // that the token it hands over is one of this service's.
         std::shared_ptr<AppConfig> config;

@@ -1,7 +1,7 @@
 #include "app/managed_choice.h"
 
 #include "app/command_desk.h"
-#include "data/local/local_data_source.h"
+#include "data/local/settings.h"
 #include "domain/capture_session.h"
 #include "l10n/l10n.h"
 #include "utils/log_categories.h"
@@ -31,13 +31,12 @@ QString problem(const QString& file, const char* key, const QString& what)
 }
 
 // Chooses the managed team and asset where the stored ones differ; the problems found on the way.
-QCoro::Task<QStringList> applyManaged(std::shared_ptr<CommandDesk> desk, std::shared_ptr<LocalDataSource> local,
+QCoro::Task<QStringList> applyManaged(std::shared_ptr<CommandDesk> desk, std::shared_ptr<Settings> settings,
                                       ManagedChoice::Managed managed, std::optional<Asset> selected)
 {
     QStringList problems;
     if (managed.team) {
-        auto reading = local->team();
-        const std::optional<Team> stored = co_await reading;
+        const std::optional<Team> stored = settings->team.value();
         if (!stored || !CommandDesk::designates(stored->id(), stored->name(), *managed.team)) {
             auto choosing = desk->chooseTeamAnyway(*managed.team);
             const CommandDesk::Json reply = co_await choosing;
@@ -59,9 +58,9 @@ QCoro::Task<QStringList> applyManaged(std::shared_ptr<CommandDesk> desk, std::sh
 } // namespace
 
 ManagedChoice::ManagedChoice(std::shared_ptr<CaptureSession> session, std::shared_ptr<CommandDesk> desk,
-                             std::shared_ptr<LocalDataSource> local, Managed managed, rx::Scheduler& scheduler)
-    : session_(std::move(session)), desk_(std::move(desk)), local_(std::move(local)), managed_(std::move(managed)),
-      scheduler_(scheduler)
+                             std::shared_ptr<Settings> settings, Managed managed, rx::Scheduler& scheduler)
+    : session_(std::move(session)), desk_(std::move(desk)), settings_(std::move(settings)),
+      managed_(std::move(managed)), scheduler_(scheduler)
 {}
 
 ManagedChoice::~ManagedChoice()
@@ -86,7 +85,7 @@ void ManagedChoice::onState(const CaptureSessionState& state)
     } else if (!applied_ && std::holds_alternative<UserLoaded>(state.user) && state.selectionKnown) {
         applied_ = true;
         const std::optional<Asset> selected = state.selection ? state.selection->asset() : std::nullopt;
-        applyManaged(desk_, local_, managed_, selected)
+        applyManaged(desk_, settings_, managed_, selected)
             .then(
                 [this, alive = alive_](const QStringList& problems) {
                     if (!*alive)

@@ -15,7 +15,7 @@ class CommandDesk;
 namespace rx {
 class Scheduler;
 }
-class LocalDataSource;
+class Settings;
 struct CaptureSessionState;
 
 // Keeps the team and the asset that the managed configuration names: after each sign-in, once the profile is
@@ -35,7 +35,7 @@ public:
     };
 
     ManagedChoice(std::shared_ptr<CaptureSession> session, std::shared_ptr<CommandDesk> desk,
-                  std::shared_ptr<LocalDataSource> local, Managed managed, rx::Scheduler& scheduler);
+                  std::shared_ptr<Settings> settings, Managed managed, rx::Scheduler& scheduler);
     ~ManagedChoice();
 
     ManagedChoice(const ManagedChoice&) = delete;
@@ -50,7 +50,7 @@ private:
 
     std::shared_ptr<CaptureSession> session_;
     std::shared_ptr<CommandDesk> desk_;
-    std::shared_ptr<LocalDataSource> local_;
+    std::shared_ptr<Settings> settings_;
     Managed managed_;
     rx::Scheduler& scheduler_;
     // The problems handed to the session on the next turn of the event loop: never from within the

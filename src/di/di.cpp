@@ -15,6 +15,7 @@
 #include "data/local/preferences_data_source.h"
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
+#include "data/local/settings.h"
 #include "data/remote/client_credentials.h"
 #include "data/remote/graphql/graphql_api_service.h"
 #include "data/remote/graphql/graphql_client.h"
@@ -24,30 +25,14 @@
 #include "data/remote/http/http_logger.h"
 #include "data/remote/restapi/rest_api_service.h"
 #include "data/repositories/asset_repository_impl.h"
-#include "data/repositories/setting_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
 #include "di/app_module.h"
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
-#include "domain/capture_access_allowed_use_case.h"
 #include "domain/capture_session.h"
-#include "domain/capture_switch_use_cases.h"
-#include "domain/get_app_options_stream_use_case.h"
-#include "domain/get_asset_selected_stream_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
-#include "domain/get_team_stream_use_case.h"
-#include "domain/get_user_info_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "domain/load_select_asset_list_use_case.h"
-#include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
-#include "domain/logout_use_case.h"
-#include "domain/request_capture_access_use_case.h"
-#include "domain/save_asset_capture_use_case.h"
-#include "domain/save_device_info_use_case.h"
-#include "domain/save_team_use_case.h"
-#include "domain/save_theme_mode_use_case.h"
-#include "domain/subscribe_asset_use_case.h"
 #include "platform/capture_grant_store.h"
 #include "platform/common/qt_palette_appearance.h"
 #include "platform/common/qt_tray_service.h"
@@ -91,13 +76,12 @@ const std::string httpUpload = "HttpUpload";
 // The display and the region that the administrator's file sets, stored as the user's own so that every
 // view shows what is used. A display found among the connected ones is stored by what it is (its maker,
 // model and serial too); one that is not connected now is stored by its name, and captured once it is.
-QCoro::Task<> applyManagedDisplay(std::shared_ptr<LocalDataSource> local, QList<DisplayInfo> connected,
-                                  std::optional<QString> display, std::optional<QRect> region)
+void applyManagedDisplay(Settings& settings, const QList<DisplayInfo>& connected, const std::optional<QString>& display,
+                         const std::optional<QRect>& region)
 {
-    try {
-        auto reading = local->displayChoice();
-        DisplayChoice choice = co_await reading;
-        const DisplayChoice stored = choice;
+    DisplayChoice choice = settings.display.value();
+    const DisplayChoice stored = choice;
+    {
         if (display && *display == QLatin1String("primary")) {
             choice.display.reset();
             choice.displaySize.reset();
@@ -112,13 +96,23 @@ QCoro::Task<> applyManagedDisplay(std::shared_ptr<LocalDataSource> local, QList<
         }
         if (region)
             choice.region = region;
-        if (choice != stored) {
-            auto saving = local->saveDisplayChoice(choice);
-            co_await saving;
-        }
-    } catch (const std::exception& error) {
-        qCWarning(lcApp) << "the managed display could not be stored:" << error.what();
     }
+    if (choice != stored)
+        settings.display.set(choice);
+}
+
+// The rows that the administrator's file sets: the user's controls show them, disabled, and the verbs
+// refuse them.
+void lockManaged(Settings& settings, const ManagedConfig& managed)
+{
+    const QString file = QDir::toNativeSeparators(managed.path());
+    const auto by = [&file](bool set) { return set ? std::optional<QString>(file) : std::nullopt; };
+    settings.team.setManagedBy(by(managed.team().has_value()));
+    settings.selection.setManagedBy(by(managed.asset().has_value()));
+    settings.uploadBlankFrames.setManagedBy(by(managed.uploadBlankFrames().has_value()));
+    settings.uploadOnlyChanged.setManagedBy(by(managed.uploadOnlyChanged().has_value()));
+    // A region is in the pixels of one display: a managed region holds the display too.
+    settings.display.setManagedBy(by(managed.display() || managed.region()));
 }
 
 // The program's window and the desktop services around it. Lazy: nothing is created on screen until the
@@ -146,7 +140,7 @@ void registerDesktopShell(ServiceLocator& l)
     });
     l.registerLazySingleton<ManagedChoice>([&l] {
         const auto managed = l.get<ManagedConfig>();
-        return std::make_shared<ManagedChoice>(l.get<CaptureSession>(), l.get<CommandDesk>(), l.get<LocalDataSource>(),
+        return std::make_shared<ManagedChoice>(l.get<CaptureSession>(), l.get<CommandDesk>(), l.get<Settings>(),
                                                ManagedChoice::Managed{QDir::toNativeSeparators(managed->path()),
                                                                       managed->team(), managed->asset(),
                                                                       managed->display()},
@@ -168,15 +162,15 @@ void registerDesktopShell(ServiceLocator& l)
         return device;
     });
     l.registerLazySingleton<AppThemeState>([&l] {
-        return std::make_shared<AppThemeState>(l.get<GetAppOptionsStreamUseCase>()->call(),
+        return std::make_shared<AppThemeState>(l.get<Settings>()->appOptions.valueStream(),
                                                l.get<SystemAppearance>()->darkStream(), ThemeSetting::lightTheme(),
                                                ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
     });
     l.registerLazySingleton<MessageCatalogue>([&l] {
-        return std::make_shared<MessageCatalogue>(l.get<GetAppOptionsStreamUseCase>()->call(), l.get<DeviceLocale>());
+        return std::make_shared<MessageCatalogue>(l.get<Settings>()->appOptions.valueStream(), l.get<DeviceLocale>());
     });
     l.registerFactory<AppStartup>([&l] {
-        return std::make_shared<AppStartup>(l.get<LocalDataSource>(), l.get<LaunchAtStartupUtil>(),
+        return std::make_shared<AppStartup>(l.get<LocalDataSource>(), l.get<Settings>(), l.get<LaunchAtStartupUtil>(),
                                             l.get<DisplayWakeLock>(), l.get<WindowService>());
     });
 }
@@ -230,8 +224,14 @@ void initLocator(ServiceLocator& l, const std::string& environment, const ProdCo
         {.name = {}, .environments = {prod}});
     // The HTTP logger both clients share.
     l.registerSingleton<HttpLogger>([restModule] { return restModule.logInterceptor(); });
-    // The preferences file.
+    // The preferences file, and what the user sets in it.
     l.registerSingleton<RxPreferences>([appModule] { return appModule.rxPrefs(); });
+    l.registerLazySingleton<Settings>([&l] {
+        auto settings = std::make_shared<Settings>(l.get<RxPreferences>());
+        if (l.isRegistered<ManagedConfig>())
+            lockManaged(*settings, *l.get<ManagedConfig>());
+        return settings;
+    });
     // Screen capture: the platform's service, the repository over it and the permission check.
     l.registerLazySingleton<ScreenCaptureService>([&l] {
         return createScreenCaptureService(std::make_shared<PreferencesCaptureGrantStore>(l.get<RxPreferences>()));
@@ -242,8 +242,6 @@ void initLocator(ServiceLocator& l, const std::string& environment, const ProdCo
             [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); },
             [] { return QDateTime::currentMSecsSinceEpoch(); }, l.get<ScreenLockMonitor>());
     });
-    l.registerFactory<CaptureAccessAllowedUseCase>(
-        [&l] { return std::make_shared<CaptureAccessAllowedUseCase>(l.get<ScreenCapturerRepository>()); });
     // The two HTTP clients: the token endpoint and the upload service.
     l.registerSingleton<HttpClient>(
         [&l, restModule] {
@@ -261,126 +259,59 @@ void initLocator(ServiceLocator& l, const std::string& environment, const ProdCo
     l.registerLazySingleton<LocalDataSource>([&l, appModule] {
         return std::make_shared<PreferencesDataSource>(
             l.get<RxPreferences>(), appModule.secretStore(),
-            std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+            std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt), l.get<Settings>());
     });
     // The token endpoint and the upload, over the two clients.
     l.registerLazySingleton<RemoteDataSource>([&l] {
         return std::make_shared<RestApiService>(l.get<HttpClient>(httpUnauthenticated), l.get<HttpClient>(httpUpload),
                                                 *l.get<ClientCredentials>());
     });
-    // Asking for the screen-recording permission.
-    l.registerFactory<RequestCaptureAccessUseCase>(
-        [&l] { return std::make_shared<RequestCaptureAccessUseCase>(l.get<ScreenCapturerRepository>()); });
-    // Appearance, locale and team.
-    l.registerLazySingleton<SettingRepository>(
-        [&l] { return std::make_shared<SettingRepositoryImpl>(l.get<LocalDataSource>()); });
     auto graphqlModule =
         std::make_shared<GraphqlModule>(l.get<QNetworkAccessManager>(), l.get<HttpLogger>(), *l.get<rx::Scheduler>());
     // The WebSocket link, which follows the stored token from now on.
     l.registerSingleton<GraphqlWebSocketLink>([&l, graphqlModule] {
         return graphqlModule->webSocketLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // Reading the app options and the team. The one-shot reads (of the options, the team, the
-    // authentication state and one asset) and the locale's save are use cases that nothing looks up: they
-    // stay in domain/ and are not registered.
-    l.registerFactory<GetAppOptionsStreamUseCase>(
-        [&l] { return std::make_shared<GetAppOptionsStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetTeamStreamUseCase>(
-        [&l] { return std::make_shared<GetTeamStreamUseCase>(l.get<SettingRepository>()); });
     // The HTTP link with its authorization step.
     l.registerSingleton<GraphqlHttpLink>([&l, graphqlModule] {
         return graphqlModule->apiLink(*l.get<AppConfig>(), l.get<LocalDataSource>(), l.get<RemoteDataSource>());
     });
-    // Saving the team and the theme mode.
-    l.registerFactory<SaveTeamUseCase>([&l] { return std::make_shared<SaveTeamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<SaveThemeModeUseCase>(
-        [&l] { return std::make_shared<SaveThemeModeUseCase>(l.get<SettingRepository>()); });
     // The GraphQL client over both links.
     l.registerSingleton<GraphqlClient>([&l, graphqlModule] {
         return graphqlModule->graphQLClient(l.get<GraphqlHttpLink>(), l.get<GraphqlWebSocketLink>());
     });
     // The GraphQL operations.
     l.registerLazySingleton<RemoteDataSourceGraphql>(
-        [&l] { return std::make_shared<GraphqlApiService>(l.get<GraphqlClient>(), l.get<LocalDataSource>()); });
+        [&l] { return std::make_shared<GraphqlApiService>(l.get<GraphqlClient>(), l.get<Settings>()); });
     // The account: sign-in, sign-out, profile and device registration.
     l.registerLazySingleton<UserRepository>([&l] {
         return std::make_shared<UserRepositoryImpl>(l.get<RemoteDataSource>(), l.get<LocalDataSource>(),
-                                                    l.get<RemoteDataSourceGraphql>(), l.get<DeviceInfoService>());
+                                                    l.get<Settings>(), l.get<RemoteDataSourceGraphql>(),
+                                                    l.get<DeviceInfoService>());
     });
-    // The asset selection, its refresh and live changes, and reading one asset.
+    // The selection's refresh and live changes, the listing, the upload.
     l.registerLazySingleton<AssetRepository>([&l] {
-        return std::make_shared<AssetRepositoryImpl>(l.get<LocalDataSource>(), l.get<RemoteDataSourceGraphql>(),
-                                                     l.get<RemoteDataSource>());
+        return std::make_shared<AssetRepositoryImpl>(l.get<LocalDataSource>(), l.get<Settings>(),
+                                                     l.get<RemoteDataSourceGraphql>(), l.get<RemoteDataSource>());
     });
-    l.registerFactory<GetAssetCaptureStreamUseCase>(
-        [&l] { return std::make_shared<GetAssetCaptureStreamUseCase>(l.get<AssetRepository>()); });
-    // The authentication state and the user information.
-    l.registerFactory<GetAuthStateStreamUseCase>(
-        [&l] { return std::make_shared<GetAuthStateStreamUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<GetUserInfoStreamUseCase>(
-        [&l] { return std::make_shared<GetUserInfoStreamUseCase>(l.get<UserRepository>()); });
     // The capture cycle: one for the program, so that no two cycles ever overlap.
     l.registerLazySingleton<IntervalCaptureScreenUseCase>([&l] {
         return std::make_shared<IntervalCaptureScreenUseCase>(l.get<ScreenCapturerRepository>(),
                                                               l.get<AssetRepository>(), l.get<WindowService>(),
                                                               *l.get<rx::Scheduler>());
     });
-    l.registerFactory<GetUploadRetryStreamUseCase>(
-        [&l] { return std::make_shared<GetUploadRetryStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<SaveUploadRetryUseCase>(
-        [&l] { return std::make_shared<SaveUploadRetryUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetUploadBlankFramesStreamUseCase>(
-        [&l] { return std::make_shared<GetUploadBlankFramesStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<SaveUploadBlankFramesUseCase>(
-        [&l] { return std::make_shared<SaveUploadBlankFramesUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetUploadOnlyChangedStreamUseCase>(
-        [&l] { return std::make_shared<GetUploadOnlyChangedStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<SaveUploadOnlyChangedUseCase>(
-        [&l] { return std::make_shared<SaveUploadOnlyChangedUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetDisplayChoiceStreamUseCase>(
-        [&l] { return std::make_shared<GetDisplayChoiceStreamUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<SaveDisplayChoiceUseCase>(
-        [&l] { return std::make_shared<SaveDisplayChoiceUseCase>(l.get<SettingRepository>()); });
-    l.registerFactory<GetSettingsWriteFailureStreamUseCase>(
-        [&l] { return std::make_shared<GetSettingsWriteFailureStreamUseCase>(l.get<SettingRepository>()); });
     // What runs while a user is signed in, for the whole run.
     l.registerLazySingleton<CaptureSession>([&l] {
         return std::make_shared<CaptureSession>(
-            CaptureSession::UseCases{
-                .authState = l.get<GetAuthStateStreamUseCase>(),
-                .loadUserInfo = l.get<LoadUserInfoUseCase>(),
-                .captureAccessAllowed = l.get<CaptureAccessAllowedUseCase>(),
-                .assetCapture = l.get<GetAssetCaptureStreamUseCase>(),
-                .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
-                .subscribeAsset = l.get<SubscribeAssetUseCase>(),
+            CaptureSession::Services{
+                .users = l.get<UserRepository>(),
+                .assets = l.get<AssetRepository>(),
+                .capturer = l.get<ScreenCapturerRepository>(),
                 .capture = l.get<IntervalCaptureScreenUseCase>(),
-                .uploadRetry = l.get<GetUploadRetryStreamUseCase>(),
-                .saveUploadRetry = l.get<SaveUploadRetryUseCase>(),
-                .uploadBlankFrames = l.get<GetUploadBlankFramesStreamUseCase>(),
-                .saveUploadBlankFrames = l.get<SaveUploadBlankFramesUseCase>(),
-                .uploadOnlyChanged = l.get<GetUploadOnlyChangedStreamUseCase>(),
-                .saveUploadOnlyChanged = l.get<SaveUploadOnlyChangedUseCase>(),
-                .displayChoice = l.get<GetDisplayChoiceStreamUseCase>(),
-                .saveDisplayChoice = l.get<SaveDisplayChoiceUseCase>(),
-                .settingsWriteFailure = l.get<GetSettingsWriteFailureStreamUseCase>(),
+                .settings = l.get<Settings>(),
             },
             *l.get<rx::Scheduler>(), [] { return QDateTime::currentMSecsSinceEpoch(); });
     });
-    // Loading the profile, signing in and out.
-    l.registerFactory<LoadSelectAssetListUseCase>(
-        [&l] { return std::make_shared<LoadSelectAssetListUseCase>(l.get<AssetRepository>()); });
-    l.registerFactory<LoadUserInfoUseCase>(
-        [&l] { return std::make_shared<LoadUserInfoUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<LoginUseCase>([&l] { return std::make_shared<LoginUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<LogoutUseCase>([&l] { return std::make_shared<LogoutUseCase>(l.get<UserRepository>()); });
-    // Changing the selection, registering the computer, following the asset.
-    l.registerFactory<SaveAssetCaptureUseCase>(
-        [&l] { return std::make_shared<SaveAssetCaptureUseCase>(l.get<AssetRepository>()); });
-    l.registerFactory<SaveDeviceInfoUseCase>(
-        [&l] { return std::make_shared<SaveDeviceInfoUseCase>(l.get<UserRepository>()); });
-    l.registerFactory<SubscribeAssetUseCase>(
-        [&l] { return std::make_shared<SubscribeAssetUseCase>(l.get<AssetRepository>()); });
-
     registerDesktopShell(l);
 }
 
@@ -391,30 +322,18 @@ CommandDesk::Services commandServices(ServiceLocator& l)
         .remote = l.get<RemoteDataSource>(),
         .users = l.get<UserRepository>(),
         .assets = l.get<AssetRepository>(),
-        .logout = l.get<LogoutUseCase>(),
-        .saveTeam = l.get<SaveTeamUseCase>(),
-        .saveAssetCapture = l.get<SaveAssetCaptureUseCase>(),
+        .settings = l.get<Settings>(),
         .launchAtStartup = l.get<LaunchAtStartupUtil>(),
         // The running program's displays are its capture service's; the verbs' own run asks elsewhere.
         .displays = {},
-        .displayManagedBy = {},
         .regionManagedBy = {},
-        .teamManagedBy = {},
-        .assetManagedBy = {},
         .config = l.isRegistered<AppConfig>() ? l.get<AppConfig>() : nullptr,
         .credentials = l.isRegistered<ClientCredentials>() ? std::optional(*l.get<ClientCredentials>()) : std::nullopt,
     };
     if (l.isRegistered<ManagedConfig>()) {
         const auto managed = l.get<ManagedConfig>();
-        const QString file = QDir::toNativeSeparators(managed->path());
-        if (managed->display())
-            services.displayManagedBy = file;
         if (managed->region())
-            services.regionManagedBy = file;
-        if (managed->team())
-            services.teamManagedBy = file;
-        if (managed->asset())
-            services.assetManagedBy = file;
+            services.regionManagedBy = QDir::toNativeSeparators(managed->path());
     }
     return services;
 }
@@ -447,13 +366,14 @@ void startCaptureSession(ServiceLocator& l)
     // The managed value is stored as the user's, so that every view shows what is used.
     if (l.isRegistered<ManagedConfig>()) {
         const auto managed = l.get<ManagedConfig>();
+        Settings& settings = *l.get<Settings>();
         if (managed->display() || managed->region())
-            applyManagedDisplay(l.get<LocalDataSource>(), l.get<ScreenCapturerRepository>()->displays(),
-                                managed->display(), managed->region());
+            applyManagedDisplay(settings, l.get<ScreenCapturerRepository>()->displays(), managed->display(),
+                                managed->region());
         if (const std::optional<bool> blank = managed->uploadBlankFrames())
-            l.get<SettingRepository>()->saveUploadBlankFrames(*blank).then([] {}, [](const std::exception&) {});
+            settings.uploadBlankFrames.set(*blank);
         if (const std::optional<bool> onlyChanged = managed->uploadOnlyChanged())
-            l.get<SettingRepository>()->saveUploadOnlyChanged(*onlyChanged).then([] {}, [](const std::exception&) {});
+            settings.uploadOnlyChanged.set(*onlyChanged);
         l.get<ScreenCapturerRepository>()->setPrimaryStandsIn(managed->primaryStandsIn().value_or(false));
         l.get<ScreenCapturerRepository>()->setUnchangedRule(
             managed->maxUnchangedMinutes().value_or(ScreenCapturerRepositoryImpl::defaultMaxUnchangedMs / 60000) *
@@ -463,36 +383,39 @@ void startCaptureSession(ServiceLocator& l)
     session->start();
 }
 
-ViewServices viewServices(ServiceLocator& l)
+ViewServices viewServicesOver(ViewParts parts)
 {
     ViewServices services;
-    services.scheduler = l.get<rx::Scheduler>();
-    services.theme = l.get<AppThemeState>();
-    services.texts = l.get<MessageCatalogue>();
-    services.launchAtStartup = l.get<LaunchAtStartupUtil>();
-    if (l.isRegistered<ManagedConfig>()) {
-        const auto managed = l.get<ManagedConfig>();
-        services.teamManaged = managed->team().has_value();
-        services.assetManaged = managed->asset().has_value();
-        services.uploadBlankFramesManaged = managed->uploadBlankFrames().has_value();
-        services.uploadOnlyChangedManaged = managed->uploadOnlyChanged().has_value();
-        services.displayManaged = managed->display() || managed->region();
-    }
-    services.startApp = [&l](AppBloc& bloc) {
-        bloc.start(l.get<GetAuthStateStreamUseCase>(), l.get<GetAppOptionsStreamUseCase>(),
-                   l.get<GetUserInfoStreamUseCase>(), l.get<SaveDeviceInfoUseCase>());
+    services.scheduler = parts.scheduler;
+    services.theme = parts.theme;
+    services.texts = parts.texts;
+    services.launchAtStartup = parts.launchAtStartup;
+    services.settings = parts.settings;
+    services.startApp = [parts](AppBloc& bloc) { bloc.start(parts.users, parts.settings); };
+    services.startLogin = [parts](LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(parts.users)); };
+    services.startHome = [parts](HomeBloc& bloc) {
+        bloc.start(parts.users, parts.capturer, parts.settings, parts.session());
     };
-    services.startLogin = [&l](LoginBloc& bloc) { bloc.start(l.get<LoginUseCase>()); };
-    services.startHome = [&l](HomeBloc& bloc) {
-        bloc.start(l.get<LogoutUseCase>(), l.get<SaveThemeModeUseCase>(), l.get<GetTeamStreamUseCase>(),
-                   l.get<SaveTeamUseCase>(), l.get<GetAppOptionsStreamUseCase>(), l.get<RequestCaptureAccessUseCase>(),
-                   l.get<CaptureSession>());
-    };
-    // A new use case per picker: it remembers the listing of that picker.
-    services.startSelectAsset = [&l](SelectAssetBloc& bloc) {
-        bloc.start(l.get<LoadSelectAssetListUseCase>(), l.get<rx::Scheduler>());
+    // A new listing per picker: it remembers the pages of that picker.
+    services.startSelectAsset = [parts](SelectAssetBloc& bloc) {
+        bloc.start(std::make_shared<LoadSelectAssetListUseCase>(parts.assets), parts.scheduler);
     };
     return services;
+}
+
+ViewServices viewServices(ServiceLocator& l)
+{
+    return viewServicesOver(ViewParts{
+        .scheduler = l.get<rx::Scheduler>(),
+        .theme = l.get<AppThemeState>(),
+        .texts = l.get<MessageCatalogue>(),
+        .launchAtStartup = l.get<LaunchAtStartupUtil>(),
+        .settings = l.get<Settings>(),
+        .users = l.get<UserRepository>(),
+        .assets = l.get<AssetRepository>(),
+        .capturer = l.get<ScreenCapturerRepository>(),
+        .session = [&l] { return l.get<CaptureSession>(); },
+    });
 }
 
 } // namespace brevalo

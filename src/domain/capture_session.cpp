@@ -1,13 +1,12 @@
 #include "domain/capture_session.h"
 
+#include "capture/screen_capturer_repository.h"
 #include "data/exceptions/exceptions.h"
-#include "domain/capture_access_allowed_use_case.h"
-#include "domain/capture_switch_use_cases.h"
-#include "domain/get_asset_selected_stream_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
+#include "data/local/settings.h"
+#include "data/repositories/asset_repository.h"
+#include "data/repositories/user_repository.h"
 #include "domain/interval_capture_screen_use_case.h"
-#include "domain/load_user_info_use_case.h"
-#include "domain/subscribe_asset_use_case.h"
+#include "domain/use_case_callable.h"
 #include "platform/display_wake_lock.h"
 #include "utils/log_categories.h"
 #include "utils/standard_output.h"
@@ -46,8 +45,8 @@ CaptureReport::Status statusOf(const Screenshot& screenshot)
 
 } // namespace
 
-CaptureSession::CaptureSession(UseCases useCases, rx::Scheduler& scheduler, WallClock wallClock)
-    : useCases_(std::move(useCases)), scheduler_(scheduler), wallClock_(std::move(wallClock))
+CaptureSession::CaptureSession(Services services, rx::Scheduler& scheduler, WallClock wallClock)
+    : services_(std::move(services)), scheduler_(scheduler), wallClock_(std::move(wallClock))
 {}
 
 CaptureSession::~CaptureSession()
@@ -59,7 +58,7 @@ void CaptureSession::start()
 {
     if (authFollowing_.isActive())
         return;
-    authFollowing_ = useCases_.authState->call()
+    authFollowing_ = services_.users->authenticationStateStream()
                          .map([](const AuthenticationState& state) { return state.isAuthenticated(); })
                          .distinct()
                          .listen([this](bool signedIn) {
@@ -92,17 +91,6 @@ void CaptureSession::dispose()
     signOut();
 }
 
-template <class T, class Get, class Save>
-void CaptureSession::followSetting(const Get& get, const Save& save, rx::PublishSubject<T>& changes,
-                                   std::function<void(const T&)> apply)
-{
-    // Saving listens first: applying the stored value may already ask for a change (a display's size seen).
-    signedIn_ += changes.stream()
-                     .switchMap([save](const T& value) { return save->call(value); })
-                     .listen([](const Result<VoidParams>&) {});
-    signedIn_ += get->call().distinct().listen(std::move(apply));
-}
-
 void CaptureSession::signIn()
 {
     qCDebug(lcCapture) << "CaptureSession: signed in";
@@ -112,7 +100,8 @@ void CaptureSession::signIn()
     // network does must not wait for a click.
     signedIn_ += loadTrigger_.stream()
                      .exhaustMap([this](bool) {
-                         const auto loading = useCases_.loadUserInfo->call(voidParams);
+                         const auto loading =
+                             resultOf<UserInfo>([users = services_.users] { return users->loadUserInfo(); });
                          return rx::Stream<Result<UserInfo>>([this, loading](const rx::Sink<Result<UserInfo>>& sink) {
                              update([](CaptureSessionState& state) { state.user = UserLoading{}; });
                              sink.add(loading.pipeTo(sink));
@@ -122,7 +111,9 @@ void CaptureSession::signIn()
 
     // The capture permission; a failed check counts as not allowed.
     signedIn_ += accessTrigger_.stream()
-                     .exhaustMap([this](bool) { return useCases_.captureAccessAllowed->call(voidParams); })
+                     .exhaustMap([capturer = services_.capturer](bool) {
+                         return resultOf<bool>([capturer] { return capturer->isAccessAllowed(); });
+                     })
                      .listen([this](const Result<bool>& result) {
                          const auto* success = result.success();
                          const bool allowed = success && success->result().value_or(false);
@@ -142,11 +133,11 @@ void CaptureSession::signIn()
 
     // The selection, once the capture is allowed: refreshed from the service, then every write. Every
     // delivered value counts, also one equal to the last (the store re-delivers every write).
-    const auto assetCapture = useCases_.assetCapture;
+    const auto assets = services_.assets;
     signedIn_ += accessAllowed_.stream()
                      .distinct()
-                     .switchMap([assetCapture](bool allowed) {
-                         return allowed ? assetCapture->call() : rx::never<std::optional<AssetCapture>>();
+                     .switchMap([assets](bool allowed) {
+                         return allowed ? assets->assetCaptureStream() : rx::never<std::optional<AssetCapture>>();
                      })
                      .listen([this](const std::optional<AssetCapture>& selection) {
                          qCDebug(lcCapture).noquote() << "CaptureSession: selection"
@@ -164,60 +155,47 @@ void CaptureSession::signIn()
                      .listen([this](const std::optional<AssetCapture>& selection) { restartSchedule(selection); });
 
     // Live changes of the selected asset, followed once per asset id.
-    const auto subscribeAsset = useCases_.subscribeAsset;
     signedIn_ += selectionDelivered_.stream()
                      .map([](const std::optional<AssetCapture>& selection) {
                          return selection && selection->asset() ? selection->asset()->id() : std::nullopt;
                      })
                      .distinct()
-                     .switchMap([subscribeAsset](const std::optional<QString>& id) {
+                     .switchMap([assets](const std::optional<QString>& id) {
                          if (!id)
                              return rx::just<std::optional<AssetSubscription>>(std::nullopt);
-                         return subscribeAsset->call(*id);
+                         return assets->subscribeAsset(*id);
                      })
                      .listen([this](const std::optional<AssetSubscription>& change) {
                          if (!change)
                              return;
                          if (change->isDeleted()) {
                              qCDebug(lcCapture) << "CaptureSession: the asset was deleted";
-                             changeSelection(AssetCaptureParam::Stopped{});
+                             changeSelection(AssetCaptureParam::Stopped{}, false);
                              return;
                          }
                          qCDebug(lcCapture).noquote()
                              << "CaptureSession: the asset changed:"
                              << (change->asset() ? change->asset()->toText() : QStringLiteral("null"));
                          // An update without an asset keeps the stored one: the change carries no argument.
-                         changeSelection(AssetCaptureParam::AssetChanged{change->asset()});
+                         changeSelection(AssetCaptureParam::AssetChanged{change->asset()}, false);
                      });
 
-    // Selection changes; the stored selection flows back through the chains above.
-    const auto save = useCases_.saveAssetCapture;
-    signedIn_ += selectionChange_.stream()
-                     .switchMap([save](const AssetCaptureParam& param) { return save->call(param); })
-                     .listen([](const Result<VoidParams>& result) {
-                         qCDebug(lcCapture).noquote() << "CaptureSession: selection saved:" << result.toText();
-                     });
-
-    followSetting<bool>(useCases_.uploadRetry, useCases_.saveUploadRetry, uploadRetryChange_,
-                        [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
-    followSetting<bool>(useCases_.uploadBlankFrames, useCases_.saveUploadBlankFrames, uploadBlankFramesChange_,
-                        [this](bool on) {
-                            useCases_.capture->setUploadBlankFrames(on);
-                            update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
-                        });
-    followSetting<bool>(useCases_.uploadOnlyChanged, useCases_.saveUploadOnlyChanged, uploadOnlyChangedChange_,
-                        [this](bool on) {
-                            useCases_.capture->setUploadOnlyChanged(on);
-                            update([on](CaptureSessionState& state) { state.uploadOnlyChanged = on; });
-                        });
-    followSetting<DisplayChoice>(useCases_.displayChoice, useCases_.saveDisplayChoice, displayChoiceChange_,
-                                 [this](const DisplayChoice& choice) { applyDisplayChoice(choice); });
-
-    if (useCases_.settingsWriteFailure) {
-        signedIn_ += useCases_.settingsWriteFailure->call().distinct().listen([this](std::optional<QString> failure) {
-            update([&failure](CaptureSessionState& state) { state.settingsUnsaved = std::move(failure); });
-        });
-    }
+    Settings& settings = *services_.settings;
+    signedIn_ += settings.uploadRetry.stream().distinct().listen(
+        [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
+    signedIn_ += settings.uploadBlankFrames.stream().distinct().listen([this](bool on) {
+        services_.capture->setUploadBlankFrames(on);
+        update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
+    });
+    signedIn_ += settings.uploadOnlyChanged.stream().distinct().listen([this](bool on) {
+        services_.capture->setUploadOnlyChanged(on);
+        update([on](CaptureSessionState& state) { state.uploadOnlyChanged = on; });
+    });
+    signedIn_ += settings.display.stream().distinct().listen(
+        [this](const DisplayChoice& choice) { applyDisplayChoice(choice); });
+    signedIn_ += settings.unsavedStream().listen([this](std::optional<QString> failure) {
+        update([&failure](CaptureSessionState& state) { state.settingsUnsaved = std::move(failure); });
+    });
 
     userReloadDelayMs_ = firstRetryMs;
     loadTrigger_.add(true);
@@ -275,53 +253,52 @@ void CaptureSession::changeAsset(const Asset& asset)
 {
     restartWanted_ = true;
     lastUploadedAt_.reset();
-    changeSelection(AssetCaptureParam::AssetChosen{asset});
     update([](CaptureSessionState& state) {
         state.latestCapture.reset();
         state.lastCycle.reset();
         state.held.reset();
     });
+    changeSelection(AssetCaptureParam::AssetChosen{asset}, true);
 }
 
 void CaptureSession::captureNow()
 {
     // Asked for by the user, who may not trust what the sign shows: sent even if nothing changed.
-    useCases_.capture->uploadNextCapture();
+    services_.capture->uploadNextCapture();
     restartWanted_ = true;
-    changeSelection(AssetCaptureParam::PauseChanged{false});
+    changeSelection(AssetCaptureParam::PauseChanged{false}, true);
 }
 
 void CaptureSession::pause(bool pause)
 {
-    // A resume captures at once, also when it comes within the second the pause was still settling.
     if (!pause)
         restartWanted_ = true;
-    changeSelection(AssetCaptureParam::PauseChanged{pause});
+    changeSelection(AssetCaptureParam::PauseChanged{pause}, true);
 }
 
 void CaptureSession::stop()
 {
-    changeSelection(AssetCaptureParam::Stopped{});
+    changeSelection(AssetCaptureParam::Stopped{}, true);
 }
 
 void CaptureSession::setUploadRetry(bool on)
 {
-    uploadRetryChange_.add(on);
+    services_.settings->uploadRetry.set(on);
 }
 
 void CaptureSession::setUploadBlankFrames(bool on)
 {
-    uploadBlankFramesChange_.add(on);
+    services_.settings->uploadBlankFrames.set(on);
 }
 
 void CaptureSession::setUploadOnlyChanged(bool on)
 {
-    uploadOnlyChangedChange_.add(on);
+    services_.settings->uploadOnlyChanged.set(on);
 }
 
 void CaptureSession::setDisplayChoice(const DisplayChoice& choice)
 {
-    displayChoiceChange_.add(choice);
+    services_.settings->display.set(choice);
 }
 
 void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
@@ -329,7 +306,7 @@ void CaptureSession::applyDisplayChoice(const DisplayChoice& choice)
     // A size learned for the same display and region shows the sign nothing new.
     const DisplayChoice& current = state().display.choice;
     const bool changed = choice.display != current.display || choice.region != current.region;
-    useCases_.capture->setDisplayChoice(choice);
+    services_.capture->setDisplayChoice(choice);
     update([&choice](CaptureSessionState& state) { state.display.choice = choice; });
     refreshDisplay();
     // The sign shows another display, or another part of it, from now on: not only at the next tick.
@@ -351,9 +328,9 @@ void CaptureSession::displaysChanged()
 
 void CaptureSession::refreshDisplay()
 {
-    DisplayPick pick = useCases_.capture->display();
-    QList<DisplayInfo> connected = useCases_.capture->displays();
-    const bool standsIn = useCases_.capture->primaryStandsIn();
+    DisplayPick pick = services_.capture->display();
+    QList<DisplayInfo> connected = services_.capture->displays();
+    const bool standsIn = services_.capture->primaryStandsIn();
     // The chosen display's size, kept with the choice, so that a region can be checked against it while the
     // display is gone; asked to be saved once per size seen.
     const DisplayChoice& choice = state().display.choice;
@@ -362,7 +339,7 @@ void CaptureSession::refreshDisplay()
         sizeSaved_ = pick.display->pixels.size();
         DisplayChoice seen = choice;
         seen.displaySize = sizeSaved_;
-        displayChoiceChange_.add(seen);
+        services_.settings->display.set(seen);
     }
     update([&](CaptureSessionState& state) {
         state.display.pick = std::move(pick);
@@ -371,9 +348,18 @@ void CaptureSession::refreshDisplay()
     });
 }
 
-void CaptureSession::changeSelection(AssetCaptureParam::Change change)
+void CaptureSession::changeSelection(AssetCaptureParam::Change change, bool now)
 {
-    selectionChange_.add(AssetCaptureParam{std::move(change)});
+    Setting<std::optional<AssetCapture>>& selection = services_.settings->selection;
+    const std::optional<AssetCapture> changed = AssetCaptureParam{std::move(change)}.applyTo(selection.value());
+    qCDebug(lcCapture).noquote() << "CaptureSession: selection set:"
+                                 << (changed ? changed->toText() : QStringLiteral("null"));
+    // Followers see it at once: the state, the live follow, and a second later the schedule, which then
+    // finds what it is already doing.
+    selection.set(changed);
+    // Only while the selection is followed: without the permission nothing runs.
+    if (now && state().selectionKnown)
+        restartSchedule(state().selection);
 }
 
 void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selection)
@@ -460,14 +446,14 @@ void CaptureSession::runCycle()
     clearDue();
     auto outcome = std::make_shared<Outcome>(Outcome::Succeeded);
     const bool wasBlank = state().held && state().held->reason == HoldReason::Blank;
-    cycle_ = useCases_.capture->cycle(plan_->asset, wasBlank)
+    cycle_ = services_.capture->cycle(plan_->asset, wasBlank)
                  .listen(
                      [this, outcome](const Screenshot& screenshot) {
                          print(QStringLiteral("CaptureSession: ") + screenshot.toText());
                          const CaptureReport::Status status = statusOf(screenshot);
                          const CaptureReport report{status, screenshot.createMillisecondsSinceEpoch(),
                                                     status == CaptureReport::Status::UploadFailed
-                                                        ? useCases_.capture->lastUploadFailure()
+                                                        ? services_.capture->lastUploadFailure()
                                                         : QString()};
                          *outcome = report.failed() ? Outcome::Failed : Outcome::Succeeded;
                          if (report.status == CaptureReport::Status::Uploaded)
@@ -536,7 +522,7 @@ void CaptureSession::onCycleEnd(Outcome outcome)
     case Outcome::Held: {
         // Looked at again soon, whatever the period: the sign should get the screen back within a moment of
         // an unlock. An unchanged screen waits for the regular tick.
-        const std::optional<qint64> probe = useCases_.capture->heldProbeMs(state().held->reason);
+        const std::optional<qint64> probe = services_.capture->heldProbeMs(state().held->reason);
         arm(probe ? now + *probe : std::max(regular, now + firstRetryMs), false);
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "data/models/asset.h"
 #include "data/models/asset_capture.h"
+#include "data/models/asset_capture_param.h"
 #include "data/models/capture_hold.h"
 #include "data/models/screenshot.h"
-#include "domain/capture_switch_use_cases.h"
-#include "domain/save_asset_capture_use_case.h"
 #include "domain/user_state.h"
+#include "platform/display_choice.h"
 #include "utils/streams/subject.h"
 
 #include <QString>
@@ -20,13 +20,12 @@ namespace brevalo {
 namespace rx {
 class Scheduler;
 }
-class CaptureAccessAllowedUseCase;
+class AssetRepository;
 class DisplayWakeLock;
-class GetAssetCaptureStreamUseCase;
-class GetAuthStateStreamUseCase;
 class IntervalCaptureScreenUseCase;
-class LoadUserInfoUseCase;
-class SubscribeAssetUseCase;
+class ScreenCapturerRepository;
+class Settings;
+class UserRepository;
 
 // How the latest capture cycle ended, or that it is uploading.
 struct CaptureReport {
@@ -107,9 +106,11 @@ struct CaptureSessionState {
 // it: the user information, the capture permission, the stored selection and its refresh, the live follow
 // of the selected asset, and the capture schedule with its retries.
 //
-// The schedule: a selection that stays for a second (re)starts it, with a capture at once and then one
-// every period on a grid from that moment; a live update of the asset that changes neither its period nor
-// its resolution keeps the grid. A tick that comes while a cycle runs is skipped. After a failed cycle
+// The schedule: what the user asks for (a capture now, pause, resume, stop, another asset, another display)
+// acts on it at once; a selection that comes otherwise (the stored one at sign-in, a live update of the
+// service) (re)starts it once it has stayed for a second. A start captures at once and then every period
+// on a grid from that moment; a live update of the asset that changes neither its period nor its
+// resolution keeps the grid. A tick that comes while a cycle runs is skipped. After a failed cycle
 // another one, with a fresh capture, follows after 15 s, 30 s, 60 s, ... as long as that comes before the
 // next regular tick; whatever the period, the next cycle never comes sooner than that pause (at most five
 // minutes). A success returns to the grid.
@@ -120,29 +121,24 @@ struct CaptureSessionState {
 // clock, so that after a suspend a capture that fell due meanwhile runs at once (resumed()).
 class CaptureSession {
 public:
-    struct UseCases {
-        std::shared_ptr<GetAuthStateStreamUseCase> authState;
-        std::shared_ptr<LoadUserInfoUseCase> loadUserInfo;
-        std::shared_ptr<CaptureAccessAllowedUseCase> captureAccessAllowed;
-        std::shared_ptr<GetAssetCaptureStreamUseCase> assetCapture;
-        std::shared_ptr<SaveAssetCaptureUseCase> saveAssetCapture;
-        std::shared_ptr<SubscribeAssetUseCase> subscribeAsset;
+    // What the session works with.
+    struct Services {
+        // The sign-in, the user information.
+        std::shared_ptr<UserRepository> users;
+        // The selection's refresh and its live changes.
+        std::shared_ptr<AssetRepository> assets;
+        // The capture permission.
+        std::shared_ptr<ScreenCapturerRepository> capturer;
+        // One cycle: capture, scale, upload.
         std::shared_ptr<IntervalCaptureScreenUseCase> capture;
-        std::shared_ptr<GetUploadRetryStreamUseCase> uploadRetry;
-        std::shared_ptr<SaveUploadRetryUseCase> saveUploadRetry;
-        std::shared_ptr<GetUploadBlankFramesStreamUseCase> uploadBlankFrames;
-        std::shared_ptr<SaveUploadBlankFramesUseCase> saveUploadBlankFrames;
-        std::shared_ptr<GetUploadOnlyChangedStreamUseCase> uploadOnlyChanged;
-        std::shared_ptr<SaveUploadOnlyChangedUseCase> saveUploadOnlyChanged;
-        std::shared_ptr<GetDisplayChoiceStreamUseCase> displayChoice;
-        std::shared_ptr<SaveDisplayChoiceUseCase> saveDisplayChoice;
-        // Optional: without it the settings count as saved.
-        std::shared_ptr<GetSettingsWriteFailureStreamUseCase> settingsWriteFailure;
+        // The selection, the switches and the display.
+        std::shared_ptr<Settings> settings;
     };
     // Milliseconds since the epoch.
     using WallClock = std::function<qint64()>;
 
-    // The selection waits this long for a newer change before the schedule restarts.
+    // A selection that the user did not make here waits this long for a newer one before the schedule
+    // restarts.
     static constexpr qint64 selectionDebounceMs = 1000;
     static constexpr qint64 firstRetryMs = 15000;
     // However short the period, a failed cycle waits the retry's pause before the next one, up to this.
@@ -150,7 +146,7 @@ public:
     // A failed load of the user information is tried again after 15 s, doubling up to this.
     static constexpr qint64 maxUserReloadMs = 5 * 60 * 1000;
 
-    CaptureSession(UseCases useCases, rx::Scheduler& scheduler, WallClock wallClock);
+    CaptureSession(Services services, rx::Scheduler& scheduler, WallClock wallClock);
     ~CaptureSession();
 
     CaptureSession(const CaptureSession&) = delete;
@@ -171,7 +167,7 @@ public:
     void recheckAccess();
     // The asset becomes the selection, running; the latest capture is forgotten.
     void changeAsset(const Asset& asset);
-    // Resumes and restarts the schedule: a capture about a second later.
+    // Resumes and restarts the schedule: a capture at once.
     void captureNow();
     void pause(bool pause);
     // Removes the selection.
@@ -201,13 +197,10 @@ private:
     };
 
     void signIn();
-    // A stored setting: every value applied, every change the user makes saved.
-    template <class T, class Get, class Save>
-    void followSetting(const Get& get, const Save& save, rx::PublishSubject<T>& changes,
-                       std::function<void(const T&)> apply);
     void signOut();
     void update(const std::function<void(CaptureSessionState&)>& change);
-    void changeSelection(AssetCaptureParam::Change change);
+    // Changes the stored selection. `now`: the user asked for it here, so the schedule follows at once.
+    void changeSelection(AssetCaptureParam::Change change, bool now);
     void onUserState(const UserState& user);
     void restartSchedule(const std::optional<AssetCapture>& selection);
     // `restarting`: another schedule follows at once.
@@ -226,7 +219,7 @@ private:
     void refreshDisplay();
     qint64 nextTickAfter(qint64 now);
 
-    UseCases useCases_;
+    Services services_;
     rx::Scheduler& scheduler_;
     WallClock wallClock_;
     rx::BehaviorSubject<CaptureSessionState> state_{CaptureSessionState{}};
@@ -237,11 +230,6 @@ private:
     rx::PublishSubject<bool> accessTrigger_;
     rx::BehaviorSubject<bool> accessAllowed_;
     rx::PublishSubject<std::optional<AssetCapture>> selectionDelivered_;
-    rx::PublishSubject<AssetCaptureParam> selectionChange_;
-    rx::PublishSubject<bool> uploadRetryChange_;
-    rx::PublishSubject<bool> uploadBlankFramesChange_;
-    rx::PublishSubject<bool> uploadOnlyChangedChange_;
-    rx::PublishSubject<DisplayChoice> displayChoiceChange_;
     // The chosen display's size last asked to be saved with the choice.
     std::optional<QSize> sizeSaved_;
     rx::Subscription userReloadTimer_;

@@ -6,6 +6,7 @@
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
 #include "support/in_memory_secret_store.h"
+#include "support/local_stores.h"
 #include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 
@@ -20,15 +21,14 @@ using namespace brevalo::test;
 struct Fixture {
     explicit Fixture(bool launchSupported)
         : launch(std::make_shared<FakeLaunchAtStartupService>(launchSupported)),
-          startup(store, std::make_shared<LaunchAtStartupUtil>(launch, QStringLiteral("/opt/brevalo/app")), wakeLock,
-                  window)
+          startup(store, stores.settings,
+                  std::make_shared<LaunchAtStartupUtil>(launch, QStringLiteral("/opt/brevalo/app")), wakeLock, window)
     {}
 
     TemporaryPreferences preferences;
     std::shared_ptr<RxPreferences> file = preferences.open();
-    std::shared_ptr<PreferencesDataSource> store = std::make_shared<PreferencesDataSource>(
-        file, std::make_shared<InMemorySecretStore>(),
-        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+    LocalStores stores{file};
+    std::shared_ptr<PreferencesDataSource> store = stores.local;
     std::shared_ptr<FakeLaunchAtStartupService> launch;
     std::shared_ptr<CountingWakeLock> wakeLock = std::make_shared<CountingWakeLock>();
     std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
@@ -115,10 +115,10 @@ TEST(AppStartupTest, StartedInTheBackgroundTheWindowStaysHiddenOnlyWhenThereIsSo
         if (c.signedIn)
             await(f.store->saveToken(storedToken()));
         if (c.selected)
-            await(f.store->saveAssetCapture(AssetCapture::create([](AssetCapture::Builder& b) {
+            f.stores.settings->selection.set(AssetCapture::create([](AssetCapture::Builder& b) {
                 b.asset = Asset::create([](Asset::Builder& a) { a.id = QStringLiteral("a1"); });
                 b.pause = false;
-            })));
+            }));
         f.startup.setStartedInBackground(c.background);
         await(f.startup.run());
         await(f.window->pendingContinuation());

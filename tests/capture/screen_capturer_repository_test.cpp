@@ -1,7 +1,6 @@
 #include "capture/nearest_neighbour_scaler.h"
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/exceptions/exceptions.h"
-#include "domain/capture_access_allowed_use_case.h"
 #include "platform/screen_capture_service.h"
 #include "platform/screen_lock_monitor.h"
 #include "support/await.h"
@@ -162,14 +161,6 @@ TEST_F(ScreenCapturerRepositoryTest, FailuresLeaveNoFile)
     screen->screen = QImage();
     EXPECT_THROW(await(repository()->captureScreen(QStringLiteral("a"), 1920)), CaptureScreenFailedException);
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
-}
-
-TEST_F(ScreenCapturerRepositoryTest, AccessUseCases)
-{
-    const auto allowed = std::make_shared<CaptureAccessAllowedUseCase>(repository());
-    const Result<bool> result = test::firstValue(allowed->call(voidParams));
-    ASSERT_TRUE(result.isSuccess());
-    EXPECT_EQ(result.success()->result(), true);
 }
 
 HoldReason heldFor(const std::function<void()>& capture)

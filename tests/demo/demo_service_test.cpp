@@ -24,6 +24,7 @@
 #include "support/fake_screen.h"
 #include "support/fixed_device_info.h"
 #include "support/in_memory_secret_store.h"
+#include "support/local_stores.h"
 #include "support/private_file_check.h"
 #include "support/temporary_preferences.h"
 #include "utils/log_file.h"
@@ -69,9 +70,9 @@ struct DemoFixture {
         std::make_shared<HttpClient>(QStringLiteral("GraphQL"), service.graphqlUrl(), network, logger, time);
     TemporaryPreferences temporary;
     std::shared_ptr<RxPreferences> file = temporary.open();
-    std::shared_ptr<PreferencesDataSource> local = std::make_shared<PreferencesDataSource>(
-        file, std::make_shared<InMemorySecretStore>(),
-        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+    LocalStores stores{file};
+    std::shared_ptr<Settings> settings = stores.settings;
+    std::shared_ptr<PreferencesDataSource> local = stores.local;
     std::shared_ptr<RestApiService> rest =
         std::make_shared<RestApiService>(authentication, upload, ClientCredentials(kClientId, kClientSecret));
     std::shared_ptr<TokenAuthorization> authorization = std::make_shared<TokenAuthorization>(local, rest);
@@ -82,10 +83,10 @@ struct DemoFixture {
         std::make_shared<GraphqlClient>(std::make_shared<GraphqlHttpLink>(
                                             graphqlHttp, [auth = authorization] { return auth->getAuthentication(); }),
                                         socketLink),
-        local);
+        settings);
     std::shared_ptr<UserRepositoryImpl> users =
-        std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<FixedDeviceInfo>());
-    std::shared_ptr<AssetRepositoryImpl> assets = std::make_shared<AssetRepositoryImpl>(local, api, rest);
+        std::make_shared<UserRepositoryImpl>(rest, local, settings, api, std::make_shared<FixedDeviceInfo>());
+    std::shared_ptr<AssetRepositoryImpl> assets = std::make_shared<AssetRepositoryImpl>(local, settings, api, rest);
 
     ~DemoFixture()
     {
@@ -102,7 +103,7 @@ struct DemoFixture {
         await(users->login(kUser, kPassword), 10000);
         const UserInfo info = await(users->loadAndSaveUserInfo(), 10000);
         ASSERT_TRUE(info.profile().teams());
-        await(local->saveTeam(info.profile().teams()->constFirst()));
+        settings->team.set(info.profile().teams()->constFirst());
     }
 
     QueryAsset screenCaptures(const QString& search = {}) const
@@ -185,9 +186,10 @@ TEST(DemoServiceTest, ACaptureUploadedWithSignedOptionsIsKeptAsThePngThatWasSent
     const Asset asset = page.items()->constFirst();
 
     // The params' keys are not in alphabetical order: the signature holds only if their text is kept.
-    const Json options = await(f.api->getUploadOptions(*asset.id()));
+    const UploadOptions options = await(f.api->getUploadOptions(*asset.id()));
+    ASSERT_TRUE(options.params);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : options["params"].items())
+    for (const auto& [key, value] : options.params->items())
         keys.push_back(key);
     EXPECT_FALSE(std::is_sorted(keys.begin(), keys.end()));
 
@@ -313,9 +315,9 @@ TEST(DemoServiceTest, AnUploadWhoseSignatureOrFileIsWrongIsRefusedAndNothingIsKe
     ASSERT_TRUE(f.started);
     f.signInToFirstTeam();
     const Asset asset = await(f.api->getAssets(1, std::nullopt, f.screenCaptures())).items()->constFirst();
-    const Json options = await(f.api->getUploadOptions(*asset.id()));
-    const QByteArray params = QByteArray::fromStdString(options["params"].dump());
-    const QByteArray signature = QByteArray::fromStdString(options["signature"].get<std::string>());
+    const UploadOptions options = await(f.api->getUploadOptions(*asset.id()));
+    const QByteArray params = QByteArray::fromStdString(options.params.value_or(Json()).dump());
+    const QByteArray signature = options.signature.value_or(QString()).toUtf8();
     QTemporaryDir captures;
     QFile png(writePng(captures, 64, 36));
     png.open(QIODevice::ReadOnly);

@@ -95,7 +95,7 @@ TEST_F(CaptureSessionTest, RetryCanBeTurnedOff)
     advance(100);
     session->setUploadRetry(false);
     advance(hour + 2000);
-    EXPECT_FALSE(settings->uploadRetry.value().value());
+    EXPECT_FALSE(settings->uploadRetry.value());
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, 1000 + hour + 500}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(CaptureSessionTest, AFailedCaptureIsReportedAndTriedAgain)
     advance(3000);
     ASSERT_TRUE(state().lastCycle);
     EXPECT_EQ(state().lastCycle->status, Status::CaptureFailed);
-    EXPECT_EQ(state().lastCycle->at, wallStart + 4600);
+    EXPECT_EQ(state().lastCycle->at, wallStart + 3600) << "at once, after the window's 500 ms to hide";
     EXPECT_THAT(state().lastCycle->failure.toStdString(), testing::HasSubstr("CaptureScreenFailedException"));
     EXPECT_EQ(state().latestCapture, uploaded) << "the preview keeps the last capture";
     EXPECT_TRUE(window->visible) << "shown again after the failed capture";
@@ -414,8 +414,8 @@ TEST_F(CaptureSessionTest, AnUpdateOfTheNameKeepsTheGridAChangedPeriodOrResoluti
     EXPECT_EQ(captureTimes().last(), sharpened + 1500) << "so does a new resolution";
 }
 
-// A resume that comes within the second the pause was settling captures at once all the same: the two
-// writes reach the schedule as one unchanged selection.
+// A pause and a resume act at once, however quick: the resume captures at once, and the selection that
+// settles a second later changes nothing more.
 TEST_F(CaptureSessionTest, AQuickPauseAndResumeCapturesAtOnce)
 {
     start(asset("a1", 60));
@@ -425,7 +425,7 @@ TEST_F(CaptureSessionTest, AQuickPauseAndResumeCapturesAtOnce)
     const qint64 resumed = clock.now();
     session->pause(false);
     advance(3000);
-    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, resumed + 1500}));
+    EXPECT_EQ(captureTimes(), (QList<qint64>{1500, resumed + 500}));
 }
 
 // A period longer than the timers reach (about 24.8 days) is kept to the day: the timer that fires early
@@ -460,7 +460,7 @@ TEST_F(CaptureSessionTest, TheChosenDisplayIsCapturedAndSaidMissingWhileItIsGone
     advance(3000);
     DisplayChoice seen = chosen;
     seen.displaySize = QSize(1280, 1024);
-    EXPECT_EQ(settings->displayChoice.value(), seen) << "stored, with the size the display was seen at";
+    EXPECT_EQ(settings->display.value(), seen) << "stored, with the size the display was seen at";
     EXPECT_EQ(capturer->displayChoice, seen);
     EXPECT_EQ(state().display.choice, seen);
     EXPECT_EQ(state().display.pick, (DisplayPick{wall, false}));

@@ -2,6 +2,7 @@
 #include "support/fake_desktop_services.h"
 #include "support/repository_fakes.h"
 #include "support/stream_recorder.h"
+#include "support/temporary_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,8 @@ protected:
     rx::VirtualScheduler clock;
     test::CallLog log{clock, {}};
     std::shared_ptr<test::FakeCapturer> capturer = std::make_shared<test::FakeCapturer>(log);
-    std::shared_ptr<test::MemoryAssets> uploads = std::make_shared<test::MemoryAssets>(log);
+    test::TemporarySettings stored;
+    std::shared_ptr<test::MemoryAssets> uploads = std::make_shared<test::MemoryAssets>(log, stored.settings);
     std::shared_ptr<TimedWindowService> window = std::make_shared<TimedWindowService>(log);
     std::shared_ptr<IntervalCaptureScreenUseCase> useCase =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, uploads, window, clock);

@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/fake_desktop_services.h"
 #include "support/in_memory_secret_store.h"
+#include "support/local_stores.h"
 #include "support/temporary_preferences.h"
 #include "support/unwritable_folder.h"
 
@@ -148,9 +149,8 @@ protected:
 
     test::TemporaryPreferences preferences;
     std::shared_ptr<RxPreferences> file = preferences.open();
-    std::shared_ptr<PreferencesDataSource> store = std::make_shared<PreferencesDataSource>(
-        file, std::make_shared<test::InMemorySecretStore>(),
-        std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+    test::LocalStores stores{file};
+    std::shared_ptr<PreferencesDataSource> store = stores.local;
     // Not the fixture's service: the util sets its own up.
     std::shared_ptr<XdgAutostartService> xdg = std::make_shared<XdgAutostartService>();
     std::shared_ptr<LaunchAtStartupUtil> launch =
@@ -163,7 +163,7 @@ protected:
 TEST_F(XdgFirstStartTest, AnAutostartFolderThatCannotBeWrittenStopsNothing)
 {
     auto window = std::make_shared<test::RecordingWindowService>();
-    AppStartup startup(store, launch, std::make_shared<test::CountingWakeLock>(), window);
+    AppStartup startup(store, stores.settings, launch, std::make_shared<test::CountingWakeLock>(), window);
     const QString folder = QFileInfo(service.entryPath()).path();
     QDir().mkpath(folder);
     {

@@ -4,8 +4,8 @@
 #include "data/exceptions/exceptions.h"
 #include "data/exceptions/local_data_source_exception.h"
 #include "data/exceptions/remote_data_source_exception.h"
+#include "data/local/settings.h"
 #include "data/repositories/asset_repository.h"
-#include "data/repositories/setting_repository.h"
 #include "data/repositories/user_repository.h"
 #include "support/stored_token.h"
 #include "utils/streams/sources.h"
@@ -110,32 +110,13 @@ private:
     CallLog& log_;
 };
 
-// The stored selection in memory, re-delivered on every write as the store does; uploads take 1 s; the
+// The selection as the settings hold it (the service's refresh changes nothing); uploads take 1 s; the
 // live notices of the service are pushed by the test.
 class MemoryAssets : public AssetRepository {
 public:
-    explicit MemoryAssets(CallLog& log) : log_(log) {}
+    MemoryAssets(CallLog& log, std::shared_ptr<Settings> settings) : log_(log), settings_(std::move(settings)) {}
 
-    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture> capture) override
-    {
-        stored = capture;
-        writes.add(capture);
-        co_return;
-    }
-    QCoro::Task<std::optional<AssetCapture>> assetCapture() override
-    {
-        const auto copy = stored;
-        co_return copy;
-    }
-    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override
-    {
-        // The refreshed selection first, then every write.
-        return rx::Stream<std::optional<AssetCapture>>([this](const rx::Sink<std::optional<AssetCapture>>& sink) {
-            sink.next(stored);
-            if (sink.isActive())
-                sink.add(writes.stream().pipeTo(sink));
-        });
-    }
+    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override { return settings_->selection.stream(); }
     QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) override
     {
         log_.add(QStringLiteral("upload ") + asset.id().value_or(QString()) + u' ' + filePath);
@@ -162,8 +143,6 @@ public:
         throw std::logic_error("not used");
     }
 
-    std::optional<AssetCapture> stored;
-    rx::PublishSubject<std::optional<AssetCapture>> writes;
     rx::PublishSubject<std::optional<AssetSubscription>> live;
     qint64 uploadMs = 1000;
     int uploadsRunning = 0;
@@ -176,6 +155,7 @@ public:
 
 private:
     CallLog& log_;
+    std::shared_ptr<Settings> settings_;
 };
 
 // The account: the profile load takes 100 ms, as a request does, and fails while `loadFails` is set.
@@ -231,75 +211,6 @@ public:
 
 private:
     CallLog& log_;
-};
-
-// Theme mode, locale and team in memory.
-class MemorySettings : public SettingRepository {
-public:
-    rx::Stream<AppOptions> appOptionsStream() override { return options.stream(); }
-    QCoro::Task<AppOptions> appOptions() override
-    {
-        const AppOptions copy = *options.value();
-        co_return copy;
-    }
-    QCoro::Task<> saveThemeMode(ThemeMode themeMode) override
-    {
-        options.add(options.value()->copyWith(themeMode));
-        co_return;
-    }
-    QCoro::Task<> saveLocale(Locale locale) override
-    {
-        options.add(options.value()->copyWith(std::nullopt, locale));
-        co_return;
-    }
-    rx::Stream<std::optional<Team>> teamStream() override { return currentTeam.stream(); }
-    QCoro::Task<std::optional<Team>> team() override
-    {
-        const auto copy = *currentTeam.value();
-        co_return copy;
-    }
-    QCoro::Task<> saveTeam(Team chosen) override
-    {
-        ++teamSaves;
-        currentTeam.add(chosen);
-        co_return;
-    }
-
-    rx::Stream<bool> uploadRetryStream() override { return uploadRetry.stream(); }
-    QCoro::Task<> saveUploadRetry(bool on) override
-    {
-        uploadRetry.add(on);
-        co_return;
-    }
-    rx::Stream<bool> uploadBlankFramesStream() override { return uploadBlankFrames.stream(); }
-    rx::Stream<std::optional<QString>> settingsWriteFailureStream() override { return writeFailure.stream(); }
-    QCoro::Task<> saveUploadBlankFrames(bool on) override
-    {
-        uploadBlankFrames.add(on);
-        co_return;
-    }
-    rx::Stream<bool> uploadOnlyChangedStream() override { return uploadOnlyChanged.stream(); }
-    QCoro::Task<> saveUploadOnlyChanged(bool on) override
-    {
-        uploadOnlyChanged.add(on);
-        co_return;
-    }
-
-    rx::Stream<DisplayChoice> displayChoiceStream() override { return displayChoice.stream(); }
-    QCoro::Task<> saveDisplayChoice(DisplayChoice choice) override
-    {
-        displayChoice.add(choice);
-        co_return;
-    }
-
-    rx::BehaviorSubject<AppOptions> options{systemOptions()};
-    rx::BehaviorSubject<bool> uploadRetry{true};
-    rx::BehaviorSubject<bool> uploadBlankFrames{false};
-    rx::BehaviorSubject<bool> uploadOnlyChanged{false};
-    rx::BehaviorSubject<std::optional<QString>> writeFailure{std::nullopt};
-    rx::BehaviorSubject<DisplayChoice> displayChoice{DisplayChoice{}};
-    rx::BehaviorSubject<std::optional<Team>> currentTeam{std::nullopt};
-    int teamSaves = 0;
 };
 
 } // namespace brevalo::test

@@ -1,16 +1,10 @@
 #pragma once
 
-#include "domain/capture_access_allowed_use_case.h"
 #include "domain/capture_session.h"
-#include "domain/capture_switch_use_cases.h"
-#include "domain/get_asset_selected_stream_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
 #include "domain/interval_capture_screen_use_case.h"
-#include "domain/load_user_info_use_case.h"
-#include "domain/save_asset_capture_use_case.h"
-#include "domain/subscribe_asset_use_case.h"
 #include "support/fake_desktop_services.h"
 #include "support/repository_fakes.h"
+#include "support/temporary_settings.h"
 
 #include <QCoreApplication>
 
@@ -18,47 +12,20 @@
 
 namespace brevalo::test {
 
-// The capture session over these repositories, with its use cases as the composition root builds them.
-inline std::shared_ptr<CaptureSession>
-sessionOver(std::shared_ptr<UserRepository> users, std::shared_ptr<SettingRepository> settings,
-            std::shared_ptr<ScreenCapturerRepository> capturer, std::shared_ptr<IntervalCaptureScreenUseCase> interval,
-            std::shared_ptr<AssetRepository> assets, rx::Scheduler& scheduler, CaptureSession::WallClock wallClock)
-{
-    return std::make_shared<CaptureSession>(
-        CaptureSession::UseCases{
-            .authState = std::make_shared<GetAuthStateStreamUseCase>(users),
-            .loadUserInfo = std::make_shared<LoadUserInfoUseCase>(users),
-            .captureAccessAllowed = std::make_shared<CaptureAccessAllowedUseCase>(capturer),
-            .assetCapture = std::make_shared<GetAssetCaptureStreamUseCase>(assets),
-            .saveAssetCapture = std::make_shared<SaveAssetCaptureUseCase>(assets),
-            .subscribeAsset = std::make_shared<SubscribeAssetUseCase>(assets),
-            .capture = interval,
-            .uploadRetry = std::make_shared<GetUploadRetryStreamUseCase>(settings),
-            .saveUploadRetry = std::make_shared<SaveUploadRetryUseCase>(settings),
-            .uploadBlankFrames = std::make_shared<GetUploadBlankFramesStreamUseCase>(settings),
-            .saveUploadBlankFrames = std::make_shared<SaveUploadBlankFramesUseCase>(settings),
-            .uploadOnlyChanged = std::make_shared<GetUploadOnlyChangedStreamUseCase>(settings),
-            .saveUploadOnlyChanged = std::make_shared<SaveUploadOnlyChangedUseCase>(settings),
-            .displayChoice = std::make_shared<GetDisplayChoiceStreamUseCase>(settings),
-            .saveDisplayChoice = std::make_shared<SaveDisplayChoiceUseCase>(settings),
-            .settingsWriteFailure = std::make_shared<GetSettingsWriteFailureStreamUseCase>(settings),
-        },
-        scheduler, std::move(wallClock));
-}
-
-// The capture session's collaborators on virtual time, and the session built from them as the composition
-// root builds it. The wall clock runs with the virtual one from 2026-12-17 09:00 UTC, and jumps ahead by
-// `slept` (a suspend, which the virtual clock does not see).
+// The capture session's collaborators on virtual time, with the settings in a temporary file, and the
+// session built from them as the composition root builds it. The wall clock runs with the virtual one from 2026-12-17
+// 09:00 UTC, and jumps ahead by `slept` (a suspend, which the virtual clock does not see).
 struct SessionFixture {
     static constexpr qint64 wallStart = 1797498000000;
 
     rx::VirtualScheduler clock;
     qint64 slept = 0;
     CallLog log{clock, {}};
+    TemporarySettings stored;
+    std::shared_ptr<Settings> settings = stored.settings;
     std::shared_ptr<FakeCapturer> capturer = std::make_shared<FakeCapturer>(log);
-    std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>(log);
+    std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>(log, settings);
     std::shared_ptr<FakeUsers> users = std::make_shared<FakeUsers>(log);
-    std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
     std::shared_ptr<RecordingWindowService> window = std::make_shared<RecordingWindowService>();
     std::shared_ptr<IntervalCaptureScreenUseCase> interval =
         std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, window, clock);
@@ -91,7 +58,10 @@ struct SessionFixture {
     std::shared_ptr<CaptureSession> startedSession()
     {
         if (!session) {
-            session = sessionOver(users, settings, capturer, interval, assets, clock, [this] { return wallNow(); });
+            session = std::make_shared<CaptureSession>(
+                CaptureSession::Services{
+                    .users = users, .assets = assets, .capturer = capturer, .capture = interval, .settings = settings},
+                clock, [this] { return wallNow(); });
             session->keepDisplayAwakeWith(wakeLock);
             session->start();
         }
@@ -110,10 +80,10 @@ struct SessionFixture {
 
     void store(const Asset& a, bool pause = false)
     {
-        assets->stored = AssetCapture::create([&](AssetCapture::Builder& b) {
+        settings->selection.set(AssetCapture::create([&](AssetCapture::Builder& b) {
             b.asset = a;
             b.pause = pause;
-        });
+        }));
     }
 };
 

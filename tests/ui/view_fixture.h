@@ -4,24 +4,10 @@
 #include "capture/screen_capturer_repository_impl.h"
 #include "data/remote/graphql_fixture.h"
 #include "data/repositories/asset_repository_impl.h"
-#include "data/repositories/setting_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
-#include "domain/capture_access_allowed_use_case.h"
-#include "domain/get_app_options_stream_use_case.h"
-#include "domain/get_asset_selected_stream_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
-#include "domain/get_team_stream_use_case.h"
-#include "domain/get_user_info_stream_use_case.h"
+#include "di/di.h"
+#include "domain/capture_session.h"
 #include "domain/interval_capture_screen_use_case.h"
-#include "domain/load_user_info_use_case.h"
-#include "domain/login_use_case.h"
-#include "domain/logout_use_case.h"
-#include "domain/request_capture_access_use_case.h"
-#include "domain/save_asset_capture_use_case.h"
-#include "domain/save_device_info_use_case.h"
-#include "domain/save_team_use_case.h"
-#include "domain/save_theme_mode_use_case.h"
-#include "domain/subscribe_asset_use_case.h"
 #include "platform/device_info_service.h"
 #include "platform/screen_capture_service.h"
 #include "support/capture_pictures.h"
@@ -51,7 +37,6 @@ namespace brevalo::test {
 // list (paged from `catalogue`), the selected asset and the upload options.
 struct ViewFixture : GraphqlFixture {
     std::shared_ptr<UserRepositoryImpl> users;
-    std::shared_ptr<SettingRepositoryImpl> settings = std::make_shared<SettingRepositoryImpl>(local);
     // The views' clock: virtual, shared with the HTTP time-outs.
     std::shared_ptr<rx::Scheduler> viewTime{&time, [](rx::Scheduler*) {}};
     rx::BehaviorSubject<bool> systemDark{false};
@@ -83,8 +68,8 @@ struct ViewFixture : GraphqlFixture {
     ViewFixture()
     {
         connectSockets();
-        users = std::make_shared<UserRepositoryImpl>(rest, local, api, std::make_shared<FixedDeviceInfo>());
-        assets = std::make_shared<AssetRepositoryImpl>(local, api, rest);
+        users = std::make_shared<UserRepositoryImpl>(rest, local, settings, api, std::make_shared<FixedDeviceInfo>());
+        assets = std::make_shared<AssetRepositoryImpl>(local, settings, api, rest);
         // The page is on screen: a capture hides it first.
         windowService->visible = true;
         interval = std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, windowService, time);
@@ -129,18 +114,13 @@ struct ViewFixture : GraphqlFixture {
     void select(bool pause = false)
     {
         const Asset chosen = Asset::fromJson(Json::parse(asset.toStdString()));
-        await(local->saveAssetCapture(AssetCapture::create([&](AssetCapture::Builder& b) {
+        settings->selection.set(AssetCapture::create([&](AssetCapture::Builder& b) {
             b.asset = chosen;
             b.pause = pause;
-        })));
+        }));
     }
 
-    void startApp(AppBloc& bloc)
-    {
-        bloc.start(std::make_shared<GetAuthStateStreamUseCase>(users),
-                   std::make_shared<GetAppOptionsStreamUseCase>(settings),
-                   std::make_shared<GetUserInfoStreamUseCase>(users), std::make_shared<SaveDeviceInfoUseCase>(users));
-    }
+    void startApp(AppBloc& bloc) { bloc.start(users, settings); }
 
     // One for the fixture, as for the program's run; started with the first home page.
     std::shared_ptr<CaptureSession> session;
@@ -150,35 +130,32 @@ struct ViewFixture : GraphqlFixture {
     {
         if (!session) {
             // The capture folder names files by the real clock: so does the session, moved on by virtual time.
-            session = sessionOver(users, settings, capturer, interval, assets, time,
-                                  [this, start = QDateTime::currentMSecsSinceEpoch()] { return start + time.now(); });
+            session = std::make_shared<CaptureSession>(
+                CaptureSession::Services{
+                    .users = users, .assets = assets, .capturer = capturer, .capture = interval, .settings = settings},
+                time, [this, start = QDateTime::currentMSecsSinceEpoch()] { return start + time.now(); });
             trayStatus->follow(session->stateStream());
             session->start();
         }
         return session;
     }
 
-    void startHome(HomeBloc& bloc) { startHomeOver(bloc, users, settings, capturer, startedSession()); }
-    void startLogin(LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(users)); }
-    // A new use case per picker, as in the program.
-    void startSelectAsset(SelectAssetBloc& bloc)
-    {
-        bloc.start(std::make_shared<LoadSelectAssetListUseCase>(assets), viewTime);
-    }
-
+    // The views' services over the fakes, wired as the composition root wires its own.
     ViewServices viewServices()
     {
-        ViewServices services;
-        services.scheduler = viewTime;
-        const auto options = GetAppOptionsStreamUseCase(settings).call();
-        services.theme = std::make_shared<AppThemeState>(options, systemDark.stream(), ThemeSetting::lightTheme(),
-                                                         ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
-        services.texts = std::make_shared<MessageCatalogue>(options, std::make_shared<DeviceLocale>());
-        services.startApp = [this](AppBloc& bloc) { startApp(bloc); };
-        services.startLogin = [this](LoginBloc& bloc) { startLogin(bloc); };
-        services.startHome = [this](HomeBloc& bloc) { startHome(bloc); };
-        services.startSelectAsset = [this](SelectAssetBloc& bloc) { startSelectAsset(bloc); };
-        return services;
+        const auto options = settings->appOptions.valueStream();
+        return viewServicesOver(ViewParts{
+            .scheduler = viewTime,
+            .theme = std::make_shared<AppThemeState>(options, systemDark.stream(), ThemeSetting::lightTheme(),
+                                                     ThemeSetting::darkTheme(), ThemeSetting::fontFamily()),
+            .texts = std::make_shared<MessageCatalogue>(options, std::make_shared<DeviceLocale>()),
+            .launchAtStartup = nullptr,
+            .settings = settings,
+            .users = users,
+            .assets = assets,
+            .capturer = capturer,
+            .session = [this] { return startedSession(); },
+        });
     }
 
     int tokenRequestsWith(const QByteArray& part) const

@@ -5,8 +5,7 @@
 #include "data/local/preferences_keys.h"
 #include "data/local/rx_preferences.h"
 #include "data/local/secret_store.h"
-#include "data/models/app_options.h"
-#include "data/models/display_choice_json.h"
+#include "data/local/settings.h"
 #include "data/serializers.h"
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"
@@ -15,42 +14,6 @@
 
 namespace brevalo {
 namespace {
-
-// A record key: missing, unreadable or undecodable all read as absent.
-template <class T, class FromJson>
-std::optional<T> readRecord(const RxPreferences& preferences, const QString& key, FromJson fromJson)
-{
-    try {
-        return toEntity(preferences.getString(key), fromJson);
-    } catch (const std::exception& error) {
-        qCDebug(lcStore) << "unreadable preference" << key << error.what();
-        return std::nullopt;
-    }
-}
-
-AppOptions readOptions(const RxPreferences& preferences)
-{
-    return readRecord<AppOptions>(preferences, PreferencesKeys::appOptions, AppOptions::fromJson)
-        .value_or(systemOptions());
-}
-
-template <class T, class FromJson>
-rx::Stream<std::optional<T>> observeRecord(std::shared_ptr<RxPreferences> preferences, const QString& key,
-                                           FromJson fromJson)
-{
-    return preferences->observe(key).map(
-        [preferences, fromJson](const QString& changed) { return readRecord<T>(*preferences, changed, fromJson); });
-}
-
-// Runs a write; any failure becomes the LocalDataSourceException with this message.
-template <class Write> void guarded(const char* message, Write write)
-{
-    try {
-        write();
-    } catch (...) {
-        throw LocalDataSourceException(QString::fromLatin1(message), ErrorValue::fromCurrentException());
-    }
-}
 
 // Reads the token's text as it is: absent when missing, unreadable when stored as another kind.
 std::optional<QString> fileTokenText(const RxPreferences& preferences, bool* present)
@@ -69,8 +32,10 @@ std::optional<QString> fileTokenText(const RxPreferences& preferences, bool* pre
 
 PreferencesDataSource::PreferencesDataSource(std::shared_ptr<RxPreferences> preferences,
                                              std::shared_ptr<SecretStore> secrets,
-                                             std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo)
-    : preferences_(std::move(preferences)), secrets_(std::move(secrets)), userInfo_(std::move(userInfo))
+                                             std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo,
+                                             std::shared_ptr<Settings> settings)
+    : preferences_(std::move(preferences)), secrets_(std::move(secrets)), userInfo_(std::move(userInfo)),
+      settings_(std::move(settings))
 {}
 
 QCoro::Task<std::optional<Token>> PreferencesDataSource::token()
@@ -215,64 +180,6 @@ QCoro::Task<> PreferencesDataSource::storeToken(const Token& token)
         throw LocalDataSourceException(QStringLiteral("Cannot save user and token"), *failure);
 }
 
-QCoro::Task<std::optional<Team>> PreferencesDataSource::team()
-{
-    co_return readRecord<Team>(*preferences_, PreferencesKeys::team, Team::fromJson);
-}
-
-rx::Stream<std::optional<Team>> PreferencesDataSource::teamStream()
-{
-    return observeRecord<Team>(preferences_, PreferencesKeys::team, Team::fromJson);
-}
-
-QCoro::Task<> PreferencesDataSource::saveTeam(const Team& team)
-{
-    guarded("Cannot save team",
-            [&] { preferences_->setString(PreferencesKeys::team, *toString(std::optional<Team>(team))); });
-    co_return;
-}
-
-QCoro::Task<std::optional<AssetCapture>> PreferencesDataSource::assetCapture()
-{
-    co_return readRecord<AssetCapture>(*preferences_, PreferencesKeys::assetCapture, AssetCapture::fromJson);
-}
-
-rx::Stream<std::optional<AssetCapture>> PreferencesDataSource::assetCaptureStream()
-{
-    return observeRecord<AssetCapture>(preferences_, PreferencesKeys::assetCapture, AssetCapture::fromJson);
-}
-
-QCoro::Task<> PreferencesDataSource::saveAssetCapture(const std::optional<AssetCapture>& assetCapture)
-{
-    guarded("Cannot save asset", [&] {
-        if (assetCapture)
-            preferences_->setString(PreferencesKeys::assetCapture, *toString(assetCapture));
-        else
-            preferences_->remove(PreferencesKeys::assetCapture);
-    });
-    co_return;
-}
-
-QCoro::Task<AppOptions> PreferencesDataSource::appOptions()
-{
-    co_return readOptions(*preferences_);
-}
-
-rx::Stream<AppOptions> PreferencesDataSource::appOptionsStream()
-{
-    return preferences_->observe(PreferencesKeys::appOptions).map([preferences = preferences_](const QString&) {
-        return readOptions(*preferences);
-    });
-}
-
-QCoro::Task<> PreferencesDataSource::saveAppOptions(const AppOptions& options)
-{
-    guarded("Cannot save app options", [&] {
-        preferences_->setString(PreferencesKeys::appOptions, QString::fromStdString(options.toJson().dump()));
-    });
-    co_return;
-}
-
 rx::Stream<std::optional<UserInfo>> PreferencesDataSource::userInfoStream()
 {
     return userInfo_->stream();
@@ -297,79 +204,6 @@ QCoro::Task<> PreferencesDataSource::saveFirstTime(bool firstTime)
 {
     preferences_->setBool(PreferencesKeys::firstTime, firstTime);
     co_return;
-}
-
-rx::Stream<bool> PreferencesDataSource::switchStream(const QString& key, bool fallback) const
-{
-    const auto preferences = preferences_;
-    return preferences->observe(key).map([preferences, fallback](const QString& changed) {
-        try {
-            return preferences->getBool(changed).value_or(fallback);
-        } catch (const std::exception&) {
-            return fallback;
-        }
-    });
-}
-
-rx::Stream<bool> PreferencesDataSource::uploadRetryStream()
-{
-    return switchStream(PreferencesKeys::uploadRetry, true);
-}
-
-QCoro::Task<> PreferencesDataSource::saveUploadRetry(bool on)
-{
-    guarded("Cannot save the retry setting", [&] { preferences_->setBool(PreferencesKeys::uploadRetry, on); });
-    co_return;
-}
-
-rx::Stream<bool> PreferencesDataSource::uploadBlankFramesStream()
-{
-    return switchStream(PreferencesKeys::uploadBlankFrames, false);
-}
-
-QCoro::Task<> PreferencesDataSource::saveUploadBlankFrames(bool on)
-{
-    guarded("Cannot save the blank frames setting",
-            [&] { preferences_->setBool(PreferencesKeys::uploadBlankFrames, on); });
-    co_return;
-}
-
-rx::Stream<bool> PreferencesDataSource::uploadOnlyChangedStream()
-{
-    return switchStream(PreferencesKeys::uploadOnlyChanged, false);
-}
-
-QCoro::Task<> PreferencesDataSource::saveUploadOnlyChanged(bool on)
-{
-    guarded("Cannot save the changed screens setting",
-            [&] { preferences_->setBool(PreferencesKeys::uploadOnlyChanged, on); });
-    co_return;
-}
-
-QCoro::Task<DisplayChoice> PreferencesDataSource::displayChoice()
-{
-    co_return readRecord<DisplayChoice>(*preferences_, PreferencesKeys::displayChoice, DisplayChoiceJson::toChoice)
-        .value_or(DisplayChoice{});
-}
-
-rx::Stream<DisplayChoice> PreferencesDataSource::displayChoiceStream()
-{
-    return observeRecord<DisplayChoice>(preferences_, PreferencesKeys::displayChoice, DisplayChoiceJson::toChoice)
-        .map([](const std::optional<DisplayChoice>& choice) { return choice.value_or(DisplayChoice{}); });
-}
-
-QCoro::Task<> PreferencesDataSource::saveDisplayChoice(const DisplayChoice& choice)
-{
-    guarded("Cannot save the display", [&] {
-        preferences_->setString(PreferencesKeys::displayChoice,
-                                QString::fromStdString(DisplayChoiceJson::fromChoice(choice).dump()));
-    });
-    co_return;
-}
-
-rx::Stream<std::optional<QString>> PreferencesDataSource::settingsWriteFailureStream()
-{
-    return preferences_->writeFailureStream();
 }
 
 QCoro::Task<> PreferencesDataSource::removeTokenFromCredentialStore()
@@ -423,7 +257,8 @@ QCoro::Task<> PreferencesDataSource::logout()
         if (failure)
             throw LocalDataSourceException(QStringLiteral("Cannot logout"), *failure);
     }
-    guarded("Cannot logout", [&] { preferences_->remove(PreferencesKeys::team); });
+    // A team that cannot be removed from the file now is removed with the next write that can be.
+    settings_->team.set(std::nullopt);
     userInfo_->add(std::nullopt);
 }
 

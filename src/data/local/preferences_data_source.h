@@ -10,6 +10,7 @@ namespace brevalo {
 
 class RxPreferences;
 class SecretStore;
+class Settings;
 
 // The preferences store. The token lives in the operating system's credential store; where none answers,
 // or one accepts a write but does not give it back, it falls back to the preferences file, which only
@@ -20,8 +21,10 @@ class SecretStore;
 // credential store read is a D-Bus call or, on macOS, a possible prompt); every change writes through.
 class PreferencesDataSource : public LocalDataSource {
 public:
+    // `settings`: the table whose team a sign-out removes.
     PreferencesDataSource(std::shared_ptr<RxPreferences> preferences, std::shared_ptr<SecretStore> secrets,
-                          std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo);
+                          std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo,
+                          std::shared_ptr<Settings> settings);
 
     QCoro::Task<std::optional<Token>> token() override;
     rx::Stream<std::optional<Token>> tokenStream() override;
@@ -29,34 +32,11 @@ public:
     QCoro::Task<> saveToken(const Token& token) override;
     QCoro::Task<bool> saveRenewedToken(const Token& previous, const Token& renewed) override;
 
-    QCoro::Task<std::optional<Team>> team() override;
-    rx::Stream<std::optional<Team>> teamStream() override;
-    QCoro::Task<> saveTeam(const Team& team) override;
-
-    QCoro::Task<std::optional<AssetCapture>> assetCapture() override;
-    rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override;
-    QCoro::Task<> saveAssetCapture(const std::optional<AssetCapture>& assetCapture) override;
-
-    QCoro::Task<AppOptions> appOptions() override;
-    rx::Stream<AppOptions> appOptionsStream() override;
-    QCoro::Task<> saveAppOptions(const AppOptions& options) override;
-
     rx::Stream<std::optional<UserInfo>> userInfoStream() override;
     QCoro::Task<> saveUserInfo(const std::optional<UserInfo>& userInfo) override;
 
     QCoro::Task<std::optional<bool>> isFirstTime() override;
     QCoro::Task<> saveFirstTime(bool firstTime) override;
-
-    rx::Stream<bool> uploadRetryStream() override;
-    QCoro::Task<> saveUploadRetry(bool on) override;
-    rx::Stream<bool> uploadBlankFramesStream() override;
-    QCoro::Task<> saveUploadBlankFrames(bool on) override;
-    rx::Stream<bool> uploadOnlyChangedStream() override;
-    QCoro::Task<> saveUploadOnlyChanged(bool on) override;
-    QCoro::Task<DisplayChoice> displayChoice() override;
-    rx::Stream<DisplayChoice> displayChoiceStream() override;
-    QCoro::Task<> saveDisplayChoice(const DisplayChoice& choice) override;
-    rx::Stream<std::optional<QString>> settingsWriteFailureStream() override;
 
     QCoro::Task<> logout() override;
 
@@ -68,12 +48,11 @@ private:
     QCoro::Task<> storeToken(const Token& token);
     QCoro::Task<> removeTokenFromCredentialStore();
     void useFallback(const char* reason);
-    // A stored switch, `fallback` while unset or unreadable, then every change.
-    rx::Stream<bool> switchStream(const QString& key, bool fallback) const;
 
     std::shared_ptr<RxPreferences> preferences_;
     std::shared_ptr<SecretStore> secrets_;
     std::shared_ptr<rx::BehaviorSubject<std::optional<UserInfo>>> userInfo_;
+    std::shared_ptr<Settings> settings_;
     // Loading, saving and removing the token take turns, so that a renewal that ends after a sign-out
     // sees it, and a read never sees half of a save.
     AsyncMutex tokenLock_;

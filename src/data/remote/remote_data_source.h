@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/models/record/json.h"
 #include "data/models/token.h"
+#include "data/models/upload_options.h"
 #include "data/models/upload_response.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +17,7 @@ public:
     virtual QCoro::Task<Token> loginUser(QString username, QString password) = 0;
     virtual QCoro::Task<Token> refreshToken(QString refreshToken) = 0;
     // options: the upload options of the service, passed on without being interpreted.
-    virtual QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, Json options) = 0;
+    virtual QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, UploadOptions options) = 0;
 };
 
 } // namespace brevalo

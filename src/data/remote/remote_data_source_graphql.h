@@ -6,6 +6,7 @@
 #include "data/models/profile.h"
 #include "data/models/query_asset.h"
 #include "data/models/subscription_response.h"
+#include "data/models/upload_options.h"
 #include "utils/streams/stream.h"
 
 #include <QCoro/QCoroTask>
@@ -28,7 +29,7 @@ public:
     // Change notices of one asset. A failure event is an error event; the stream goes on.
     virtual rx::Stream<SubscriptionResponse> subscribeAsset(QString id) = 0;
     // The signed upload options for one asset, passed on to the upload uninterpreted.
-    virtual QCoro::Task<Json> getUploadOptions(QString assetId) = 0;
+    virtual QCoro::Task<UploadOptions> getUploadOptions(QString assetId) = 0;
 };
 
 } // namespace brevalo

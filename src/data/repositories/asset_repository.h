@@ -13,15 +13,12 @@
 
 namespace brevalo {
 
-// The chosen asset with its pause flag, the service's assets, and the upload of captures.
+// The service's assets: the chosen one kept up to date, the listing, and the upload of captures.
 class AssetRepository {
 public:
     virtual ~AssetRepository() = default;
 
-    // Absent removes the selection.
-    virtual QCoro::Task<> saveAssetCapture(std::optional<AssetCapture> capture) = 0;
-    virtual QCoro::Task<std::optional<AssetCapture>> assetCapture() = 0;
-    // The selection refreshed from the service first (silently skipped when that fails), then every
+    // The stored selection (a setting) refreshed from the service first (silently skipped when that fails), then every
     // write and removal, equal values included.
     virtual rx::Stream<std::optional<AssetCapture>> assetCaptureStream() = 0;
     virtual QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) = 0;

@@ -1,5 +1,6 @@
 #include "data/repositories/asset_repository_impl.h"
 
+#include "data/local/settings.h"
 #include "utils/log_categories.h"
 #include "utils/streams/sources.h"
 
@@ -8,55 +9,45 @@
 namespace brevalo {
 
 AssetRepositoryImpl::AssetRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource,
+                                         std::shared_ptr<Settings> settings,
                                          std::shared_ptr<RemoteDataSourceGraphql> graphqlService,
                                          std::shared_ptr<RemoteDataSource> httpService)
-    : localDataSource_(std::move(localDataSource)), graphqlService_(std::move(graphqlService)),
-      httpService_(std::move(httpService))
+    : localDataSource_(std::move(localDataSource)), settings_(std::move(settings)),
+      graphqlService_(std::move(graphqlService)), httpService_(std::move(httpService))
 {}
-
-QCoro::Task<> AssetRepositoryImpl::saveAssetCapture(std::optional<AssetCapture> capture)
-{
-    qCDebug(lcDomain).noquote() << "AssetRepositoryImpl::saveAssetCapture"
-                                << (capture ? capture->toText() : QStringLiteral("null"));
-    auto saving = localDataSource_->saveAssetCapture(capture);
-    co_await saving;
-}
-
-QCoro::Task<std::optional<AssetCapture>> AssetRepositoryImpl::assetCapture()
-{
-    return localDataSource_->assetCapture();
-}
 
 rx::Stream<std::optional<AssetCapture>> AssetRepositoryImpl::assetCaptureStream()
 {
-    const auto local = localDataSource_;
+    const auto settings = settings_;
     const auto graphql = graphqlService_;
     // The stored asset gets the service's current settings before anyone sees it. Any failure leaves
     // the stored selection as it is: the service may be unreachable at start. (A lambda coroutine: its
     // captures live in the stream's task factory for the task's whole run.)
-    auto refresh = [local, graphql]() -> QCoro::Task<bool> {
+    auto refresh = [settings, graphql]() -> QCoro::Task<bool> {
+        const auto idOf = [](const std::optional<AssetCapture>& selection) {
+            return selection && selection->asset() ? selection->asset()->id() : std::nullopt;
+        };
         try {
-            auto reading = local->assetCapture();
-            const std::optional<AssetCapture> stored = co_await reading;
-            if (stored && stored->asset()) {
-                const QString id = stored->asset()->id().value_or(QString());
-                auto fetching = graphql->getAsset(id);
+            const std::optional<QString> id = idOf(settings->selection.value());
+            if (id) {
+                auto fetching = graphql->getAsset(*id);
                 const std::optional<Asset> fresh = co_await fetching;
-                auto saving = local->saveAssetCapture(stored->copyWith(fresh));
-                co_await saving;
+                // Another asset chosen meanwhile stays.
+                if (idOf(settings->selection.value()) == id)
+                    settings->selection.set(settings->selection.value()->copyWith(fresh));
             }
         } catch (const std::exception& error) {
             qCDebug(lcDomain) << "the selection was not refreshed:" << error.what();
         }
         co_return true;
     };
-    return rx::fromTask<bool>(refresh).switchMap([local](bool) { return local->assetCaptureStream(); });
+    return rx::fromTask<bool>(refresh).switchMap([settings](bool) { return settings->selection.stream(); });
 }
 
 QCoro::Task<UploadResponse> AssetRepositoryImpl::uploadCaptureImage(Asset asset, QString filePath)
 {
     auto signing = graphqlService_->getUploadOptions(asset.id().value_or(QString()));
-    const Json options = co_await signing;
+    const UploadOptions options = co_await signing;
     const QString fileName = QFileInfo(filePath).fileName();
     auto uploading = httpService_->uploadFile(filePath, fileName, options);
     co_return co_await uploading;
@@ -71,7 +62,7 @@ rx::Stream<std::optional<AssetSubscription>> AssetRepositoryImpl::subscribeAsset
 {
     const auto graphql = graphqlService_;
     return rx::combineLatest(localDataSource_->tokenStream().distinct(), localDataSource_->userInfoStream().distinct(),
-                             localDataSource_->teamStream().distinct())
+                             settings_->team.stream().distinct())
         .map([](const auto& latest) {
             const auto& [token, userInfo, team] = latest;
             return token.has_value() && userInfo.has_value() && team.has_value();

@@ -9,14 +9,15 @@
 
 namespace brevalo {
 
+class Settings;
+
 class AssetRepositoryImpl : public AssetRepository {
 public:
-    AssetRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource,
+    // The selection and the team are `settings`' rows; the token and the user `localDataSource`'s.
+    AssetRepositoryImpl(std::shared_ptr<LocalDataSource> localDataSource, std::shared_ptr<Settings> settings,
                         std::shared_ptr<RemoteDataSourceGraphql> graphqlService,
                         std::shared_ptr<RemoteDataSource> httpService);
 
-    QCoro::Task<> saveAssetCapture(std::optional<AssetCapture> capture) override;
-    QCoro::Task<std::optional<AssetCapture>> assetCapture() override;
     rx::Stream<std::optional<AssetCapture>> assetCaptureStream() override;
     QCoro::Task<UploadResponse> uploadCaptureImage(Asset asset, QString filePath) override;
     QCoro::Task<std::optional<Asset>> getAsset(QString assetId) override;
@@ -25,6 +26,7 @@ public:
 
 private:
     std::shared_ptr<LocalDataSource> localDataSource_;
+    std::shared_ptr<Settings> settings_;
     std::shared_ptr<RemoteDataSourceGraphql> graphqlService_;
     std::shared_ptr<RemoteDataSource> httpService_;
 };

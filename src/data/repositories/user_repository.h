@@ -24,7 +24,8 @@ public:
     // The service's answer; false where this platform has no device description.
     virtual QCoro::Task<bool> saveDeviceInfo() = 0;
     virtual QCoro::Task<AuthenticationState> authenticationState() = 0;
-    // Replays the current state; one state per token write or removal, not de-duplicated.
+    // Replays the current state, then each change of its kind: a token renewal is no change (the views and
+    // the session follow the kind alone).
     virtual rx::Stream<AuthenticationState> authenticationStateStream() = 0;
     virtual rx::Stream<std::optional<UserInfo>> userInfoStream() = 0;
 };

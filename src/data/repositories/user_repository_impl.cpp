@@ -2,6 +2,7 @@
 
 #include "data/exceptions/remote_data_source_exception.h"
 #include "data/local/local_data_source.h"
+#include "data/local/settings.h"
 #include "data/mappers.h"
 #include "data/remote/remote_data_source.h"
 #include "data/remote/remote_data_source_graphql.h"
@@ -12,10 +13,16 @@
 namespace brevalo {
 
 UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<RemoteDataSource> remote, std::shared_ptr<LocalDataSource> local,
+                                       std::shared_ptr<Settings> settings,
                                        std::shared_ptr<RemoteDataSourceGraphql> graphql,
                                        std::shared_ptr<DeviceInfoService> device)
-    : remote_(std::move(remote)), local_(std::move(local)), graphql_(std::move(graphql)), device_(std::move(device)),
-      authenticationState_(local_->tokenStream().map(&Mappers::tokenToAuthState).shareReplayLatest())
+    : remote_(std::move(remote)), local_(std::move(local)), settings_(std::move(settings)),
+      graphql_(std::move(graphql)), device_(std::move(device)),
+      authenticationState_(
+          local_->tokenStream()
+              .map(&Mappers::tokenToAuthState)
+              .distinct([](const AuthenticationState& a, const AuthenticationState& b) { return a.sameKind(b); })
+              .shareReplayLatest())
 {}
 
 QCoro::Task<> UserRepositoryImpl::login(QString username, QString password)
@@ -54,10 +61,7 @@ QCoro::Task<UserInfo> UserRepositoryImpl::loadAndSaveUserInfo()
     const QList<Team> teams = userInfo.teams();
     if (teams.isEmpty())
         throw NoTeamException(QStringLiteral("Teams is empty!!"));
-    const std::optional<Team> stored = co_await local_->team();
-    // Named, not temporaries: g++ 12 mishandles temporary arguments inside a co_await expression.
-    const Team chosen = chooseTeam(teams, stored);
-    co_await local_->saveTeam(chosen);
+    settings_->team.set(chooseTeam(teams, settings_->team.value()));
     const std::optional<UserInfo> published = userInfo;
     co_await local_->saveUserInfo(published);
     co_return userInfo;

@@ -10,11 +10,14 @@ class DeviceInfoService;
 class LocalDataSource;
 class RemoteDataSource;
 class RemoteDataSourceGraphql;
+class Settings;
 
 class UserRepositoryImpl : public UserRepository {
 public:
+    // The team is `settings`' row.
     UserRepositoryImpl(std::shared_ptr<RemoteDataSource> remote, std::shared_ptr<LocalDataSource> local,
-                       std::shared_ptr<RemoteDataSourceGraphql> graphql, std::shared_ptr<DeviceInfoService> device);
+                       std::shared_ptr<Settings> settings, std::shared_ptr<RemoteDataSourceGraphql> graphql,
+                       std::shared_ptr<DeviceInfoService> device);
 
     QCoro::Task<> login(QString username, QString password) override;
     QCoro::Task<> logout() override;
@@ -32,6 +35,7 @@ public:
 private:
     std::shared_ptr<RemoteDataSource> remote_;
     std::shared_ptr<LocalDataSource> local_;
+    std::shared_ptr<Settings> settings_;
     std::shared_ptr<RemoteDataSourceGraphql> graphql_;
     std::shared_ptr<DeviceInfoService> device_;
     // Follows the stored token for as long as the repository lives.

@@ -10,7 +10,7 @@ namespace brevalo {
 
 // The base of a screen's state holder as its page sees it: declared in the page's QML, it lives and dies
 // with the page, and is started from the engine's view services once the page is built. Tests start it
-// with its use cases directly. Derive as `public brevalo::ViewModel`: the QML type registrar finds a base
+// with its parts directly. Derive as `public brevalo::ViewModel`: the QML type registrar finds a base
 // class only by the name as written, and without it QML would not know the type for a QObject.
 class ViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT

@@ -1,13 +1,11 @@
 #include "ui/home/home_bloc.h"
 
+#include "capture/screen_capturer_repository.h"
 #include "data/exceptions/remote_data_source_exception.h"
+#include "data/local/settings.h"
 #include "data/models/graphql_error_extensions.h"
-#include "domain/get_app_options_stream_use_case.h"
-#include "domain/get_team_stream_use_case.h"
-#include "domain/logout_use_case.h"
-#include "domain/request_capture_access_use_case.h"
-#include "domain/save_team_use_case.h"
-#include "domain/save_theme_mode_use_case.h"
+#include "data/repositories/user_repository.h"
+#include "domain/use_case_callable.h"
 #include "l10n/l10n.h"
 #include "ui/app_theme/app_theme_state.h"
 #include "ui/app_theme/colors.h"
@@ -33,15 +31,11 @@ LogoutResult resultToLogoutMessage(const Result<VoidParams>& result)
 
 HomeBloc::HomeBloc(QObject* parent) : ViewModel(parent), drawer_(new HomeDrawer(*this)) {}
 
-HomeBloc::HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
-                   std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
-                   std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-                   std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-                   std::shared_ptr<CaptureSession> session, QObject* parent)
+HomeBloc::HomeBloc(std::shared_ptr<UserRepository> users, std::shared_ptr<ScreenCapturerRepository> capturer,
+                   std::shared_ptr<Settings> settings, std::shared_ptr<CaptureSession> session, QObject* parent)
     : HomeBloc(parent)
 {
-    start(std::move(logout), std::move(saveThemeMode), std::move(getTeamStream), std::move(saveTeam),
-          std::move(getAppOptionsStream), std::move(requestCaptureAccess), std::move(session));
+    start(std::move(users), std::move(capturer), std::move(settings), std::move(session));
 }
 
 HomeBloc::~HomeBloc()
@@ -51,7 +45,7 @@ HomeBloc::~HomeBloc()
 
 void HomeBloc::start(const ViewServices& services)
 {
-    assetLocked_ = services.assetManaged;
+    assetLocked_ = services.settings && services.settings->selection.managedBy();
     Q_EMIT lockedChanged();
     drawer_->start(services);
     theme_ = services.theme;
@@ -67,13 +61,11 @@ void HomeBloc::start(const ViewServices& services)
         services.startHome(*this);
 }
 
-void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
-                     std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
-                     std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-                     std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-                     std::shared_ptr<CaptureSession> session)
+void HomeBloc::start(std::shared_ptr<UserRepository> users, std::shared_ptr<ScreenCapturerRepository> capturer,
+                     std::shared_ptr<Settings> settings, std::shared_ptr<CaptureSession> session)
 {
     session_ = std::move(session);
+    settings_ = std::move(settings);
     // A page shows fresh information: the profile loads again (unless a load runs) and the permission is
     // checked again, as either may have changed while no page showed them. Asked before the page listens,
     // so that it never takes the user of an earlier page for this one's.
@@ -81,23 +73,17 @@ void HomeBloc::start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<Save
     session_->recheckAccess();
     // A second press while a sign-out runs is ignored.
     message_ = logout_.stream()
-                   .exhaustMap([logout](bool) { return logout->call(voidParams); })
+                   .exhaustMap([users](bool) { return resultOf<void>([users] { return users->logout(); }); })
                    .map(&resultToLogoutMessage)
                    .share();
-    teamStream_ = getTeamStream->call();
-    appOptionsStream_ = getAppOptionsStream->call();
-    // Theme and team; the new values come back through appOptions$ and team$.
-    subscriptions_ += themeMode_.stream()
-                          .switchMap([saveThemeMode](ThemeMode mode) { return saveThemeMode->call(mode); })
-                          .listen([](const Result<VoidParams>&) {});
-    subscriptions_ += teamChange_.stream()
-                          .switchMap([saveTeam](const Team& team) { return saveTeam->call(team); })
-                          .listen([](const Result<VoidParams>&) {});
+    teamStream_ = settings_->team.stream();
+    appOptionsStream_ = settings_->appOptions.valueStream();
     // Where the request waits for the user's answer (the desktop's screen choice on Wayland), the answer is
     // there when it ends: the permission is checked again then.
-    subscriptions_ += accessRequest_.stream()
-                          .exhaustMap([requestCaptureAccess](bool) { return requestCaptureAccess->call(voidParams); })
-                          .listen([session = session_](const Result<VoidParams>&) { session->recheckAccess(); });
+    subscriptions_ +=
+        accessRequest_.stream()
+            .exhaustMap([capturer](bool) { return resultOf<void>([capturer] { return capturer->requestAccess(); }); })
+            .listen([session = session_](const Result<VoidParams>&) { session->recheckAccess(); });
 
     // What the page shows: the session's state as one value, the team and the options beside it.
     drawer_->follow(session_, teamStream(), appOptionsStream());
@@ -211,12 +197,14 @@ void HomeBloc::logout()
 
 void HomeBloc::changeThemeMode(ThemeMode mode)
 {
-    themeMode_.add(mode);
+    if (settings_)
+        settings_->appOptions.update([mode](AppOptions& options) { options = options.copyWith(mode); });
 }
 
 void HomeBloc::changeTeam(const Team& team)
 {
-    teamChange_.add(team);
+    if (settings_)
+        settings_->team.set(team);
 }
 
 void HomeBloc::retryLoadUser()
@@ -288,8 +276,6 @@ void HomeBloc::dispose()
     stateListening_.cancel();
     subscriptions_.clear();
     logout_.close();
-    themeMode_.close();
-    teamChange_.close();
     selectAsset_.close();
     accessRequest_.close();
 }

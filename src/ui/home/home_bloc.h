@@ -25,12 +25,9 @@
 namespace brevalo {
 
 class AppThemeState;
-class GetAppOptionsStreamUseCase;
-class GetTeamStreamUseCase;
-class LogoutUseCase;
-class RequestCaptureAccessUseCase;
-class SaveTeamUseCase;
-class SaveThemeModeUseCase;
+class ScreenCapturerRepository;
+class Settings;
+class UserRepository;
 
 // The home screen: what the capture session knows, as the page shows it, and the page's buttons as
 // requests to the session; plus the page's own business, sign-out, theme, team and the permission
@@ -86,21 +83,17 @@ public:
     Q_ENUM(Body)
 
     explicit HomeBloc(QObject* parent = nullptr);
-    HomeBloc(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
-             std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
-             std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-             std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess, std::shared_ptr<CaptureSession> session,
-             QObject* parent = nullptr);
+    HomeBloc(std::shared_ptr<UserRepository> users, std::shared_ptr<ScreenCapturerRepository> capturer,
+             std::shared_ptr<Settings> settings, std::shared_ptr<CaptureSession> session, QObject* parent = nullptr);
     ~HomeBloc() override;
 
     // The desktop's part (the theme's colours, the catalogue, the managed locks, the drawer's autostart),
-    // then the use cases through the composition root.
+    // then the session and the rest through the composition root.
     void start(const ViewServices& services) override;
-    void start(std::shared_ptr<LogoutUseCase> logout, std::shared_ptr<SaveThemeModeUseCase> saveThemeMode,
-               std::shared_ptr<GetTeamStreamUseCase> getTeamStream, std::shared_ptr<SaveTeamUseCase> saveTeam,
-               std::shared_ptr<GetAppOptionsStreamUseCase> getAppOptionsStream,
-               std::shared_ptr<RequestCaptureAccessUseCase> requestCaptureAccess,
-               std::shared_ptr<CaptureSession> session);
+    // Sign-out is the account's; the permission request the capturer's; the team and the theme are
+    // settings; the rest is the session's.
+    void start(std::shared_ptr<UserRepository> users, std::shared_ptr<ScreenCapturerRepository> capturer,
+               std::shared_ptr<Settings> settings, std::shared_ptr<CaptureSession> session);
 
     // Actions: each pushes one event or request and returns at once. Those the managed configuration
     // decides are ignored while it does (the drawer's are the drawer's).
@@ -203,11 +196,10 @@ private:
     bool noTeam() const;
 
     std::shared_ptr<CaptureSession> session_;
+    std::shared_ptr<Settings> settings_;
     std::shared_ptr<AppThemeState> theme_;
 
     rx::PublishSubject<bool> logout_;
-    rx::PublishSubject<ThemeMode> themeMode_;
-    rx::PublishSubject<Team> teamChange_;
     rx::PublishSubject<bool> selectAsset_;
     rx::PublishSubject<bool> accessRequest_;
 

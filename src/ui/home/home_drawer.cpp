@@ -2,6 +2,7 @@
 
 #include "app/launch_at_startup_util.h"
 #include "build_settings.h"
+#include "data/local/settings.h"
 #include "l10n/l10n.h"
 #include "ui/common/message_catalogue.h"
 #include "ui/common/view_services.h"
@@ -21,10 +22,13 @@ HomeDrawer::~HomeDrawer()
 
 void HomeDrawer::start(const ViewServices& services)
 {
-    teamLocked_ = services.teamManaged;
-    uploadBlankFramesLocked_ = services.uploadBlankFramesManaged;
-    uploadOnlyChangedLocked_ = services.uploadOnlyChangedManaged;
-    displayLocked_ = services.displayManaged;
+    if (const Settings* settings = services.settings.get()) {
+        teamLocked_ = settings->team.managedBy().has_value();
+        uploadBlankFramesLocked_ = settings->uploadBlankFrames.managedBy().has_value();
+        uploadOnlyChangedLocked_ = settings->uploadOnlyChanged.managedBy().has_value();
+        // The display or the region: a region is in the pixels of one display.
+        displayLocked_ = settings->display.managedBy().has_value();
+    }
     Q_EMIT lockedChanged();
     if (services.texts)
         connect(services.texts.get(), &MessageCatalogue::changed, this, [this] {

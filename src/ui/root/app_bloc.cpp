@@ -1,9 +1,8 @@
 #include "ui/root/app_bloc.h"
 
-#include "domain/get_app_options_stream_use_case.h"
-#include "domain/get_auth_state_stream_use_case.h"
-#include "domain/get_user_info_stream_use_case.h"
-#include "domain/save_device_info_use_case.h"
+#include "data/local/settings.h"
+#include "data/repositories/user_repository.h"
+#include "domain/use_case_callable.h"
 #include "ui/common/view_services.h"
 #include "utils/log_categories.h"
 
@@ -11,13 +10,10 @@ namespace brevalo {
 
 AppBloc::AppBloc(QObject* parent) : ViewModel(parent) {}
 
-AppBloc::AppBloc(std::shared_ptr<GetAuthStateStreamUseCase> authState,
-                 std::shared_ptr<GetAppOptionsStreamUseCase> appOptions,
-                 std::shared_ptr<GetUserInfoStreamUseCase> userInfo,
-                 std::shared_ptr<SaveDeviceInfoUseCase> saveDeviceInfo, QObject* parent)
+AppBloc::AppBloc(std::shared_ptr<UserRepository> users, std::shared_ptr<Settings> settings, QObject* parent)
     : ViewModel(parent)
 {
-    start(std::move(authState), std::move(appOptions), std::move(userInfo), std::move(saveDeviceInfo));
+    start(std::move(users), std::move(settings));
 }
 
 AppBloc::~AppBloc()
@@ -37,20 +33,17 @@ void AppBloc::start(const ViewServices& services)
         services.startApp(*this);
 }
 
-void AppBloc::start(std::shared_ptr<GetAuthStateStreamUseCase> authState,
-                    std::shared_ptr<GetAppOptionsStreamUseCase> appOptions,
-                    std::shared_ptr<GetUserInfoStreamUseCase> userInfo,
-                    std::shared_ptr<SaveDeviceInfoUseCase> saveDeviceInfo)
+void AppBloc::start(std::shared_ptr<UserRepository> users, std::shared_ptr<Settings> settings)
 {
-    authState_ = authState->call();
-    appOptions_ = appOptions->call();
+    authState_ = users->authenticationStateStream();
+    appOptions_ = settings->appOptions.valueStream();
     // Registers once per change of the user to known (after a sign-in, or once the stored user's profile
     // has loaded); registrations run side by side and their results are not looked at.
-    registration_ = userInfo->call()
+    registration_ = users->userInfoStream()
                         .map([](const std::optional<UserInfo>& user) { return user.has_value(); })
                         .distinct()
                         .where([](bool known) { return known; })
-                        .flatMap([saveDeviceInfo](bool) { return saveDeviceInfo->call(voidParams); })
+                        .flatMap([users](bool) { return resultOf<bool>([users] { return users->saveDeviceInfo(); }); })
                         .listen([](const Result<bool>&) {});
     // Errors keep the current page.
     pages_ = authState_.listen(

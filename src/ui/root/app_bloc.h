@@ -12,10 +12,8 @@
 
 namespace brevalo {
 
-class GetAppOptionsStreamUseCase;
-class GetAuthStateStreamUseCase;
-class GetUserInfoStreamUseCase;
-class SaveDeviceInfoUseCase;
+class Settings;
+class UserRepository;
 
 // The application-wide state, declared by the root view: which page the authentication state asks for,
 // the stored app options, and the registration of this computer each time a user becomes known. A token
@@ -26,18 +24,14 @@ class AppBloc : public brevalo::ViewModel {
 
 public:
     explicit AppBloc(QObject* parent = nullptr);
-    AppBloc(std::shared_ptr<GetAuthStateStreamUseCase> authState,
-            std::shared_ptr<GetAppOptionsStreamUseCase> appOptions, std::shared_ptr<GetUserInfoStreamUseCase> userInfo,
-            std::shared_ptr<SaveDeviceInfoUseCase> saveDeviceInfo, QObject* parent = nullptr);
+    AppBloc(std::shared_ptr<UserRepository> users, std::shared_ptr<Settings> settings, QObject* parent = nullptr);
     ~AppBloc() override;
 
     // The page stack takes its loading page as the tree completes; the first state replaces it after that.
     void componentComplete() override;
     void start(const ViewServices& services) override;
-    void start(std::shared_ptr<GetAuthStateStreamUseCase> authState,
-               std::shared_ptr<GetAppOptionsStreamUseCase> appOptions,
-               std::shared_ptr<GetUserInfoStreamUseCase> userInfo,
-               std::shared_ptr<SaveDeviceInfoUseCase> saveDeviceInfo);
+    // The account's state and registration, and the options of the settings.
+    void start(std::shared_ptr<UserRepository> users, std::shared_ptr<Settings> settings);
 
     const rx::Stream<AuthenticationState>& authStateStream() const { return authState_; }
     const rx::Stream<AppOptions>& appOptionsStream() const { return appOptions_; }

@@ -33,11 +33,9 @@ TEST_F(DesktopWithoutCredentialStoreTest, SignInAndSignOutWork)
     await(local->logout());
     EXPECT_EQ(await(local->token()), std::nullopt);
     EXPECT_EQ(await(local->tokenTime()), std::nullopt);
-    EXPECT_EQ(await(local->team()), std::nullopt);
+    EXPECT_EQ(settings->team.value(), std::nullopt);
     EXPECT_EQ(tokens.values.back(), std::nullopt) << "followers are told";
-    PreferencesDataSource restarted(temporary.open(), secrets,
-                                    std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
-    EXPECT_EQ(await(restarted.token()), std::nullopt);
+    EXPECT_EQ(await(test::LocalStores(temporary.open(), secrets).local->token()), std::nullopt);
 }
 
 TEST_F(DesktopWithoutCredentialStoreTest, ARefusedRenewalSignsOutAndClosesTheSocketForGood)
@@ -50,7 +48,7 @@ TEST_F(DesktopWithoutCredentialStoreTest, ARefusedRenewalSignsOutAndClosesTheSoc
     tokenEndpoint = [] { return FakeHttpServer::Reply::json(401, R"({"error":"invalid_token"})"); };
     EXPECT_THROW(await(api->getAssets(20, std::nullopt, QueryAsset::create([](auto&) {}))), RemoteDataSourceException);
     EXPECT_EQ(await(local->token()), std::nullopt);
-    EXPECT_EQ(await(local->team()), std::nullopt);
+    EXPECT_EQ(settings->team.value(), std::nullopt);
     EXPECT_TRUE(test::processEventsUntil([&] { return sockets.openConnections() == 0; }));
 
     // Signed out for good: later calls send no further refused renewals, and the socket stays closed.

@@ -173,7 +173,7 @@ TEST_F(GraphqlApiServiceTest, AnUnreachableServerIsANetworkFailure)
         QStringLiteral("GraphQL"), QUrl(QStringLiteral("http://127.0.0.1:1/graphql")), network, logger, time);
     auto link =
         std::make_shared<GraphqlHttpLink>(unreachable, [auth = authorization] { return auth->getAuthentication(); });
-    GraphqlApiService service(std::make_shared<GraphqlClient>(link, socketLink), local);
+    GraphqlApiService service(std::make_shared<GraphqlClient>(link, socketLink), settings);
     EXPECT_THROW(await(service.getProfile()), NetworkException);
 
     // A reset or an answer that breaks off is the same failure, and the query is sent once.
@@ -200,12 +200,20 @@ TEST_F(GraphqlApiServiceTest, UploadOptionsAreNotTeamScoped)
         return FakeHttpServer::Reply::json(
             200, R"({"data":{"getFileUploadScreenCaptureOptions":{"params":{"b":1,"a":2},"signature":"sig"}}})");
     };
-    const Json options = await(api->getUploadOptions(QStringLiteral("asset-9")));
-    EXPECT_EQ(options["params"].dump(), R"({"b":1,"a":2})") << "keys stay in the order they arrived";
+    const UploadOptions options = await(api->getUploadOptions(QStringLiteral("asset-9")));
+    ASSERT_TRUE(options.params);
+    EXPECT_EQ(options.params->dump(), R"({"b":1,"a":2})") << "keys stay in the order they arrived";
+    EXPECT_EQ(options.signature, QStringLiteral("sig"));
+    EXPECT_TRUE(options.fields.is_null());
     EXPECT_EQ(lastBody()["variables"].dump(), R"({"nPayload":{"assetId":"asset-9"}})");
 
-    graphql = [](const auto&) { return FakeHttpServer::Reply::json(200, R"({"data":{}})"); };
-    EXPECT_THROW(await(api->getUploadOptions(QStringLiteral("asset-9"))), RecordError);
+    // What is not the options' form fails where it arrives, before any upload.
+    for (const char* answer : {R"({"data":{}})", R"({"data":{"getFileUploadScreenCaptureOptions":"signed"}})",
+                               R"({"data":{"getFileUploadScreenCaptureOptions":{"signature":7}}})"}) {
+        SCOPED_TRACE(answer);
+        graphql = [answer](const auto&) { return FakeHttpServer::Reply::json(200, answer); };
+        EXPECT_THROW(await(api->getUploadOptions(QStringLiteral("asset-9"))), RecordError);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "data/remote/remote_fixture.h"
 #include "support/fake_graphql_socket_server.h"
 #include "support/in_memory_secret_store.h"
+#include "support/local_stores.h"
 #include "support/stored_token.h"
 #include "support/temporary_preferences.h"
 
@@ -25,8 +26,9 @@ struct GraphqlFixture : RemoteFixture {
     TemporaryPreferences temporary;
     std::shared_ptr<RxPreferences> file = temporary.open();
     std::shared_ptr<SecretStore> secrets;
-    std::shared_ptr<PreferencesDataSource> local = std::make_shared<PreferencesDataSource>(
-        file, secrets, std::make_shared<rx::BehaviorSubject<std::optional<UserInfo>>>(std::nullopt));
+    LocalStores stores{file, secrets};
+    std::shared_ptr<Settings> settings = stores.settings;
+    std::shared_ptr<PreferencesDataSource> local = stores.local;
     std::shared_ptr<RestApiService> rest = std::make_shared<RestApiService>(
         authentication, upload, ClientCredentials(QStringLiteral("id"), QStringLiteral("secret")));
     std::shared_ptr<TokenAuthorization> authorization = std::make_shared<TokenAuthorization>(local, rest);
@@ -66,7 +68,7 @@ struct GraphqlFixture : RemoteFixture {
             local->tokenStream().shareReplayLatest(), time, GraphqlWebSocketLink::Timing(),
             [auth = authorization](QString refused) { return auth->renewAuthentication(refused); });
         client = std::make_shared<GraphqlClient>(httpLink, socketLink);
-        api = std::make_shared<GraphqlApiService>(client, local);
+        api = std::make_shared<GraphqlApiService>(client, settings);
     }
 
     void signIn(const Token& token = storedToken(), std::optional<qint64> ageSeconds = 0)
@@ -80,7 +82,7 @@ struct GraphqlFixture : RemoteFixture {
 
     void chooseTeam(const char* id = "team-1")
     {
-        await(local->saveTeam(Team::create([&](Team::Builder& b) { b.id = QString::fromLatin1(id); })));
+        settings->team.set(Team::create([&](Team::Builder& b) { b.id = QString::fromLatin1(id); }));
     }
 
     std::vector<FakeHttpServer::Request> graphqlRequests() const

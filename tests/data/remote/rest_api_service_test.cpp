@@ -225,7 +225,7 @@ TEST_F(RestApiServiceTest, AResetOrABrokenAnswerIsSentOnceAndFailsAsTheNetwork)
         {"upload",
          [&]() -> QCoro::Task<> {
              co_await service.uploadFile(capture, QStringLiteral("a1_Screenshot-1.png"),
-                                         Json::parse(R"({"params":{}})"));
+                                         UploadOptions::fromJson(Json::parse(R"({"params":{}})")));
          },
          R"({"http_code":200,"assembly_id":"as-1","ok":"ASSEMBLY_UPLOADING"})"},
     };

@@ -78,7 +78,7 @@ TEST_F(TokenAuthorizationTest, ARefusedRenewalSignsOutAndClosesTheSocket)
     }
     EXPECT_EQ(await(local->token()), std::nullopt);
     EXPECT_EQ(await(local->tokenTime()), std::nullopt);
-    EXPECT_EQ(await(local->team()), std::nullopt);
+    EXPECT_EQ(settings->team.value(), std::nullopt);
     EXPECT_TRUE(graphqlRequests().empty()) << "nothing is sent without a token";
     EXPECT_TRUE(test::processEventsUntil([&] { return sockets.openConnections() == 0; }));
     time.advanceBy(10000);
@@ -124,7 +124,7 @@ TEST_F(TokenAuthorizationTest, ARenewalThatFailsForTheNetworkKeepsTheTokenForThe
                                                 ClientCredentials(QStringLiteral("i"), QStringLiteral("s"))));
     EXPECT_THROW(await(offline.getAuthentication()), RefreshTokenException);
     EXPECT_TRUE(await(local->token()).has_value()) << "nothing is removed";
-    EXPECT_TRUE(await(local->team()).has_value());
+    EXPECT_TRUE(settings->team.value().has_value());
 
     // The service answers, but with a server error.
     tokenEndpoint = [] { return FakeHttpServer::Reply::json(503, ""); };

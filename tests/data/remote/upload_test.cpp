@@ -97,9 +97,9 @@ TEST_F(UploadTest, PostsTheFormToAssembliesWithoutABearerToken)
         return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1","ok":"ASSEMBLY_UPLOADING"})");
     });
     const QString path = writeFile(QStringLiteral("a1_Screenshot-1765879200000.png"), 3000);
-    const Json options =
+    const UploadOptions options = UploadOptions::fromJson(
         Json::parse(R"({"params":{"zeta":1,"auth":{"key":"k","expires":"2026/12/16"},"alpha":"é"},)"
-                    R"("signature":"sha384:sig","fields":{"a":1,"b":"x"},"meta":null,"other":"ignored"})");
+                    R"("signature":"sha384:sig","fields":{"a":1,"b":"x"},"meta":null,"other":"ignored"})"));
     const UploadResponse answer =
         await(service.uploadFile(path, QStringLiteral("a1_Screenshot-1765879200000.png"), options));
     EXPECT_EQ(answer.assemblyId(), QStringLiteral("as-1"));
@@ -137,7 +137,8 @@ TEST_F(UploadTest, EveryUploadHasItsOwnFileId)
 {
     const QString path = writeFile(QStringLiteral("f.png"), 10);
     for (int i = 0; i < 2; ++i)
-        await(service.uploadFile(path, QStringLiteral("f.png"), Json::parse(R"({"params":{}})")));
+        await(service.uploadFile(path, QStringLiteral("f.png"),
+                                 UploadOptions::fromJson(Json::parse(R"({"params":{}})"))));
     const auto first = parseMultipart(server.requests()[0]);
     const auto second = parseMultipart(server.requests()[1]);
     EXPECT_NE(first[2].body, second[2].body);
@@ -146,7 +147,7 @@ TEST_F(UploadTest, EveryUploadHasItsOwnFileId)
 TEST_F(UploadTest, AMissingFileFailsBeforeAnythingIsSent)
 {
     EXPECT_THROW(await(service.uploadFile(directory.filePath(QStringLiteral("gone.png")), QStringLiteral("gone.png"),
-                                          Json::object())),
+                                          UploadOptions{})),
                  RemoteDataSourceException);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -160,7 +161,7 @@ TEST_F(UploadTest, ALargeFileStreamsFromDisk)
     const QString path = writeFile(QStringLiteral("large.png"), size);
     server.setKeepBodiesUpTo(0);
     const qint64 before = test::residentKiB();
-    await(service.uploadFile(path, QStringLiteral("large.png"), Json::parse(R"({"params":{}})")), 60000);
+    await(service.uploadFile(path, QStringLiteral("large.png"), UploadOptions{}), 60000);
     const qint64 grown = test::residentKiB() - before;
     EXPECT_EQ(server.requests().front().bodySize > size, true);
     EXPECT_LT(grown * 1024, size / 3) << "the process grew by " << grown << " KiB for a " << size / 1024 << " KiB file";

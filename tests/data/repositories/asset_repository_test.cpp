@@ -1,6 +1,6 @@
+#include "data/models/asset_capture_param.h"
 #include "data/remote/graphql_fixture.h"
 #include "data/repositories/asset_repository_impl.h"
-#include "domain/save_asset_capture_use_case.h"
 #include "support/collected.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +27,13 @@ protected:
         signIn(test::storedToken(), 0);
         chooseTeam();
         connectSockets();
-        repository = std::make_shared<AssetRepositoryImpl>(local, api, rest);
-    }
-
-    Result<VoidParams> save(AssetCaptureParam::Change change)
-    {
-        const auto useCase = std::make_shared<SaveAssetCaptureUseCase>(repository);
-        return test::firstValue(useCase->call(AssetCaptureParam{std::move(change)}));
+        repository = std::make_shared<AssetRepositoryImpl>(local, settings, api, rest);
     }
 
     std::shared_ptr<AssetRepositoryImpl> repository;
 };
 
-TEST_F(AssetRepositoryTest, SelectionChangesFollowTheStateTable)
+TEST(AssetCaptureParamTest, SelectionChangesFollowTheStateTable)
 {
     using Param = AssetCaptureParam;
     struct Case {
@@ -71,18 +65,13 @@ TEST_F(AssetRepositoryTest, SelectionChangesFollowTheStateTable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Param{c.change}.type(), c.type);
-        await(local->saveAssetCapture(c.before));
-        test::Collected<std::optional<AssetCapture>> followers(local->assetCaptureStream());
-        EXPECT_TRUE(save(c.change).isSuccess());
-        EXPECT_EQ(await(repository->assetCapture()), c.after);
-        ASSERT_EQ(followers.values.size(), 2u) << "every change is delivered, equal or not";
-        EXPECT_EQ(followers.values.back(), c.after);
+        EXPECT_EQ(Param{c.change}.applyTo(c.before), c.after);
     }
 }
 
 TEST_F(AssetRepositoryTest, TheSelectionStreamStartsWithTheServicesSettings)
 {
-    await(local->saveAssetCapture(AssetCapture::fromProperties(asset("a1", 5), true)));
+    settings->selection.set(AssetCapture::fromProperties(asset("a1", 5), true));
     graphql = [](const auto&) {
         return FakeHttpServer::Reply::json(
             200, R"({"data":{"assets":{"page":{"edges":[{"node":{"_id":"a1","snapshotDuration":10}}]}}}})");
@@ -94,9 +83,20 @@ TEST_F(AssetRepositoryTest, TheSelectionStreamStartsWithTheServicesSettings)
     }
     // The service unreachable: the stored selection as it is.
     graphql = [](const auto&) { return FakeHttpServer::Reply::json(500, R"({"errors":[{"message":"down"}]})"); };
+    {
+        test::Collected<std::optional<AssetCapture>> selection(repository->assetCaptureStream());
+        ASSERT_TRUE(processEventsUntil([&] { return !selection.values.empty(); }));
+        EXPECT_EQ(selection.values.front(), AssetCapture::fromProperties(asset("a1", 10), true));
+    }
+    // Another asset chosen while the service answered for the old one stays chosen.
+    graphql = [](const auto&) {
+        return FakeHttpServer::Reply::json(
+            200, R"({"data":{"assets":{"page":{"edges":[{"node":{"_id":"a1","snapshotDuration":20}}]}}}})");
+    };
     test::Collected<std::optional<AssetCapture>> selection(repository->assetCaptureStream());
+    settings->selection.set(AssetCapture::fromProperties(asset("a2"), false));
     ASSERT_TRUE(processEventsUntil([&] { return !selection.values.empty(); }));
-    EXPECT_EQ(selection.values.front(), AssetCapture::fromProperties(asset("a1", 10), true));
+    EXPECT_EQ(selection.values.front(), AssetCapture::fromProperties(asset("a2"), false));
 }
 
 TEST_F(AssetRepositoryTest, LiveChangesWaitForAUserAndFollowTheToken)

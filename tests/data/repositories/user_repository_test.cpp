@@ -1,8 +1,5 @@
 #include "data/remote/graphql_fixture.h"
 #include "data/repositories/user_repository_impl.h"
-#include "domain/get_auth_state_stream_use_case.h"
-#include "domain/get_auth_state_use_case.h"
-#include "domain/load_user_info_use_case.h"
 #include "domain/login_use_case.h"
 #include "platform/common/null_services.h"
 
@@ -31,7 +28,7 @@ protected:
     std::shared_ptr<UserRepositoryImpl>
     repository(std::shared_ptr<DeviceInfoService> device = std::make_shared<NoDeviceInfoService>())
     {
-        return std::make_shared<UserRepositoryImpl>(rest, local, api, std::move(device));
+        return std::make_shared<UserRepositoryImpl>(rest, local, settings, api, std::move(device));
     }
 
     void answerProfileWith(const char* teams)
@@ -63,7 +60,7 @@ TEST_F(UserRepositoryTest, TheTeamIsChosenFromTheFreshProfile)
             chooseTeam(*c.stored);
         answerProfileWith(R"json([{"_id":"t1","name":"One"},{"_id":"t2","name":"Two (renamed)"}])json");
         const UserInfo info = await(repository()->loadUserInfo());
-        const std::optional<Team> team = await(local->team());
+        const std::optional<Team> team = settings->team.value();
         ASSERT_TRUE(team);
         EXPECT_EQ(team->id(), QString::fromLatin1(c.expectedId));
         EXPECT_EQ(team->name(), QString::fromLatin1(c.expectedName));
@@ -86,15 +83,17 @@ TEST_F(UserRepositoryTest, LoadingFailsWithoutTeamsOrWithoutAToken)
     signIn();
     chooseTeam("kept");
     answerProfileWith("[]");
-    auto loading = std::make_shared<LoadUserInfoUseCase>(repository());
+    const auto account = repository();
     std::vector<Result<UserInfo>> results;
     rx::SubscriptionBag listening;
-    listening += loading->call(voidParams).listen([&](const auto& result) { results.push_back(result); });
+    listening += resultOf<UserInfo>([account] { return account->loadUserInfo(); }).listen([&](const auto& result) {
+        results.push_back(result);
+    });
     ASSERT_TRUE(test::processEventsUntil([&] { return !results.empty(); }));
     ASSERT_FALSE(results.front().isSuccess());
     EXPECT_EQ(results.front().failure()->message(), QStringLiteral("Teams is empty!!"));
     EXPECT_TRUE(results.front().failure()->error().is<NoTeamException>()) << "told apart from the other failures";
-    EXPECT_EQ(await(local->team())->id(), QStringLiteral("kept")) << "nothing is stored";
+    EXPECT_EQ(settings->team.value()->id(), QStringLiteral("kept")) << "nothing is stored";
     std::vector<std::optional<UserInfo>> users;
     listening += local->userInfoStream().listen([&](const auto& user) { users.push_back(user); });
     EXPECT_THAT(users, ElementsAre(std::nullopt));
@@ -108,7 +107,7 @@ TEST_F(UserRepositoryTest, SignInTurnsTheStateAuthenticatedForEarlyAndLateListen
         return graphql(request);
     });
     const auto users = repository();
-    const auto states = GetAuthStateStreamUseCase(users).call();
+    const auto states = users->authenticationStateStream();
     rx::SubscriptionBag listening; // a listening keeps its hot source alive until it is cancelled
     std::vector<bool> early;
     listening += states.listen([&](const AuthenticationState& state) { early.push_back(state.isAuthenticated()); });
@@ -130,7 +129,7 @@ TEST_F(UserRepositoryTest, SignInTurnsTheStateAuthenticatedForEarlyAndLateListen
     // A renewed token is the same kind of state: the views hear nothing.
     await(local->saveToken(test::storedToken("renewed")));
     EXPECT_THAT(early, ElementsAre(false, true));
-    EXPECT_TRUE(await(GetAuthStateUseCase(users).call()).isAuthenticated());
+    EXPECT_TRUE(await(users->authenticationState()).isAuthenticated());
 
     await(users->logout());
     EXPECT_THAT(early, ElementsAre(false, true, false));

@@ -46,7 +46,7 @@ TEST_F(HomePageTest, TheAutostartBoxShowsWhatTheDesktopHas)
         EXPECT_EQ(text("autostartError"),
                   QStringLiteral("Autostart could not be changed: cannot create the autostart folder"));
         for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
-            test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+            settings->appOptions.set(AppOptions::of(mode, std::nullopt));
             test::processEventsUntil([] { return false; }, 300);
             save(QStringLiteral("drawer_autostart_failed"));
         }

@@ -30,8 +30,7 @@ protected:
         windowService = std::make_shared<QtWindowService>(view);
         test::await(windowService->setPreventClose(true));
         interval = std::make_shared<IntervalCaptureScreenUseCase>(capturer, assets, windowService, clock);
-        session = sessionOver(users, settings, capturer, interval, assets, clock, [this] { return wallNow(); });
-        session->start();
+        startedSession();
         shell = std::make_unique<AppViewState>(tray, windowService,
                                                QStringLiteral(":/assets/graphics/tray_icon_original.png"));
         shell->initState();
@@ -84,7 +83,6 @@ TEST_F(ClosedWindowTest, ACaptureCycleNeitherShowsNorRaisesAClosedWindow)
     ASSERT_TRUE(test::processEventsUntil([&] { return !view.isVisible() && !probe.isViewable(*window); }));
 
     store(asset("a1", 1));
-    assets->writes.add(assets->stored);
     EXPECT_FALSE(everShownDuring(5000)) << "a whole cycle: hide, capture, show, upload";
     EXPECT_EQ(log.only(QStringLiteral("capture")).size(), 1);
     EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 1);

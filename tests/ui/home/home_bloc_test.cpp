@@ -1,4 +1,5 @@
 #include "support/await.h"
+#include "support/collected.h"
 #include "ui/home/home_fakes.h"
 
 #include <QSignalSpy>
@@ -69,19 +70,20 @@ TEST_F(HomeBlocTest, PauseStopsTheScheduleAndACycleInFlightEndsWithoutReporting)
 {
     store(asset("a1", 1));
     start();
-    advance(1550); // the capture is being taken; its upload will run from 1600 to 2600
+    advance(1550); // the capture is being taken, until 1600; its upload would run from 1600 to 2600
     bloc->pauseCapture(true);
     advance(200000);
     EXPECT_EQ(captures(), list("1500:capture a1 1280"));
-    EXPECT_EQ(previews, list("0:none", "1600:/shots/1.png#1")) << "the pause took effect at 2550, during the upload";
-    EXPECT_TRUE(assets->stored->pause());
+    EXPECT_EQ(previews, list("0:none")) << "the pause took effect at once, during the capture";
+    EXPECT_TRUE(log.only(QStringLiteral("upload")).isEmpty());
+    EXPECT_TRUE(settings->selection.value()->pause());
 
-    // Resume: a capture about a second later.
+    // Resume: a capture at once (after the window's 500 ms to hide).
     const qint64 resumedAt = clock.now();
     bloc->pauseCapture(false);
     advance(2000);
     EXPECT_EQ(captures().size(), 2);
-    EXPECT_EQ(captures().back(), QString::number(resumedAt + 1500) + QStringLiteral(":capture a1 1280"));
+    EXPECT_EQ(captures().back(), QString::number(resumedAt + 500) + QStringLiteral(":capture a1 1280"));
 }
 
 TEST_F(HomeBlocTest, TakeScreenshotNowResumesAPausedSelection)
@@ -92,19 +94,22 @@ TEST_F(HomeBlocTest, TakeScreenshotNowResumesAPausedSelection)
     EXPECT_TRUE(captures().isEmpty());
     bloc->takeScreenshot();
     advance(2000);
-    EXPECT_EQ(captures(), list("6500:capture a1 1280"));
-    EXPECT_FALSE(assets->stored->pause());
+    EXPECT_EQ(captures(), list("5500:capture a1 1280")) << "at once, after the window's 500 ms to hide";
+    EXPECT_FALSE(settings->selection.value()->pause());
 }
 
-TEST_F(HomeBlocTest, TwoChangesWithinASecondStartOnePipelineForTheLaterOne)
+// A choice acts at once; a second one while the first one's cycle runs replaces it: the capture under way
+// ends its step, and nothing of the first one reaches the sign.
+TEST_F(HomeBlocTest, ASecondChoiceReplacesTheFirstBeforeItsCapture)
 {
     start();
     advance(3000);
     bloc->changeAsset(asset("a1"));
-    advance(500);
+    advance(400);
     bloc->changeAsset(asset("a2"));
     advance(70000);
-    EXPECT_EQ(captures(), list("5000:capture a2 1280", "65000:capture a2 1280"));
+    EXPECT_EQ(captures(), list("3500:capture a1 1280", "4100:capture a2 1280", "63900:capture a2 1280"));
+    EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
 }
 
 TEST_F(HomeBlocTest, ChoosingTheSelectedAssetAgainClearsThePreviewAndRestarts)
@@ -115,7 +120,7 @@ TEST_F(HomeBlocTest, ChoosingTheSelectedAssetAgainClearsThePreviewAndRestarts)
     bloc->changeAsset(asset("a1"));
     EXPECT_EQ(previews.back(), QStringLiteral("3000:none"));
     advance(2000);
-    EXPECT_EQ(captures(), list("1500:capture a1 1280", "4500:capture a1 1280"));
+    EXPECT_EQ(captures(), list("1500:capture a1 1280", "3500:capture a1 1280"));
 }
 
 TEST_F(HomeBlocTest, LiveNoticesOfTheService)
@@ -129,13 +134,13 @@ TEST_F(HomeBlocTest, LiveNoticesOfTheService)
     advance(250000);
     EXPECT_EQ(captures(),
               list("1500:capture a1 1280", "4500:capture a1 1280", "124500:capture a1 1280", "244500:capture a1 1280"));
-    EXPECT_EQ(assets->stored->asset()->snapshotDuration(), 2);
+    EXPECT_EQ(settings->selection.value()->asset()->snapshotDuration(), 2);
 
     // An update without an asset keeps the stored one and is accepted as such.
     assets->live.add(AssetSubscription::updated(std::nullopt));
     advance(100);
-    ASSERT_TRUE(assets->stored);
-    EXPECT_EQ(assets->stored->asset()->id(), QStringLiteral("a1"));
+    ASSERT_TRUE(settings->selection.value());
+    EXPECT_EQ(settings->selection.value()->asset()->id(), QStringLiteral("a1"));
 
     // An asset whose schedule cannot start leaves the running one alone.
     assets->live.add(AssetSubscription::updated(asset("a1", std::nullopt)));
@@ -145,7 +150,7 @@ TEST_F(HomeBlocTest, LiveNoticesOfTheService)
     // Deleted on the service: the selection goes and nothing runs.
     assets->live.add(AssetSubscription::deleted());
     advance(300000);
-    EXPECT_FALSE(assets->stored.has_value());
+    EXPECT_FALSE(settings->selection.value().has_value());
     EXPECT_EQ(captures().back(), QStringLiteral("364500:capture a1 1280"));
 }
 
@@ -171,7 +176,7 @@ TEST_F(HomeBlocTest, ASecondPageAsksForThePickerOnlyOnceItsOwnLoadEnded)
     users->loadFails = true;
     HomeBloc page;
     QSignalSpy asks(&page, &HomeBloc::selectAssetRequested);
-    test::startHomeOver(page, users, settings, capturer, session);
+    page.start(users, capturer, settings, session);
     advance(3000);
     EXPECT_EQ(asks.size(), 0) << "the profile did not load";
     users->loadFails = false;
@@ -225,14 +230,17 @@ TEST_F(HomeBlocTest, SignOutThemeTeamAndAccessRequest)
     EXPECT_EQ(std::get<LogoutError>(results[0]).message, QStringLiteral("Cannot logout"));
     EXPECT_TRUE(std::holds_alternative<LogoutSuccess>(results[1]));
 
+    settings->appOptions.set(AppOptions::of(ThemeMode::Light, Locale{QStringLiteral("fr"), std::nullopt}));
     bloc->changeThemeMode(ThemeMode::Dark);
     const Team two = Team::create([](Team::Builder& b) { b.id = QStringLiteral("t2"); });
+    test::Collected<std::optional<Team>> teams(settings->team.stream());
     bloc->changeTeam(two);
     bloc->changeTeam(two);
     bloc->requestCaptureAccess();
     advance(100);
-    EXPECT_EQ(settings->options.value()->themeMode(), ThemeMode::Dark);
-    EXPECT_EQ(settings->teamSaves, 2) << "the current team chosen again is saved again";
+    EXPECT_EQ(settings->appOptions.value(), AppOptions::of(ThemeMode::Dark, Locale{QStringLiteral("fr"), std::nullopt}))
+        << "the theme changes, the locale stays";
+    EXPECT_EQ(teams.values.size(), 3u) << "the current team chosen again is set again";
     EXPECT_EQ(log.only(QStringLiteral("request access")).size(), 1);
 }
 

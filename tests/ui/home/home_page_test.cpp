@@ -100,19 +100,19 @@ TEST_F(HomePageTest, FailedUploadsAndTheSavedTeam)
     EXPECT_TRUE(item("uploadRetryBox")->property("checked").toBool());
     window->click(item("uploadRetryBox"));
     ASSERT_TRUE(test::processEventsUntil([&] { return !item("uploadRetryBox")->property("checked").toBool(); }));
-    EXPECT_FALSE(test::firstValue(local->uploadRetryStream()));
+    EXPECT_FALSE(settings->uploadRetry.value());
     // Blank screens are held back unless switched on.
     EXPECT_FALSE(item("uploadBlankFramesBox")->property("checked").toBool());
     window->click(item("uploadBlankFramesBox"));
     ASSERT_TRUE(test::processEventsUntil([&] { return item("uploadBlankFramesBox")->property("checked").toBool(); }));
-    EXPECT_TRUE(test::firstValue(local->uploadBlankFramesStream()));
+    EXPECT_TRUE(settings->uploadBlankFrames.value());
 
     // Only changed screens are uploaded when switched on: the next regular capture of the same screen is
     // held back, and the status and the tray say since when the sign has it.
     EXPECT_FALSE(item("uploadOnlyChangedBox")->property("checked").toBool());
     window->click(item("uploadOnlyChangedBox"));
     ASSERT_TRUE(test::processEventsUntil([&] { return item("uploadOnlyChangedBox")->property("checked").toBool(); }));
-    EXPECT_TRUE(test::firstValue(local->uploadOnlyChangedStream()));
+    EXPECT_TRUE(settings->uploadOnlyChanged.value());
     window->key(Qt::Key_Escape);
     ASSERT_TRUE(
         test::processEventsUntil([&] { return !window->find<QObject>("drawer")->property("visible").toBool(); }));
@@ -350,7 +350,7 @@ TEST_F(HomePageTest, TheKeyboardReachesAndUsesEveryControl)
     ASSERT_TRUE(test::processEventsUntil([&] {
         return !window->find<QObject>("drawer")->property("visible").toBool();
     })) << "choosing a team closes the drawer";
-    EXPECT_EQ(test::await(local->team())->id(), QStringLiteral("t2"));
+    EXPECT_EQ(settings->team.value()->id(), QStringLiteral("t2"));
 
     openDrawer();
     EXPECT_EQ(item("teamBox")->property("currentIndex").toInt(), 1);
@@ -381,7 +381,7 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     window->key(Qt::Key_Down);
     window->key(Qt::Key_Down);
     ASSERT_TRUE(test::processEventsUntil([&] { return screen->chosen == wall.identity; }));
-    EXPECT_EQ(test::await(local->displayChoice()).display, wall.identity) << "stored";
+    EXPECT_EQ(settings->display.value().display, wall.identity) << "stored";
     EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
 
     screen->connected = {office};
@@ -392,7 +392,7 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     EXPECT_EQ(item("displayBox")->property("currentIndex").toInt(), 2);
     EXPECT_THAT(tray->toolTip.toStdString(), testing::HasSubstr("DP-2 is not connected"));
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
         test::processEventsUntil([] { return false; }, 300);
         save(QStringLiteral("display_missing_drawer"));
     }
@@ -404,11 +404,11 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
         advance(100);
     EXPECT_THAT(text("statusText").toStdString(), testing::StartsWith("Display not connected: "));
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
         test::processEventsUntil([] { return false; }, 300);
         save(QStringLiteral("display_missing"));
     }
-    test::await(local->saveAppOptions(AppOptions::of(ThemeMode::Light, std::nullopt)));
+    settings->appOptions.set(AppOptions::of(ThemeMode::Light, std::nullopt));
 
     // Back: its picture at once (the cycle runs to its end here, not in a later test's time).
     screen->connected = {office, wall};
@@ -435,10 +435,11 @@ TEST_F(HomePageTest, TheDisplayIsChosenInTheDrawer)
     // and showed them enabled all the same.)
     screen->connected = {office, wall};
     session->displaysChanged();
+    const QString managed = QStringLiteral("/etc/brevalo/managed.json");
+    settings->display.setManagedBy(managed);
+    settings->team.setManagedBy(managed);
+    settings->uploadOnlyChanged.setManagedBy(managed);
     services = viewServices();
-    services.displayManaged = true;
-    services.teamManaged = true;
-    services.uploadOnlyChangedManaged = true;
     window = std::make_unique<test::PageWindow>(services);
     ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
     openDrawer();
@@ -456,7 +457,7 @@ TEST_F(HomePageTest, TheDrawerDimsThePageDarker)
     select();
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(int(mode));
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
         openWindow();
         ASSERT_TRUE(window->waitForPage("homePage"));
         ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
@@ -476,8 +477,8 @@ TEST_F(HomePageTest, Screenshots)
 {
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(int(mode));
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
-        test::await(local->saveAssetCapture(std::nullopt));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
+        settings->selection.set(std::nullopt);
         screen->allowed = true;
         uploadAnswer = [] { return FakeHttpServer::Reply::json(200, R"({"http_code":200,"assembly_id":"as-1"})"); };
 
@@ -592,7 +593,7 @@ TEST_F(HomePageTest, Screenshots)
         EXPECT_EQ(item("statusText")->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50))
             << "the sign is up to date";
         save(QStringLiteral("held_unchanged"));
-        test::await(local->saveUploadOnlyChanged(false));
+        settings->uploadOnlyChanged.set(false);
         window.reset();
     }
 }

@@ -16,7 +16,7 @@ class LoginBlocTest : public testing::Test, public test::ViewFixture {
 protected:
     LoginBlocTest()
     {
-        startLogin(*bloc);
+        bloc->start(std::make_shared<LoginUseCase>(users));
         subscriptions += bloc->messageStream().listen([this](const LoginState& state) { messages.push_back(state); });
         subscriptions += bloc->isLoadingStream().listen([this](bool value) { loading.push_back(value); });
     }

@@ -218,7 +218,7 @@ TEST_F(LoginPageTest, Screenshots)
     tokenEndpoint = [] { return FakeHttpServer::Reply::json(401, "{}"); };
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         const QString name = mode == ThemeMode::Dark ? QStringLiteral("dark") : QStringLiteral("light");
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
         openWindow();
         ASSERT_TRUE(window->waitForPage("loginPage"));
         ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/login_") + name + QStringLiteral(".png")));

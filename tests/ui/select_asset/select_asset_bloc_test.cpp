@@ -206,7 +206,8 @@ TEST_F(SelectAssetBlocTest, AThrownValueThatIsNotAnExceptionBecomesUnknownExcept
         QCoro::Task<AssetsResult> loadSelectAssets(int, std::optional<QString>, QueryAsset) override { throw 42; }
     };
     CallLog log{time, {}};
-    SelectAssetBloc throwing(std::make_shared<LoadSelectAssetListUseCase>(std::make_shared<Throwing>(log)), viewTime);
+    SelectAssetBloc throwing(std::make_shared<LoadSelectAssetListUseCase>(std::make_shared<Throwing>(log, settings)),
+                             viewTime);
     std::optional<SelectAssetListingState> state;
     const auto listening = throwing.listingStateStream().listen([&](const auto& s) { state = s; });
     throwing.nextPage(SelectAssetNextPage::firstPage());

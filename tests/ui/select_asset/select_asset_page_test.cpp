@@ -111,7 +111,7 @@ protected:
 
     std::optional<Asset> storedSelection()
     {
-        const auto capture = test::await(local->assetCapture());
+        const auto capture = settings->selection.value();
         return capture ? capture->asset() : std::nullopt;
     }
 
@@ -262,7 +262,7 @@ TEST_F(SelectAssetPageTest, Screenshots)
 {
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(int(mode));
-        test::await(local->saveAppOptions(AppOptions::of(mode, std::nullopt)));
+        settings->appOptions.set(AppOptions::of(mode, std::nullopt));
         catalogue.requests.clear();
         catalogue.add(QStringLiteral("A reception screen with a name long enough to be cut at the end of its row"),
                       "screenCaptureApp",

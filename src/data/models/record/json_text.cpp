@@ -1,11 +1,14 @@
 #include "data/models/record/json_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brevalo {
 
-std::string jsonShapeProblem(std::string_view text)
+std::string jsonShapeProblem(std::string_view text, JsonLimits limits)
 {
+    const int maxDepth = std::clamp(limits.depth, 0, kMaxJsonDepth);
+    const int maxMembers = std::clamp(limits.members, 1, kMaxJsonMembers);
     // Per open level: whether it is an object, and its separators seen so far.
     std::array<bool, kMaxJsonDepth + 1> isObject{};
     std::array<int, kMaxJsonDepth + 1> separators{};
@@ -28,15 +31,15 @@ std::string jsonShapeProblem(std::string_view text)
             break;
         case '[':
         case '{':
-            if (depth == kMaxJsonDepth)
-                return "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            if (depth == maxDepth)
+                return "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
             ++depth;
             isObject[depth] = c == '{';
             separators[depth] = 0;
             break;
         case ',':
-            if (depth > 0 && isObject[depth] && ++separators[depth] >= kMaxJsonMembers)
-                return "a JSON object of more than " + std::to_string(kMaxJsonMembers) + " members";
+            if (depth > 0 && isObject[depth] && ++separators[depth] >= maxMembers)
+                return "a JSON object of more than " + std::to_string(maxMembers) + " members";
             break;
         case ']':
         case '}':
@@ -51,9 +54,9 @@ std::string jsonShapeProblem(std::string_view text)
     return {};
 }
 
-Json parseJsonText(std::string_view text, std::string* error)
+Json parseJsonText(std::string_view text, std::string* error, JsonLimits limits)
 {
-    if (std::string problem = jsonShapeProblem(text); !problem.empty()) {
+    if (std::string problem = jsonShapeProblem(text, limits); !problem.empty()) {
         if (error)
             *error = std::move(problem);
         return Json(Json::value_t::discarded);

@@ -1,7 +1,7 @@
 #include "data/remote/graphql/graphql_api_service.h"
 
 #include "data/exceptions/remote_data_source_exception.h"
-#include "data/local/local_data_source.h"
+#include "data/local/settings.h"
 #include "data/models/graphql_error_extensions.h"
 #include "data/remote/graphql/graphql_client.h"
 #include "data/remote/graphql/graphql_documents.h"
@@ -27,8 +27,8 @@ QString text(const Json& json)
 
 } // namespace
 
-GraphqlApiService::GraphqlApiService(std::shared_ptr<GraphqlClient> client, std::shared_ptr<LocalDataSource> local)
-    : client_(std::move(client)), local_(std::move(local))
+GraphqlApiService::GraphqlApiService(std::shared_ptr<GraphqlClient> client, std::shared_ptr<Settings> settings)
+    : client_(std::move(client)), settings_(std::move(settings))
 {}
 
 std::shared_ptr<const RemoteDataSourceException> GraphqlApiService::mappingError(const std::exception_ptr& failure)
@@ -81,7 +81,7 @@ QCoro::Task<Json> GraphqlApiService::run(Kind kind, const char* document, Json v
 
 QCoro::Task<Json> GraphqlApiService::withTeam(Json variables)
 {
-    const std::optional<Team> team = co_await local_->team();
+    const std::optional<Team> team = settings_->team.value();
     if (!team)
         mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))->raise();
     // "nTeamId" always comes last.
@@ -143,71 +143,54 @@ QCoro::Task<std::optional<Asset>> GraphqlApiService::getAsset(QString id)
 rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
 {
     const auto client = client_;
-    const auto local = local_;
-    return rx::Stream<SubscriptionResponse>([client, local, id](const rx::Sink<SubscriptionResponse>& sink) {
-        // The chosen team is read first; without one the stream fails and ends.
-        auto connection = std::make_shared<rx::Subscription>();
-        sink.add([connection] { connection->cancel(); });
-        local->team().then(
-            [sink, client, id, connection](std::optional<Team> team) {
-                if (!sink.isActive())
-                    return;
-                if (!team) {
-                    try {
-                        mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))
-                            ->raise();
-                    } catch (...) {
-                        sink.error(std::current_exception());
-                    }
-                    sink.done();
-                    return;
-                }
-                Json variables = Json::object();
-                variables["nId"] = id.toStdString();
-                variables["nType"] = "ASSET";
-                variables["nTeamId"] = team->id().toStdString();
-                qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::subscribeAsset ") + text(variables);
-                *connection =
-                    client
-                        ->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)),
-                                    std::move(variables))
-                        .listen(
-                            [sink](const GraphqlResult& result) {
-                                qCDebug(lcGraphql).noquote()
-                                    << QStringLiteral("GraphqlApiService::subscribeAsset ") + result.toText();
-                                if (result.failure) {
-                                    qCDebug(lcGraphql).noquote()
-                                        << QStringLiteral("GraphqlApiService::subscribeAsset error ") +
-                                               result.failure->toText();
-                                    sink.error(std::make_exception_ptr(GraphqlOperationException(*result.failure)));
-                                    return;
-                                }
-                                try {
-                                    sink.next(SubscriptionResponse::fromJson(field(result.data, "subscribe")));
-                                } catch (...) {
-                                    sink.error(std::current_exception());
-                                }
-                            },
-                            [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); });
-            },
-            [sink](const std::exception&) {
+    const auto settings = settings_;
+    return rx::Stream<SubscriptionResponse>([client, settings, id](const rx::Sink<SubscriptionResponse>& sink) {
+        // Without a chosen team the stream fails and ends.
+        const std::optional<Team> team = settings->team.value();
+        if (!team) {
+            try {
+                mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))->raise();
+            } catch (...) {
                 sink.error(std::current_exception());
-                sink.done();
-            });
+            }
+            sink.done();
+            return;
+        }
+        Json variables = Json::object();
+        variables["nId"] = id.toStdString();
+        variables["nType"] = "ASSET";
+        variables["nTeamId"] = team->id().toStdString();
+        qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::subscribeAsset ") + text(variables);
+        sink.add(
+            client->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)), std::move(variables))
+                .listen(
+                    [sink](const GraphqlResult& result) {
+                        qCDebug(lcGraphql).noquote()
+                            << QStringLiteral("GraphqlApiService::subscribeAsset ") + result.toText();
+                        if (result.failure) {
+                            qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::subscribeAsset error ") +
+                                                                result.failure->toText();
+                            sink.error(std::make_exception_ptr(GraphqlOperationException(*result.failure)));
+                            return;
+                        }
+                        try {
+                            sink.next(SubscriptionResponse::fromJson(field(result.data, "subscribe")));
+                        } catch (...) {
+                            sink.error(std::current_exception());
+                        }
+                    },
+                    [sink](const rx::Error& error) { sink.error(error); }, [sink] { sink.done(); }));
     });
 }
 
-QCoro::Task<Json> GraphqlApiService::getUploadOptions(QString assetId)
+QCoro::Task<UploadOptions> GraphqlApiService::getUploadOptions(QString assetId)
 {
     Json variables = Json::object();
     variables["nPayload"] = {{"assetId", assetId.toStdString()}};
     auto operation = run(Kind::Query, GraphqlDocuments::readUploadOptions, std::move(variables),
                          QStringLiteral("readUploadOptions"));
     const Json data = co_await operation;
-    const Json& options = field(data, "getFileUploadScreenCaptureOptions");
-    if (!options.is_object())
-        throw DeserializationError("GraphQL answer", "getFileUploadScreenCaptureOptions", "not an object");
-    co_return options;
+    co_return UploadOptions::fromJson(field(data, "getFileUploadScreenCaptureOptions"));
 }
 
 } // namespace brevalo

@@ -7,21 +7,22 @@
 namespace brevalo {
 
 class GraphqlClient;
-class LocalDataSource;
+class Settings;
 class RemoteDataSourceException;
 
 // The service's GraphQL operations on the GraphQL client; team-scoped ones carry the chosen team's id
 // as "nTeamId".
 class GraphqlApiService : public RemoteDataSourceGraphql {
 public:
-    GraphqlApiService(std::shared_ptr<GraphqlClient> client, std::shared_ptr<LocalDataSource> local);
+    // The chosen team (a setting) scopes the team's operations.
+    GraphqlApiService(std::shared_ptr<GraphqlClient> client, std::shared_ptr<Settings> settings);
 
     QCoro::Task<Profile> getProfile() override;
     QCoro::Task<bool> saveAccessDevice(DeviceInfo device) override;
     QCoro::Task<AssetsResult> getAssets(int first, std::optional<QString> after, QueryAsset query) override;
     QCoro::Task<std::optional<Asset>> getAsset(QString id) override;
     rx::Stream<SubscriptionResponse> subscribeAsset(QString id) override;
-    QCoro::Task<Json> getUploadOptions(QString assetId) override;
+    QCoro::Task<UploadOptions> getUploadOptions(QString assetId) override;
 
     // Any failure of running an operation as one of the remote family.
     static std::shared_ptr<const RemoteDataSourceException> mappingError(const std::exception_ptr& failure);
@@ -34,7 +35,7 @@ private:
     QCoro::Task<Json> withTeam(Json variables);
 
     std::shared_ptr<GraphqlClient> client_;
-    std::shared_ptr<LocalDataSource> local_;
+    std::shared_ptr<Settings> settings_;
 };
 
 } // namespace brevalo

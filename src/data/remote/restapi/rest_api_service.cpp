@@ -26,12 +26,6 @@ QByteArray formBody(std::initializer_list<std::pair<const char*, QString>> field
     return body;
 }
 
-Json member(const Json& options, const char* name)
-{
-    const auto found = options.is_object() ? options.find(name) : options.end();
-    return found == options.end() ? Json() : *found;
-}
-
 } // namespace
 
 RestApiService::RestApiService(std::shared_ptr<HttpClient> authentication, std::shared_ptr<HttpClient> upload,
@@ -70,10 +64,10 @@ QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString descriptio
     co_return co_await call;
 }
 
-QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString fileName, Json options)
+QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString fileName, UploadOptions options)
 {
     qCDebug(lcHttp).noquote() << QStringLiteral("RestApiService::uploadFile uploadOptions: ") +
-                                     QString::fromStdString(HttpLogger::maskedJson(options).dump());
+                                     QString::fromStdString(HttpLogger::maskedJson(options.toJson()).dump());
     const QString fileId = fileIds_.next();
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
@@ -82,12 +76,12 @@ QCoro::Task<UploadResponse> RestApiService::uploadFile(QString filePath, QString
     const qint64 size = QFileInfo(filePath).size();
 
     UploadForm form;
-    const Json params = member(options, "params");
-    if (!params.is_null())
-        form.addText(QStringLiteral("params"), QString::fromStdString(params.dump()));
-    form.addEntry(QStringLiteral("signature"), member(options, "signature"));
-    form.addEntry(QStringLiteral("fields"), member(options, "fields"));
-    form.addEntry(QStringLiteral("meta"), member(options, "meta"));
+    if (options.params)
+        form.addText(QStringLiteral("params"), QString::fromStdString(options.params->dump()));
+    if (options.signature)
+        form.addText(QStringLiteral("signature"), *options.signature);
+    form.addEntry(QStringLiteral("fields"), options.fields);
+    form.addEntry(QStringLiteral("meta"), options.meta);
     form.addText(QStringLiteral("name"), fileName);
     form.addText(QStringLiteral("fileID"), fileId);
     const QString description = form.describe(fileName, size);

@@ -19,7 +19,7 @@ public:
 
     QCoro::Task<Token> loginUser(QString username, QString password) override;
     QCoro::Task<Token> refreshToken(QString refreshToken) override;
-    QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, Json options) override;
+    QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, UploadOptions options) override;
 
 private:
     QCoro::Task<Token> tokenCall(QByteArray form, QString description);

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "data/repositories/asset_repository.h"
-#include "domain/use_case_callable.h"
+#include "data/models/asset_capture.h"
 
-#include <memory>
 #include <optional>
 #include <variant>
 
@@ -31,19 +29,22 @@ struct AssetCaptureParam {
 
     // The kind as the stored form of the change numbers it: 0 changed, 1 chosen, 2 pause, 3 stopped.
     int type() const { return int(change.index()); }
-};
 
-class SaveAssetCaptureUseCase : public UseCaseCallable<AssetCaptureParam, void> {
-public:
-    explicit SaveAssetCaptureUseCase(std::shared_ptr<AssetRepository> repository) : repository_(std::move(repository))
-    {}
-
-    QCoro::Task<> execute(AssetCaptureParam param) override;
-
-private:
-    QCoro::Task<> updateAssetCapture(std::optional<Asset> asset, std::optional<bool> pause);
-
-    std::shared_ptr<AssetRepository> repository_;
+    // The selection after this change of `stored`.
+    std::optional<AssetCapture> applyTo(const std::optional<AssetCapture>& stored) const
+    {
+        const auto update = [&stored](std::optional<Asset> asset, std::optional<bool> pause) {
+            return stored ? stored->copyWith(std::move(asset), pause)
+                          : AssetCapture::fromProperties(std::move(asset), pause);
+        };
+        if (const auto* changed = std::get_if<AssetChanged>(&change))
+            return update(changed->asset, std::nullopt);
+        if (const auto* chosen = std::get_if<AssetChosen>(&change))
+            return update(chosen->asset, false);
+        if (const auto* paused = std::get_if<PauseChanged>(&change))
+            return update(std::nullopt, paused->pause);
+        return std::nullopt;
+    }
 };
 
 } // namespace brevalo
