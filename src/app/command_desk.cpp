@@ -412,11 +412,12 @@ QCoro::Task<Json> CommandDesk::requestSignIn(QString user, QString password)
     if (user.isEmpty() || password.isEmpty())
         co_return refused("a user name and a password are needed");
     try {
-        auto signingIn = services_.remote->loginUser(user, password);
+        auto signingIn = services_.remote->requestToken(TokenRequest::password(user, password));
         const Token token = co_await signingIn;
         co_return done({{"user", user.toStdString()}, {"token", token.toJson()}});
-    } catch (const ResponseException&) {
-        // Any error status of the token endpoint means the credentials were refused.
+    } catch (const std::exception& error) {
+        if (!TokenRequest::refusedBy(error))
+            throw;
         co_return refused("wrong user name or password");
     }
 }

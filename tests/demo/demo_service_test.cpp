@@ -219,7 +219,7 @@ TEST(DemoServiceTest, AnExpiredTokenIsRenewedOnceAndItsRefreshTokenCannotBeUsedA
     EXPECT_NE(await(f.local->token())->refreshToken(), firstRefresh);
 
     try {
-        await(f.rest->refreshToken(firstRefresh), 10000);
+        await(f.rest->requestToken(TokenRequest::renewal(firstRefresh)), 10000);
         FAIL() << "a used refresh token was taken again";
     } catch (const ResponseException& e) {
         EXPECT_EQ(e.statusCode(), 400);

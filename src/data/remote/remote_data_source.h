@@ -3,6 +3,7 @@
 #include "data/models/token.h"
 #include "data/models/upload_options.h"
 #include "data/models/upload_response.h"
+#include "data/remote/restapi/token_request.h"
 
 #include <QCoro/QCoroTask>
 
@@ -14,8 +15,8 @@ class RemoteDataSource {
 public:
     virtual ~RemoteDataSource() = default;
 
-    virtual QCoro::Task<Token> loginUser(QString username, QString password) = 0;
-    virtual QCoro::Task<Token> refreshToken(QString refreshToken) = 0;
+    // A sign-in or a renewal at the token endpoint.
+    virtual QCoro::Task<Token> requestToken(TokenRequest request) = 0;
     // options: the upload options of the service, passed on without being interpreted.
     virtual QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, UploadOptions options) = 0;
 };

@@ -27,7 +27,7 @@ UserRepositoryImpl::UserRepositoryImpl(std::shared_ptr<RemoteDataSource> remote,
 
 QCoro::Task<> UserRepositoryImpl::login(QString username, QString password)
 {
-    auto signingIn = remote_->loginUser(std::move(username), std::move(password));
+    auto signingIn = remote_->requestToken(TokenRequest::password(username, password));
     const Token token = co_await signingIn;
     co_await local_->saveToken(token);
 }

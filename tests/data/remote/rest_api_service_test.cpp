@@ -21,7 +21,7 @@ protected:
     bool signInTimesOut(qint64 stepMs, int steps, const std::string& expected)
     {
         bool failedWithTimeout = false;
-        service.loginUser(QStringLiteral("u"), QStringLiteral("p"))
+        service.requestToken(TokenRequest::password(QStringLiteral("u"), QStringLiteral("p")))
             .then([] {},
                   [&](const std::exception& error) {
                       failedWithTimeout = dynamic_cast<const TimeoutException*>(&error) != nullptr;
@@ -40,7 +40,8 @@ protected:
 TEST_F(RestApiServiceTest, SignInSendsTheFormAndBasicAuthorization)
 {
     server.setHandler([](const auto&) { return FakeHttpServer::Reply::json(200, test::tokenAnswer); });
-    const Token token = await(service.loginUser(QStringLiteral("jane doe&co"), QStringLiteral("p@ss word")));
+    const Token token =
+        await(service.requestToken(TokenRequest::password(QStringLiteral("jane doe&co"), QStringLiteral("p@ss word"))));
     EXPECT_EQ(token.accessToken(), QStringLiteral("fresh-access"));
 
     ASSERT_EQ(server.requests().size(), 1u);
@@ -62,7 +63,7 @@ TEST_F(RestApiServiceTest, SignInSendsTheFormAndBasicAuthorization)
 TEST_F(RestApiServiceTest, RenewalSendsTheRefreshTokenAndKeepsItOutOfTheLog)
 {
     server.setHandler([](const auto&) { return FakeHttpServer::Reply::json(200, test::tokenAnswer); });
-    await(service.refreshToken(QStringLiteral("old-refresh")));
+    await(service.requestToken(TokenRequest::renewal(QStringLiteral("old-refresh"))));
     EXPECT_EQ(server.requests().front().body, "grant_type=refresh_token&refresh_token=old-refresh");
     EXPECT_THAT(log.join(u'\n').toStdString(), testing::Not(HasSubstr("old-refresh")));
 }
@@ -114,10 +115,12 @@ TEST_F(RestApiServiceTest, FailuresArriveAsTheirRemoteKinds)
         SCOPED_TRACE(c.name);
         server.setHandler([&](const auto&) { return c.reply; });
         try {
-            await(service.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+            await(service.requestToken(TokenRequest::password(QStringLiteral("u"), QStringLiteral("p"))));
             EXPECT_EQ(c.type, "") << "expected a failure";
         } catch (const RemoteDataSourceException& error) {
             EXPECT_EQ(error.typeName().toStdString(), c.type);
+            // Only the endpoint's answer of 400 or 401 refuses the grant; the rest may pass at the next try.
+            EXPECT_EQ(TokenRequest::refusedBy(error), c.status == 400 || c.status == 401);
             if (!c.text.empty()) {
                 EXPECT_EQ(error.toText().toStdString(), c.text);
             }
@@ -138,7 +141,7 @@ TEST_F(RestApiServiceTest, AnUnreachableServerAndASilentOneFailAsTheirKinds)
         QStringLiteral("refused"), QUrl(QStringLiteral("http://127.0.0.1:1/")), network, logger, time);
     RestApiService unreachable(refused, upload, ClientCredentials(QStringLiteral("i"), QStringLiteral("s")));
     try {
-        await(unreachable.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+        await(unreachable.requestToken(TokenRequest::password(QStringLiteral("u"), QStringLiteral("p"))));
         FAIL();
     } catch (const RemoteDataSourceException& error) {
         EXPECT_EQ(error.typeName(), QStringLiteral("RemoteDataSourceException"));
@@ -182,7 +185,7 @@ TEST_F(RestApiServiceTest, HostileAnswersFailTheCall)
         SCOPED_TRACE(c.name);
         server.setHandler([&](const auto&) { return c.reply; });
         try {
-            awaitLong(service.loginUser(QStringLiteral("u"), QStringLiteral("p")));
+            awaitLong(service.requestToken(TokenRequest::password(QStringLiteral("u"), QStringLiteral("p"))));
             FAIL();
         } catch (const RemoteDataSourceException& error) {
             EXPECT_EQ(error.typeName().toStdString(), c.failure);
@@ -219,9 +222,14 @@ TEST_F(RestApiServiceTest, AResetOrABrokenAnswerIsSentOnceAndFailsAsTheNetwork)
         QByteArray answer;
     };
     const Call calls[] = {
-        {"sign-in", [&]() -> QCoro::Task<> { co_await service.loginUser(QStringLiteral("u"), QStringLiteral("p")); },
+        {"sign-in",
+         [&]() -> QCoro::Task<> {
+             co_await service.requestToken(TokenRequest::password(QStringLiteral("u"), QStringLiteral("p")));
+         },
          test::tokenAnswer},
-        {"renewal", [&]() -> QCoro::Task<> { co_await service.refreshToken(QStringLiteral("r")); }, test::tokenAnswer},
+        {"renewal",
+         [&]() -> QCoro::Task<> { co_await service.requestToken(TokenRequest::renewal(QStringLiteral("r"))); },
+         test::tokenAnswer},
         {"upload",
          [&]() -> QCoro::Task<> {
              co_await service.uploadFile(capture, QStringLiteral("a1_Screenshot-1.png"),

@@ -103,7 +103,7 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
     ErrorValue failure;
     bool refused = false;
     try {
-        auto renewal = remote_->refreshToken(stored->refreshToken());
+        auto renewal = remote_->requestToken(TokenRequest::renewal(stored->refreshToken()));
         Token renewed = co_await renewal;
         qCDebug(lcGraphql) << "Refresh Token Success";
         // A sign-out while the renewal ran wins: its answer is dropped and the call fails.
@@ -113,8 +113,8 @@ QCoro::Task<Token> TokenAuthorization::refreshToken()
             co_return renewed;
         }
         failure = ErrorValue::of(QStringLiteral("Signed out while the token was renewed"));
-    } catch (const ResponseException& error) {
-        refused = error.statusCode() == 400 || error.statusCode() == 401;
+    } catch (const RemoteDataSourceException& error) {
+        refused = TokenRequest::refusedBy(error);
         failure = ErrorValue::of(error);
     } catch (...) {
         failure = ErrorValue::fromCurrentException();

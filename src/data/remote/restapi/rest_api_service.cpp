@@ -12,45 +12,15 @@
 #include <QUrlQuery>
 
 namespace brevalo {
-namespace {
-
-// application/x-www-form-urlencoded, fields in the given order.
-QByteArray formBody(std::initializer_list<std::pair<const char*, QString>> fields)
-{
-    QByteArray body;
-    for (const auto& [name, value] : fields) {
-        if (!body.isEmpty())
-            body += '&';
-        body += QByteArray(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return body;
-}
-
-} // namespace
-
 RestApiService::RestApiService(std::shared_ptr<HttpClient> authentication, std::shared_ptr<HttpClient> upload,
                                ClientCredentials credentials)
     : authentication_(std::move(authentication)), upload_(std::move(upload)), credentials_(std::move(credentials))
 {}
 
-QCoro::Task<Token> RestApiService::loginUser(QString username, QString password)
+QCoro::Task<Token> RestApiService::requestToken(TokenRequest request)
 {
-    const QByteArray form =
-        formBody({{"grant_type", QStringLiteral("password")}, {"username", username}, {"password", password}});
-    auto call = tokenCall(form, HttpLogger::describeForm(form));
-    co_return co_await call;
-}
-
-QCoro::Task<Token> RestApiService::refreshToken(QString refreshToken)
-{
-    const QByteArray form =
-        formBody({{"grant_type", QStringLiteral("refresh_token")}, {"refresh_token", refreshToken}});
-    auto call = tokenCall(form, HttpLogger::describeForm(form));
-    co_return co_await call;
-}
-
-QCoro::Task<Token> RestApiService::tokenCall(QByteArray form, QString description)
-{
+    const QByteArray form = request.form();
+    const QString description = HttpLogger::describeForm(form);
     // Set on the client itself, again before every token call.
     authentication_->setDefaultHeader(
         "Authorization", "Basic " + (credentials_.id() + u':' + credentials_.secret()).toUtf8().toBase64());

@@ -17,13 +17,10 @@ public:
     RestApiService(std::shared_ptr<HttpClient> authentication, std::shared_ptr<HttpClient> upload,
                    ClientCredentials credentials);
 
-    QCoro::Task<Token> loginUser(QString username, QString password) override;
-    QCoro::Task<Token> refreshToken(QString refreshToken) override;
+    QCoro::Task<Token> requestToken(TokenRequest request) override;
     QCoro::Task<UploadResponse> uploadFile(QString filePath, QString fileName, UploadOptions options) override;
 
 private:
-    QCoro::Task<Token> tokenCall(QByteArray form, QString description);
-
     std::shared_ptr<HttpClient> authentication_;
     std::shared_ptr<HttpClient> upload_;
     ClientCredentials credentials_;
