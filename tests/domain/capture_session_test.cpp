@@ -44,6 +44,9 @@ protected:
         return times;
     }
 
+    // The captures as the capturer logged them: "1500:capture a1 1280".
+    QStringList captures() const { return log.only(QStringLiteral("capture")); }
+
     const CaptureSessionState& state() const { return session->state(); }
     // The next due time on the virtual clock.
     qint64 nextDue() const { return *state().nextCaptureAt - wallStart - slept; }
@@ -426,6 +429,93 @@ TEST_F(CaptureSessionTest, AQuickPauseAndResumeCapturesAtOnce)
     session->pause(false);
     advance(3000);
     EXPECT_EQ(captureTimes(), (QList<qint64>{1500, resumed + 500}));
+}
+
+TEST_F(CaptureSessionTest, PauseStopsTheScheduleAndACycleInFlightEndsWithoutReporting)
+{
+    start(asset("a1", 1));
+    advance(1550); // the capture is being taken, until 1600; its upload would run from 1600 to 2600
+    session->pause(true);
+    advance(200000);
+    EXPECT_EQ(captures(), list("1500:capture a1 1280"));
+    EXPECT_FALSE(state().latestCapture) << "the pause took effect at once, during the capture";
+    EXPECT_TRUE(log.only(QStringLiteral("upload")).isEmpty());
+    EXPECT_TRUE(settings->selection.value()->pause());
+
+    // Resume: a capture at once (after the window's 500 ms to hide).
+    const qint64 resumedAt = clock.now();
+    session->pause(false);
+    advance(2000);
+    EXPECT_EQ(captures().size(), 2);
+    EXPECT_EQ(captures().back(), QString::number(resumedAt + 500) + QStringLiteral(":capture a1 1280"));
+}
+
+TEST_F(CaptureSessionTest, TakeScreenshotNowResumesAPausedSelection)
+{
+    store(asset("a1", 5), true);
+    window->visible = true;
+    startedSession();
+    advance(5000);
+    EXPECT_TRUE(captures().isEmpty());
+    session->captureNow();
+    advance(2000);
+    EXPECT_EQ(captures(), list("5500:capture a1 1280")) << "at once, after the window's 500 ms to hide";
+    EXPECT_FALSE(settings->selection.value()->pause());
+}
+
+// A choice acts at once; a second one while the first one's cycle runs replaces it: the capture under way
+// ends its step, and nothing of the first one reaches the sign.
+TEST_F(CaptureSessionTest, ASecondChoiceReplacesTheFirstBeforeItsCapture)
+{
+    window->visible = true;
+    startedSession();
+    advance(3000);
+    session->changeAsset(asset("a1"));
+    advance(400);
+    session->changeAsset(asset("a2"));
+    advance(70000);
+    EXPECT_EQ(captures(), list("3500:capture a1 1280", "4100:capture a2 1280", "63900:capture a2 1280"));
+    EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
+}
+
+TEST_F(CaptureSessionTest, ChoosingTheSelectedAssetAgainClearsThePreviewAndRestarts)
+{
+    start(asset("a1", 1));
+    advance(3000);
+    session->changeAsset(asset("a1"));
+    EXPECT_FALSE(state().latestCapture) << "the preview is cleared";
+    advance(2000);
+    EXPECT_EQ(captures(), list("1500:capture a1 1280", "3500:capture a1 1280"));
+}
+
+TEST_F(CaptureSessionTest, LiveNoticesOfTheService)
+{
+    start(asset("a1", 1));
+    advance(3000);
+
+    // A new period restarts the schedule with it; the pause flag is kept.
+    assets->live.add(AssetSubscription::updated(asset("a1", 2)));
+    advance(250000);
+    EXPECT_EQ(captures(),
+              list("1500:capture a1 1280", "4500:capture a1 1280", "124500:capture a1 1280", "244500:capture a1 1280"));
+    EXPECT_EQ(settings->selection.value()->asset()->snapshotDuration(), 2);
+
+    // An update without an asset keeps the stored one and is accepted as such.
+    assets->live.add(AssetSubscription::updated(std::nullopt));
+    advance(100);
+    ASSERT_TRUE(settings->selection.value());
+    EXPECT_EQ(settings->selection.value()->asset()->id(), QStringLiteral("a1"));
+
+    // An asset whose schedule cannot start leaves the running one alone.
+    assets->live.add(AssetSubscription::updated(asset("a1", std::nullopt)));
+    advance(125000);
+    EXPECT_EQ(captures().back(), QStringLiteral("364500:capture a1 1280"));
+
+    // Deleted on the service: the selection goes and nothing runs.
+    assets->live.add(AssetSubscription::deleted());
+    advance(300000);
+    EXPECT_FALSE(settings->selection.value().has_value());
+    EXPECT_EQ(captures().back(), QStringLiteral("364500:capture a1 1280"));
 }
 
 // A period longer than the timers reach (about 24.8 days) is kept to the day: the timer that fires early
