@@ -417,5 +417,10 @@ Please try again later.</source>
         <comment>held_display_missing</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Theme</source>
+        <comment>theme_choice</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -274,6 +274,11 @@ QString S::displayMode() const
     return tr("Display mode", "display_mode");
 }
 
+QString S::themeChoice() const
+{
+    return tr("Theme", "theme_choice");
+}
+
 QString S::systemMode() const
 {
     return tr("System Mode", "system_mode");

@@ -100,6 +100,8 @@ public:
     QString displayMissing(const QString& chosen, const QString& used) const;
     QString displayMissingHeld(const QString& chosen) const;
     QString displayMode() const;
+    // The name of the drawer's theme choice, for assistive technology.
+    QString themeChoice() const;
     QString systemMode() const;
     QString lightMode() const;
     QString darkMode() const;

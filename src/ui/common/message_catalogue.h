@@ -52,6 +52,7 @@ class MessageCatalogue : public QObject {
     Q_PROPERTY(QString search READ search NOTIFY changed FINAL)
     Q_PROPERTY(QString selectAsset READ selectAsset NOTIFY changed FINAL)
     Q_PROPERTY(QString stop READ stop NOTIFY changed FINAL)
+    Q_PROPERTY(QString themeChoice READ themeChoice NOTIFY changed FINAL)
     Q_PROPERTY(QString systemMode READ systemMode NOTIFY changed FINAL)
     Q_PROPERTY(QString takeScreenshot READ takeScreenshot NOTIFY changed FINAL)
     Q_PROPERTY(QString team READ team NOTIFY changed FINAL)
@@ -92,6 +93,7 @@ public:
     QString search() const { return S::current().search(); }
     QString selectAsset() const { return S::current().selectAsset(); }
     QString stop() const { return S::current().stop(); }
+    QString themeChoice() const { return S::current().themeChoice(); }
     QString systemMode() const { return S::current().systemMode(); }
     QString takeScreenshot() const { return S::current().takeScreenshot(); }
     QString team() const { return S::current().team(); }

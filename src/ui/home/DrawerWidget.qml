@@ -139,15 +139,13 @@ Drawer {
                     font.pixelSize: Theme.body1.size
                 }
 
-                ComboBox {
+                ChoiceBox {
                     objectName: "teamBox"
                     Layout.fillWidth: true
                     visible: drawer.model.teamRowVisible
                     enabled: !drawer.model.teamLocked
                     model: drawer.model.teamNames
                     currentIndex: drawer.model.teamIndex
-                    font.family: Theme.fontFamily
-                    Material.elevation: 0
                     Accessible.name: Texts.team
                     onActivated: (index) => {
                         drawer.model.chooseTeam(index)
@@ -163,15 +161,13 @@ Drawer {
                     font.pixelSize: Theme.body1.size
                 }
 
-                ComboBox {
+                ChoiceBox {
                     objectName: "displayBox"
                     Layout.fillWidth: true
                     visible: drawer.model.displayChoosable
                     enabled: !drawer.model.displayLocked
                     model: drawer.model.displayNames
                     currentIndex: drawer.model.displayIndex
-                    font.family: Theme.fontFamily
-                    Material.elevation: 0
                     Accessible.name: Texts.display
                     onActivated: (index) => drawer.model.chooseDisplay(index)
                 }
@@ -198,13 +194,12 @@ Drawer {
                 font.weight: Theme.subtitle2.weight
             }
 
-            CheckBox {
+            CheckRow {
                 objectName: "autostartBox"
                 Layout.fillWidth: true
                 visible: drawer.model.autostartVisible
                 text: Texts.autostart
                 checked: drawer.model.autostartOn
-                font.family: Theme.fontFamily
                 Accessible.name: Texts.autostart
                 onToggled: drawer.model.setAutostart(checked)
             }
@@ -220,34 +215,31 @@ Drawer {
                 font.pixelSize: Theme.caption.size
             }
 
-            CheckBox {
+            CheckRow {
                 objectName: "uploadRetryBox"
                 Layout.fillWidth: true
                 text: Texts.retryUploads
                 checked: drawer.model.uploadRetryOn
-                font.family: Theme.fontFamily
                 Accessible.name: Texts.retryUploads
                 onToggled: drawer.model.setUploadRetry(checked)
             }
 
-            CheckBox {
+            CheckRow {
                 objectName: "uploadBlankFramesBox"
                 Layout.fillWidth: true
                 text: Texts.uploadBlankScreens
                 checked: drawer.model.uploadBlankFramesOn
                 enabled: !drawer.model.uploadBlankFramesLocked
-                font.family: Theme.fontFamily
                 Accessible.name: Texts.uploadBlankScreens
                 onToggled: drawer.model.setUploadBlankFrames(checked)
             }
 
-            CheckBox {
+            CheckRow {
                 objectName: "uploadOnlyChangedBox"
                 Layout.fillWidth: true
                 text: Texts.uploadOnlyChanged
                 checked: drawer.model.uploadOnlyChangedOn
                 enabled: !drawer.model.uploadOnlyChangedLocked
-                font.family: Theme.fontFamily
                 Accessible.name: Texts.uploadOnlyChanged
                 onToggled: drawer.model.setUploadOnlyChanged(checked)
             }
@@ -265,25 +257,37 @@ Drawer {
                     color: Theme.hintColor
                 }
 
-                ComboBox {
+                ChoiceBox {
                     objectName: "themeModeBox"
                     Layout.fillWidth: true
                     model: [Texts.systemMode, Texts.lightMode, Texts.darkMode]
                     currentIndex: drawer.model.themeModeIndex
-                    font.family: Theme.fontFamily
-                    Material.elevation: 0
-                    Accessible.name: Texts.displayMode
+                    // Not "Display mode": it would read as a choice of the display, which the row above it is.
+                    Accessible.name: Texts.themeChoice
                     onActivated: (index) => drawer.model.chooseThemeMode(index)
                 }
             }
 
             ItemDelegate {
+                id: logout
+
                 objectName: "logoutButton"
                 Layout.fillWidth: true
+                // On the panel's one left edge, its icon in the column of the theme's.
+                leftPadding: 0
+                spacing: 12
                 text: Texts.logOut
                 icon.source: "qrc:/assets/graphics/icons/logout.png"
                 icon.color: Theme.hintColor
                 font.family: Theme.fontFamily
+                // The style's ripple, inside a drawer on the software scene graph, is drawn at the window's
+                // corner (over the user's name): a plain state layer.
+                background: Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: Theme.stateLayerColor
+                    opacity: logout.down ? 0.16 : logout.visualFocus ? 0.12 : logout.hovered ? 0.06 : 0
+                }
                 // A delegate takes no focus by default: without this a keyboard cannot sign out.
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: Texts.logOut

@@ -4,8 +4,12 @@
 #include "ui/home/home_bloc.h"
 #include "ui/home/home_page_fixture.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <gmock/gmock.h>
@@ -468,6 +472,151 @@ TEST_F(HomePageTest, TheDrawerDimsThePageDarker)
         const QColor dimmed = window->grab().pixelColor(spot);
         EXPECT_LT(dimmed.lightness(), page.lightness() * 0.75)
             << page.name().toStdString() << " " << dimmed.name().toStdString();
+        window.reset();
+    }
+}
+
+// The pixels of an image that differ from its commonest colour, as a share of the whole.
+double unevenShare(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    int most = 0;
+    for (const int count : counts)
+        most = std::max(most, count);
+    return 1.0 - double(most) / double(image.width() * image.height());
+}
+
+// The drawer's theme list, opened by a click and chosen from by a click, in both themes: it covers what is
+// under it while it is open (on the software scene graph a popup without its own background is drawn
+// transparent, its choices over the check boxes), and leaves nothing behind once the theme has changed: a
+// drawer made in that theme from the start, the pointer at the same place, looks the same, and the row
+// under the pointer draws on itself alone (the style's ripple of the row under it was drawn over the
+// user's name).
+TEST_F(HomePageTest, TheThemeListCoversWhatIsUnderItAndLeavesNothingBehind)
+{
+    const auto openList = [&]() -> QObject* {
+        auto* popup = item("themeModeBox")->property("popup").value<QObject*>();
+        window->click(item("themeModeBox"));
+        EXPECT_TRUE(test::processEventsUntil([&] { return popup->property("opened").toBool(); }));
+        return popup;
+    };
+    // The list's frame in the window's pixels.
+    const auto frameOf = [](QObject* popup) {
+        auto* background = popup->property("background").value<QQuickItem*>();
+        auto* content = popup->property("contentItem").value<QQuickItem*>();
+        QQuickItem* frame = background ? background : content;
+        return frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).toAlignedRect();
+    };
+    // Hover as a desktop with a mouse has it (the offscreen platform's hints have none).
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const bool hovering = hints->useHoverEffects();
+    hints->setUseHoverEffects(true);
+    const auto restore = qScopeGuard([&] { hints->setUseHoverEffects(hovering); });
+    select();
+    const auto openHome = [&] {
+        openWindow();
+        ASSERT_TRUE(window->waitForPage("homePage"));
+        ASSERT_TRUE(test::processEventsUntil([&] { return shown("pauseButton"); }));
+        openDrawer();
+    };
+    for (const ThemeMode from : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(int(from));
+        const ThemeMode to = from == ThemeMode::Light ? ThemeMode::Dark : ThemeMode::Light;
+        settings->appOptions.set(AppOptions::of(from, std::nullopt));
+        openHome();
+        QObject* popup = openList();
+        ASSERT_NE(popup->property("background").value<QQuickItem*>(), nullptr) << "the list has a background";
+        const QRect frame = frameOf(popup);
+        save(QStringLiteral("drawer_theme_list"));
+        // Without its choices the list's frame shows its background alone, nothing of the drawer under it.
+        auto* content = popup->property("contentItem").value<QQuickItem*>();
+        content->setVisible(false);
+        const double uneven = unevenShare(window->grab().copy(frame.adjusted(2, 2, -2, -2)));
+        content->setVisible(true);
+        EXPECT_LT(uneven, 0.01) << "what is under the list shows through it";
+
+        // The other theme, by a click on its line.
+        const QString wanted = to == ThemeMode::Dark ? QStringLiteral("Dark Mode") : QStringLiteral("Light Mode");
+        QQuickItem* line = nullptr;
+        std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+            for (QQuickItem* child : under->childItems()) {
+                if (child->property("text").toString() == wanted && child->property("highlighted").isValid())
+                    line = child;
+                look(child);
+            }
+        };
+        look(content);
+        ASSERT_NE(line, nullptr);
+        // The pointer stays where it clicked, over the row under the list.
+        const QPoint pointer = line->mapToScene(QPointF(line->width() / 2, line->height() / 2)).toPoint();
+        window->click(line);
+        ASSERT_TRUE(test::processEventsUntil([&] { return services.theme->dark() == (to == ThemeMode::Dark); }));
+        ASSERT_TRUE(test::processEventsUntil([&] { return !popup->property("visible").toBool(); }));
+        test::processEventsUntil([] { return false; }, 400);
+        const QImage switched = window->grab();
+        save(QStringLiteral("drawer_theme_switched"));
+        window.reset();
+
+        openHome();
+        // Each row under the pointer draws on itself alone.
+        const auto drawnBetween = [](const QImage& before, const QImage& after) {
+            QRect drawn;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y))
+                        drawn |= QRect(x, y, 1, 1);
+            return drawn;
+        };
+        const QPoint away(window->view().width() - 10, window->view().height() - 10);
+        for (const char* name : {"teamBox", "displayBox", "uploadRetryBox", "uploadBlankFramesBox",
+                                 "uploadOnlyChangedBox", "themeModeBox", "logoutButton"}) {
+            SCOPED_TRACE(name);
+            QQuickItem* row = item(name);
+            const QRect rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toAlignedRect();
+            QTest::mouseMove(&window->view(), away);
+            test::processEventsUntil([] { return false; }, 150);
+            const QImage still = window->grab();
+            QTest::mouseMove(&window->view(), rect.center());
+            test::processEventsUntil([] { return false; }, 150);
+            const QRect drawn = drawnBetween(still, window->grab());
+            EXPECT_TRUE(row->property("hovered").toBool());
+            EXPECT_TRUE(drawn.isEmpty() || rect.adjusted(-8, -8, 8, 8).contains(drawn))
+                << "the row at " << rect.y() << " drew at " << drawn.x() << "," << drawn.y() << " " << drawn.width()
+                << "x" << drawn.height();
+        }
+        // Every row starts at the panel's one left edge: labels, check boxes and icons alike.
+        QTest::mouseMove(&window->view(), away);
+        test::processEventsUntil([] { return false; }, 150);
+        const QImage still = window->grab();
+        const QRgb panel = still.pixel(2, still.height() - 2);
+        QList<int> edges;
+        for (const char* name : {"teamBox", "displayBox", "uploadRetryBox", "uploadBlankFramesBox",
+                                 "uploadOnlyChangedBox", "themeModeBox", "logoutButton", "versionText"}) {
+            QQuickItem* row = item(name);
+            const QRect rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).toAlignedRect();
+            int edge = -1;
+            for (int x = 0; x < rect.right() && edge < 0; ++x)
+                for (int y = rect.top(); y <= rect.bottom() && edge < 0; ++y)
+                    if (still.pixel(x, y) != panel)
+                        edge = x;
+            edges << edge;
+        }
+        // A glyph's or an icon's own margin moves it by a pixel at most.
+        for (const int edge : edges)
+            EXPECT_NEAR(edge, 16, 1) << "the rows' left edges: " << QDebug::toString(edges).toStdString();
+        // Its name says what it chooses: "Display mode" read as the display's, the row above.
+        QAccessibleInterface* theme = QAccessible::queryAccessibleInterface(item("themeModeBox"));
+        ASSERT_NE(theme, nullptr);
+        EXPECT_EQ(theme->text(QAccessible::Name), QStringLiteral("Theme"));
+
+        QTest::mouseMove(&window->view(), pointer);
+        test::processEventsUntil([] { return false; }, 400);
+        const QImage fresh = window->grab();
+        const QRect drawerArea(0, 0, int(item("drawerScroller")->width()), switched.height());
+        EXPECT_EQ(switched.copy(drawerArea), fresh.copy(drawerArea)) << "something of the list stayed behind";
         window.reset();
     }
 }
