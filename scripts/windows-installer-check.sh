@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer as IT uses it, under wine (WINEPREFIX set by windows.sh): a silent install (/S),
 # the installed program answering --status, the Start-menu entry and the uninstall entry, then a silent
-# uninstall that leaves nothing of them behind.
+# uninstall that leaves nothing of them behind, the user's start at login included.
 set -euo pipefail
 installer=$1
 folder='C:\Program Files\Brevalo Screen Capture'
@@ -20,6 +20,7 @@ wait_for() {
   return 1
 }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brevalo Screen Capture'
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 
 unset WINEPATH
 timeout 120 wine "$installer" /S
@@ -31,7 +32,11 @@ status=$(timeout 60 wine "$folder\\bin\\brevalo-screen-capture.exe" --status) ||
 grep -q '"version"' <<<"$status" || fail "--status printed no state: $status"
 echo "installed: $(du -sh "$unix_folder" | cut -f1), $(find "$unix_folder" -type f | wc -l) files; --status answered"
 
+# The entry the program makes at its first start, as it makes it.
+wine reg add "$run_key" /v brevalo_capture /d "\"$folder\\bin\\brevalo-screen-capture.exe\" --background" /f \
+  >/dev/null 2>&1 || fail "the start at login could not be written"
 timeout 60 wine "$folder\\Uninstall.exe" /S
 wait_for '[ ! -e "$unix_folder/bin" ] && [ ! -e "$shortcut" ]' || fail "the uninstaller left files behind"
 wait_for '! wine reg query "$uninstall_key" >/dev/null 2>&1' || fail "the uninstall entry stayed"
-echo "uninstalled: no files, no Start-menu entry, no uninstall entry"
+wait_for '! wine reg query "$run_key" /v brevalo_capture >/dev/null 2>&1' || fail "the start at login stayed"
+echo "uninstalled: no files, no Start-menu entry, no uninstall entry, no start at login"
