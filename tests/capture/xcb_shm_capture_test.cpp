@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <fstream>
+#include <string>
+
 namespace brevalo {
 namespace {
 
@@ -73,6 +76,41 @@ TEST(XcbShmCaptureTest, APreparedCaptureIsTheScreenToo)
         EXPECT_EQ(captured.copy(area).convertToFormat(QImage::Format_RGB32), screen.picture.copy(area));
     }
     service.prepareCapture();
+}
+
+// The shared-memory segments this process has mapped.
+int mappedSegments()
+{
+    // Read as a stream: the file's size is 0.
+    std::ifstream maps("/proc/self/maps");
+    int segments = 0;
+    for (std::string line; std::getline(maps, line);)
+        segments += line.find("SYSV") != std::string::npos;
+    return segments;
+}
+
+// Nothing of a capture stays mapped once its picture is gone: a frame of the whole display is megabytes
+// (14 MiB at 2560x1440) that a program between captures does not need.
+TEST(XcbShmCaptureTest, NoSegmentStaysMappedBetweenCaptures)
+{
+    // As above: the grab's area comes from Qt's screens, and under the offscreen test platform a smaller
+    // display takes Qt's grab instead of shared memory.
+    PatternScreen screen(QSize(1920, 1080));
+    ASSERT_TRUE(screen.shown());
+    XcbShmScreenCaptureService service(screen.xvfb.display());
+    ASSERT_TRUE(service.sharedMemoryAvailable());
+    const int before = mappedSegments();
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared);
+        if (prepared)
+            service.prepareCapture();
+        {
+            const QImage captured = test::await(service.captureMainDisplay());
+            ASSERT_FALSE(captured.isNull());
+            EXPECT_GT(mappedSegments(), before) << "the picture is the mapping itself";
+        }
+        EXPECT_EQ(mappedSegments(), before);
+    }
 }
 
 } // namespace

@@ -281,6 +281,11 @@ QCoro::Task<QImage> XcbShmScreenCaptureService::captureMainDisplay()
         });
         QFuture<QImage> grabbing = grabbing_;
         QImage image = co_await grabbing;
+        // A finished future keeps its result, and the result is the segment's mapping: a frame of the whole
+        // display (14 MiB at 2560x1440) would stay mapped until the next capture.
+        if (grabbing_.isFinished())
+            grabbing_ = {};
+        grabbing = {};
         if (!image.isNull())
             co_return image;
         qCWarning(lcCapture) << "shared-memory grab failed; using Qt's grab";
