@@ -13,7 +13,6 @@
 #include "platform/platform_factory.h"
 #include "platform/terminal_prompt.h"
 #include "platform/window_service.h"
-#include "ui/root/main_window.h"
 #include "utils/exit_codes.h"
 #include "utils/log_categories.h"
 #include "utils/log_file.h"
@@ -23,8 +22,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
@@ -118,14 +115,6 @@ std::optional<QString> privateRuntimeFolder()
     return std::nullopt;
 }
 
-// A mostly hidden tray program should hold no GPU context; QT_QUICK_BACKEND still overrides this.
-void chooseRenderer()
-{
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-}
-
 QCoro::Task<> start(ServiceLocator& services, Options options)
 {
     // Named, not temporaries: g++ 12 mishandles temporaries that live across a co_await.
@@ -135,8 +124,6 @@ QCoro::Task<> start(ServiceLocator& services, Options options)
     co_await running;
     services.get<AppViewState>()->initState();
     startCaptureSession(services);
-    if (!services.get<MainWindow>()->mount(viewServices(services)))
-        throw std::runtime_error("the view tree could not be built");
 }
 
 int run(int argc, char* argv[])
@@ -154,7 +141,6 @@ int run(int argc, char* argv[])
         return CommandVerbs::run(*folder, instanceName);
     }
     tuneProcessMemory();
-    chooseRenderer();
     GuardedApplication app(argc, argv);
     configureApplication(app);
     const Options options = parseCommandLine(app);

@@ -128,8 +128,17 @@ void registerDesktopShell(ServiceLocator& l)
         return std::make_shared<LaunchAtStartupUtil>(l.get<LaunchAtStartupService>(), executable);
     });
     l.registerLazySingleton<MainWindow>([] { return std::make_shared<MainWindow>(); });
-    // Built after the window it serves, so torn down before it.
-    l.registerLazySingleton<WindowService>([&l] { return std::make_shared<QtWindowService>(*l.get<MainWindow>()); });
+    // The window and its view tree (the QML engine, the pages) are made when the window is first shown: a
+    // program started at login into the tray holds none of them.
+    l.registerLazySingleton<WindowService>([&l] {
+        return std::make_shared<QtWindowService>([&l]() -> QWindow* {
+            MainWindow::chooseRenderer();
+            const auto window = l.get<MainWindow>();
+            if (!window->mount(viewServices(l)))
+                qCCritical(lcUi) << "the view tree could not be built";
+            return window.get();
+        });
+    });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
     l.registerLazySingleton<CommandDesk>([&l] {
         CommandDesk::Services services = commandServices(l);

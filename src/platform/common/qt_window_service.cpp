@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace brevalo {
 namespace {
@@ -23,13 +24,41 @@ QCoro::Task<> runContinuation(std::function<QCoro::Task<>()> continuation)
 
 } // namespace
 
-QtWindowService::QtWindowService(QWindow& window) : window_(&window)
+QtWindowService::QtWindowService(QWindow& window)
 {
+    follow(window);
+}
+
+QtWindowService::QtWindowService(std::function<QWindow*()> make) : make_(std::move(make)) {}
+
+void QtWindowService::follow(QWindow& window)
+{
+    window_ = &window;
     window.installEventFilter(this);
     connect(&window, &QWindow::activeChanged, this, [this] {
         if (window_ && window_->isActive())
             notify(&WindowListener::onWindowFocus);
     });
+}
+
+QWindow* QtWindowService::made()
+{
+    if (window_ || !make_)
+        return window_;
+    const auto make = std::exchange(make_, {});
+    QWindow* window = make();
+    if (!window)
+        return nullptr;
+    follow(*window);
+    if (title_)
+        window->setTitle(*title_);
+    if (size_)
+        window->resize(*size_);
+    if (skipTaskbar_)
+        window->setFlag(Qt::Tool, *skipTaskbar_);
+    if (centreWanted_)
+        centre(*window);
+    return window;
 }
 
 QtWindowService::~QtWindowService()
@@ -65,6 +94,7 @@ QCoro::Task<> QtWindowService::setPreventClose(bool prevent)
 
 QCoro::Task<> QtWindowService::setTitle(const QString& title)
 {
+    title_ = title;
     if (window_)
         window_->setTitle(title);
     co_return;
@@ -72,6 +102,7 @@ QCoro::Task<> QtWindowService::setTitle(const QString& title)
 
 QCoro::Task<> QtWindowService::setSize(QSize size)
 {
+    size_ = size;
     if (window_)
         window_->resize(size);
     co_return;
@@ -79,21 +110,27 @@ QCoro::Task<> QtWindowService::setSize(QSize size)
 
 QCoro::Task<> QtWindowService::center()
 {
-    if (!window_)
-        co_return;
-    QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    centreWanted_ = true;
+    if (window_)
+        centre(*window_);
+    co_return;
+}
+
+void QtWindowService::centre(QWindow& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        co_return;
-    QRect frame = window_->frameGeometry();
+        return;
+    QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    window_->setFramePosition(frame.topLeft());
+    window.setFramePosition(frame.topLeft());
 }
 
 QCoro::Task<> QtWindowService::show()
 {
-    if (window_) {
-        window_->show();
-        window_->raise();
+    if (QWindow* window = made()) {
+        window->show();
+        window->raise();
     }
     co_return;
 }
@@ -115,6 +152,7 @@ QCoro::Task<> QtWindowService::focus()
 QCoro::Task<> QtWindowService::setSkipTaskbar(bool skip)
 {
     // Qt has no taskbar switch of its own: a tool window has no taskbar entry, a normal one has.
+    skipTaskbar_ = skip;
     if (window_)
         window_->setFlag(Qt::Tool, skip);
     co_return;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace brevalo {
@@ -16,6 +18,9 @@ class QtWindowService : public QObject, public WindowService {
 
 public:
     explicit QtWindowService(QWindow& window);
+    // The window made by `make` when it is first shown: until then nothing of it exists (a program started
+    // hidden holds no view tree), and what is set of it (title, size, centring, the taskbar) waits for it.
+    explicit QtWindowService(std::function<QWindow*()> make);
     ~QtWindowService() override;
 
     QCoro::Task<> ensureInitialized() override;
@@ -40,8 +45,18 @@ protected:
 
 private:
     template <class Event> void notify(Event event);
+    void follow(QWindow& window);
+    // The window, made now if it is not yet.
+    QWindow* made();
+    static void centre(QWindow& window);
 
     QPointer<QWindow> window_;
+    std::function<QWindow*()> make_;
+    // What was set before the window was made.
+    std::optional<QString> title_;
+    std::optional<QSize> size_;
+    std::optional<bool> skipTaskbar_;
+    bool centreWanted_ = false;
     bool preventClose_ = false;
     std::vector<WindowListener*> listeners_;
 };

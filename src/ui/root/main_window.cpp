@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
 
 namespace brevalo {
 
@@ -14,6 +16,13 @@ MainWindow::MainWindow()
     setResizeMode(QQuickView::SizeRootObjectToView);
     setMinimumSize(minimumContentSize);
     SecretFieldAccessible::install();
+}
+
+void MainWindow::chooseRenderer()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
 MainWindow::~MainWindow()

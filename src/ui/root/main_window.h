@@ -14,8 +14,13 @@ public:
     // Below this the sign-in card and the home page's controls would overlap.
     static constexpr QSize minimumContentSize{640, 480};
 
+    // Made at the window's first showing, after chooseRenderer().
     MainWindow();
     ~MainWindow() override;
+
+    // The scene graph and the style, chosen before the first Qt Quick window: a mostly hidden tray program
+    // should hold no GPU context (QT_QUICK_BACKEND still overrides this).
+    static void chooseRenderer();
 
     // Gives the views their services and builds the view tree; the root's errors end up in the log.
     bool mount(ViewServices services);

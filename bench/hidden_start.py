@@ -1,0 +1,91 @@
+#!/usr/bin/python3
+"""The program started hidden, as at login (--background, a sign-in and a selection stored): its resident
+memory after 10 s against a bare Qt tray program's (bare_tray) measured in the same run, and its wake-ups a
+second (the context switches of all its threads) between captures and while they are held back (the display
+made one colour: a blank screen). With --open, also the time from
+"Open App" (a second launch) to the home page's buttons on the accessibility bus.
+
+Usage: hidden_start.py <brevalo-demo-service> <brevalo-screen-capture> <bare_tray> [--open]
+(under scripts/with-display.sh, for the session bus)
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from brevalo_e2e import Run, Screen, set_up_from_shell, wait_for  # noqa: E402
+
+def resident_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def switches(pid):
+    """Each thread's context switches so far, by its id."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                counts[task] = sum(int(line.split()[1]) for line in status
+                                   if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+        except FileNotFoundError:
+            pass
+    return counts
+
+
+def wakeups_per_second(pid, seconds):
+    """Context switches a second over the while, of the threads alive at its end (a thread that came and went
+    meanwhile is not seen)."""
+    before = switches(pid)
+    time.sleep(seconds)
+    after = switches(pid)
+    return sum(count - before.get(task, 0) for task, count in after.items()) / seconds
+
+
+def main():
+    service_executable, program_executable, bare_executable = sys.argv[1:4]
+    with Run(service_executable, program_executable, "brevalo-hidden-", start=False) as run:
+        environment = dict(run.service.settings)
+        environment.update(os.environ)
+        bare = subprocess.Popen([bare_executable], env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
+        from brevalo_e2e import program_environment  # noqa: E402
+        set_up_from_shell(program_executable, program_environment(run.folder, run.service), run.service,
+                          resolution="720p", period=1)
+        run.program = run.start_program(["--background"])
+        pid = run.program.process.pid
+        time.sleep(10)
+        program_mib = resident_mib(pid)
+        bare_mib = resident_mib(bare.pid)
+        print(f"hidden start after 10 s: {program_mib:.1f} MiB resident; a bare tray program {bare_mib:.1f} MiB "
+              f"({program_mib / bare_mib:.2f}x)")
+        try:
+            uploads = lambda: sum(run.service.uploads(a["id"]) for a in run.service.state()["assets"])  # noqa: E731
+            wait_for("the first capture", lambda: uploads() > 0, 60)
+            time.sleep(2)
+            bare_wakeups = wakeups_per_second(bare.pid, 20)
+            between = wakeups_per_second(pid, 20)
+            print(f"between captures (1-minute period): {between:.2f} wake-ups/s; the bare tray program "
+                  f"{bare_wakeups:.2f}")
+            # One colour: the next captures are held back as a blank screen.
+            subprocess.run(["xsetroot", "-solid", "black"], check=True)
+            wait_for("the captures held back", lambda: run.program.status().get("held") is not None, 90)
+            held = wakeups_per_second(pid, 20)
+            print(f"held back ({run.program.status().get('held')}): {held:.2f} wake-ups/s")
+            if "--open" in sys.argv:
+                started = time.monotonic()
+                subprocess.run([program_executable], env=run.program.environment, check=True)
+                screen = Screen(pid)
+                wait_for("the home page's buttons", lambda: screen.find("Take Screenshot Now",
+                                                                        roles=("push button",)), 10, 0.005)
+                print(f"Open App (a second launch) to the home page's buttons on the accessibility bus: "
+                      f"{(time.monotonic() - started) * 1000:.0f} ms")
+        finally:
+            bare.terminate()
+
+
+if __name__ == "__main__":
+    main()
