@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QList>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -25,9 +26,14 @@ TEST(QtWindowServiceTest, TheWindowIsMadeAtItsFirstShowingWithWhatWasSetOfIt)
 {
     std::unique_ptr<QWindow> window;
     int made = 0;
+    // The sizes asked of the window (a window manager may then change it: wine's fits it to its screen).
+    QList<QSize> sizes;
     QtWindowService service([&]() -> QWindow* {
         ++made;
         window = std::make_unique<QWindow>();
+        const auto record = [&] { sizes << window->size(); };
+        QObject::connect(window.get(), &QWindow::widthChanged, record);
+        QObject::connect(window.get(), &QWindow::heightChanged, record);
         return window.get();
     });
     CloseCounter listener;
@@ -49,7 +55,7 @@ TEST(QtWindowServiceTest, TheWindowIsMadeAtItsFirstShowingWithWhatWasSetOfIt)
     ASSERT_EQ(made, 1);
     EXPECT_TRUE(service.isVisible());
     EXPECT_EQ(window->title(), QStringLiteral("Brevalo Screen Capture"));
-    EXPECT_EQ(window->size(), QSize(800, 600));
+    EXPECT_TRUE(sizes.contains(QSize(800, 600)));
     EXPECT_FALSE(window->flags().testFlag(Qt::Tool));
 
     // The close button hides nothing by itself: the listener is told.
