@@ -48,7 +48,10 @@ def wakeups_per_second(pid, seconds):
 
 def main():
     service_executable, program_executable, bare_executable = sys.argv[1:4]
-    with Run(service_executable, program_executable, "brevalo-hidden-", start=False) as run:
+    # The service's keep-alives as a real one sends them (the tests' 2 s would be the program's only wake-ups
+    # between captures).
+    with Run(service_executable, program_executable, "brevalo-hidden-", service_arguments=("--keep-alive", "30"),
+             start=False) as run:
         environment = dict(run.service.settings)
         environment.update(os.environ)
         bare = subprocess.Popen([bare_executable], env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
