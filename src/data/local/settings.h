@@ -26,7 +26,7 @@ public:
     SettingRow(const SettingRow&) = delete;
     SettingRow& operator=(const SettingRow&) = delete;
 
-    // The name the command line and the log use ("uploadRetry").
+    // The name the log uses ("uploadRetry").
     const QString& name() const { return name_; }
     // The key in the preferences file, read by every later version: never renamed.
     const QString& storedName() const { return storedName_; }
@@ -76,8 +76,8 @@ public:
 
     const T& value() const { return *value_.value(); }
     const T& fallback() const { return fallback_; }
-    // The current value, then every change: a value set again is delivered again, equal or not (a stored
-    // selection written twice restarts its schedule twice, as a write did before).
+    // The current value, then every change: a value set again is delivered again, equal or not (the
+    // selection's followers take each write as a new selection).
     rx::Stream<T> stream() const { return value_.stream(); }
     // The current value, then each one that differs from the one before (what a view shows).
     rx::Stream<T> valueStream() const { return value_.stream().distinct(); }
