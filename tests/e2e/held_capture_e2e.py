@@ -33,7 +33,6 @@ def locked_while(run, asset, locker):
     """Runs the locker over the desktop: held back as locked while it runs, uploaded within 2 s of its end.
     The seconds from its end to the upload."""
     service, status = run.service, run.program.status
-    kept = status()["lastCapture"]["time"]
     process = subprocess.Popen(locker, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def held():
@@ -45,6 +44,9 @@ def locked_while(run, asset, locker):
 
     try:
         wait_for(f"the capture held back under {locker[0]}", held, 20, 1.0)
+        # What the sign keeps from now on: a capture asked for before the locker held the screen went up
+        # at once, as it should.
+        kept = status()["lastCapture"]["time"]
         uploads = service.uploads(asset["id"])
         time.sleep(4)
         now = status()
