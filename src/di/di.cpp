@@ -81,22 +81,20 @@ void applyManagedDisplay(Settings& settings, const QList<DisplayInfo>& connected
 {
     DisplayChoice choice = settings.display.value();
     const DisplayChoice stored = choice;
-    {
-        if (display && *display == QLatin1String("primary")) {
-            choice.display.reset();
+    if (display && *display == QLatin1String("primary")) {
+        choice.display.reset();
+        choice.displaySize.reset();
+    } else if (display) {
+        if (const std::optional<DisplayInfo> found = findDisplay(connected, *display)) {
+            choice.display = found->identity;
+            choice.displaySize = found->pixels.size();
+        } else if (!choice.display || choice.display->name.compare(*display, Qt::CaseInsensitive) != 0) {
+            choice.display = DisplayIdentity{*display, {}, {}, {}};
             choice.displaySize.reset();
-        } else if (display) {
-            if (const std::optional<DisplayInfo> found = findDisplay(connected, *display)) {
-                choice.display = found->identity;
-                choice.displaySize = found->pixels.size();
-            } else if (!choice.display || choice.display->name.compare(*display, Qt::CaseInsensitive) != 0) {
-                choice.display = DisplayIdentity{*display, {}, {}, {}};
-                choice.displaySize.reset();
-            }
         }
-        if (region)
-            choice.region = region;
     }
+    if (region)
+        choice.region = region;
     if (choice != stored)
         settings.display.set(choice);
 }

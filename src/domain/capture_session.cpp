@@ -181,18 +181,18 @@ void CaptureSession::signIn()
                      });
 
     Settings& settings = *services_.settings;
-    signedIn_ += settings.uploadRetry.stream().distinct().listen(
+    signedIn_ += settings.uploadRetry.valueStream().listen(
         [this](bool on) { update([on](CaptureSessionState& state) { state.uploadRetry = on; }); });
-    signedIn_ += settings.uploadBlankFrames.stream().distinct().listen([this](bool on) {
+    signedIn_ += settings.uploadBlankFrames.valueStream().listen([this](bool on) {
         services_.capture->setUploadBlankFrames(on);
         update([on](CaptureSessionState& state) { state.uploadBlankFrames = on; });
     });
-    signedIn_ += settings.uploadOnlyChanged.stream().distinct().listen([this](bool on) {
+    signedIn_ += settings.uploadOnlyChanged.valueStream().listen([this](bool on) {
         services_.capture->setUploadOnlyChanged(on);
         update([on](CaptureSessionState& state) { state.uploadOnlyChanged = on; });
     });
-    signedIn_ += settings.display.stream().distinct().listen(
-        [this](const DisplayChoice& choice) { applyDisplayChoice(choice); });
+    signedIn_ +=
+        settings.display.valueStream().listen([this](const DisplayChoice& choice) { applyDisplayChoice(choice); });
     signedIn_ += settings.unsavedStream().listen([this](std::optional<QString> failure) {
         update([&failure](CaptureSessionState& state) { state.settingsUnsaved = std::move(failure); });
     });

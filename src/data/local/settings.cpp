@@ -95,11 +95,6 @@ Settings::~Settings()
     fileFailures_.cancel();
 }
 
-void Settings::saveAgain()
-{
-    save();
-}
-
 void Settings::save()
 {
     rowFailure_.clear();

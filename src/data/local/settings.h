@@ -75,7 +75,6 @@ public:
     {}
 
     const T& value() const { return *value_.value(); }
-    const T& fallback() const { return fallback_; }
     // The current value, then every change: a value set again is delivered again, equal or not (the
     // selection's followers take each write as a new selection).
     rx::Stream<T> stream() const { return value_.stream(); }
@@ -114,7 +113,7 @@ private:
 
 // What the user sets, as one table: each row's value is read from the preferences file once, held in
 // memory for every reader, and written through. A write that fails keeps the value for this run, says why
-// on unsavedStream(), and is written again with each later change (or saveAgain()) until it is saved.
+// on unsavedStream(), and is written again with each later change of any row until it is saved.
 //
 // The token, its time and the first-start flag are not settings: the preferences store keeps them.
 class Settings {
@@ -146,13 +145,10 @@ public:
 
     // Why a setting could not be saved, absent while every one is: the current value, then every change.
     rx::Stream<std::optional<QString>> unsavedStream() const { return unsaved_.stream().distinct(); }
-    // Writes again what could not be written before.
-    void saveAgain();
     // Why the latest save of a row failed; empty once every row is saved.
     const QString& saveFailure() const { return rowFailure_; }
 
     const std::vector<SettingRow*>& rows() const { return rows_; }
-    RxPreferences& preferences() const { return *preferences_; }
 
 private:
     friend class SettingRow;

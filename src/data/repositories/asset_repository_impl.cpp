@@ -62,7 +62,7 @@ rx::Stream<std::optional<AssetSubscription>> AssetRepositoryImpl::subscribeAsset
 {
     const auto graphql = graphqlService_;
     return rx::combineLatest(localDataSource_->tokenStream().distinct(), localDataSource_->userInfoStream().distinct(),
-                             settings_->team.stream().distinct())
+                             settings_->team.valueStream())
         .map([](const auto& latest) {
             const auto& [token, userInfo, team] = latest;
             return token.has_value() && userInfo.has_value() && team.has_value();

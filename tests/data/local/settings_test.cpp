@@ -193,7 +193,8 @@ TEST_F(SettingsTest, WhatCannotBeSavedStaysInEffectAndIsSavedOnceTheFolderIsBack
     file->setBool(PreferencesKeys::firstTime, false);
     EXPECT_NE(unsaved.values.back(), std::nullopt);
 
-    settings.saveAgain();
+    // The next change of another row writes them.
+    settings.uploadBlankFrames.set(false);
     EXPECT_EQ(unsaved.values.back(), std::nullopt);
     const Settings reopened(temporary.open());
     EXPECT_EQ(reopened.team.value(), team("u"));

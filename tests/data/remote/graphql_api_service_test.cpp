@@ -122,6 +122,23 @@ TEST_F(GraphqlApiServiceTest, FailuresAreMappedAsTabled)
         EXPECT_NE(error.error().as<BrevaloException>(), nullptr);
     }
     EXPECT_TRUE(graphqlRequests().empty());
+    // Nor is a subscription started: its stream fails with the same failure and ends.
+    std::optional<QString> refused;
+    bool ended = false;
+    auto subscription = api->subscribeAsset(QStringLiteral("a1"))
+                            .listen([](const SubscriptionResponse&) {},
+                                    [&](const rx::Error& error) {
+                                        try {
+                                            std::rethrow_exception(error);
+                                        } catch (const RemoteDataSourceException& failure) {
+                                            refused = failure.message();
+                                        } catch (...) {
+                                        }
+                                    },
+                                    [&] { ended = true; });
+    EXPECT_EQ(refused, QStringLiteral("Team is empty!"));
+    EXPECT_TRUE(ended);
+    subscription.cancel();
 
     chooseTeam();
     struct Case {

@@ -79,20 +79,19 @@ QCoro::Task<Json> GraphqlApiService::run(Kind kind, const char* document, Json v
     mappingError(failure)->raise();
 }
 
-QCoro::Task<Json> GraphqlApiService::withTeam(Json variables)
+Json GraphqlApiService::withTeam(const Settings& settings, Json variables)
 {
-    const std::optional<Team> team = settings_->team.value();
+    const std::optional<Team>& team = settings.team.value();
     if (!team)
         mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))->raise();
     // "nTeamId" always comes last.
     variables["nTeamId"] = team->id().toStdString();
-    co_return variables;
+    return variables;
 }
 
 QCoro::Task<Json> GraphqlApiService::runInTeam(Kind kind, const char* document, Json variables, QString name)
 {
-    auto teamStep = withTeam(std::move(variables));
-    Json scoped = co_await teamStep;
+    Json scoped = withTeam(*settings_, std::move(variables));
     auto operation = run(kind, document, std::move(scoped), std::move(name));
     co_return co_await operation;
 }
@@ -145,21 +144,17 @@ rx::Stream<SubscriptionResponse> GraphqlApiService::subscribeAsset(QString id)
     const auto client = client_;
     const auto settings = settings_;
     return rx::Stream<SubscriptionResponse>([client, settings, id](const rx::Sink<SubscriptionResponse>& sink) {
-        // Without a chosen team the stream fails and ends.
-        const std::optional<Team> team = settings->team.value();
-        if (!team) {
-            try {
-                mappingError(std::make_exception_ptr(BrevaloException(QStringLiteral("Team is empty!"))))->raise();
-            } catch (...) {
-                sink.error(std::current_exception());
-            }
-            sink.done();
-            return;
-        }
         Json variables = Json::object();
         variables["nId"] = id.toStdString();
         variables["nType"] = "ASSET";
-        variables["nTeamId"] = team->id().toStdString();
+        try {
+            variables = withTeam(*settings, std::move(variables));
+        } catch (...) {
+            // Without a chosen team the stream fails and ends.
+            sink.error(std::current_exception());
+            sink.done();
+            return;
+        }
         qCDebug(lcGraphql).noquote() << QStringLiteral("GraphqlApiService::subscribeAsset ") + text(variables);
         sink.add(
             client->subscribe(GraphqlDocument(QString::fromUtf8(GraphqlDocuments::subscription)), std::move(variables))

@@ -32,7 +32,8 @@ private:
     // The answer's data; raises the mapped failure.
     QCoro::Task<Json> run(Kind kind, const char* document, Json variables, QString name);
     QCoro::Task<Json> runInTeam(Kind kind, const char* document, Json variables, QString name);
-    QCoro::Task<Json> withTeam(Json variables);
+    // The variables scoped by the chosen team; without one, throws the mapped failure.
+    static Json withTeam(const Settings& settings, Json variables);
 
     std::shared_ptr<GraphqlClient> client_;
     std::shared_ptr<Settings> settings_;
