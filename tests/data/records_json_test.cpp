@@ -2,6 +2,7 @@
 #include "data/mappers.h"
 #include "data/models/app_options.h"
 #include "data/models/assets_result.h"
+#include "data/models/record/json_text.h"
 #include "data/serializers.h"
 
 #include <gmock/gmock.h>
@@ -195,6 +196,44 @@ TEST(RecordsJsonTest, JsonTextFunctions)
     const auto text = toString(team);
     EXPECT_EQ(*text, QStringLiteral(R"({"_id":"t","name":"Ünïcode"})"));
     EXPECT_EQ(toEntity(text, Team::fromJson), team);
+}
+
+// Outside JSON is refused by its shape before it is parsed: nested deeper, or an object larger, than the
+// limits; a reader may ask for less (the demo service's documents stay within 32 levels), never for more.
+TEST(RecordsJsonTest, TheShapeLimitsOfOutsideJson)
+{
+    const auto nested = [](int depth) {
+        return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+    };
+    const auto members = [](int count) {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i)
+            text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+        return text + "}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        JsonLimits limits;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"at the depth limit", nested(kMaxJsonDepth), {}, true},
+        {"one level deeper", nested(kMaxJsonDepth + 1), {}, false},
+        {"at a lower depth asked for", nested(32), {.depth = 32}, true},
+        {"one level deeper than it", nested(33), {.depth = 32}, false},
+        {"a higher depth asked for is not given", nested(kMaxJsonDepth + 1), {.depth = 1000}, false},
+        {"at the member limit", members(kMaxJsonMembers), {}, true},
+        {"one member more", members(kMaxJsonMembers + 1), {}, false},
+        {"one member more than a lower limit", members(11), {.members = 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const Json json = parseJsonText(c.text, &error, c.limits);
+        EXPECT_EQ(!json.is_discarded(), c.accepted) << error;
+        EXPECT_EQ(error.empty(), c.accepted);
+    }
 }
 
 TEST(RecordsJsonTest, RegistryKnowsTheSerialisableRecordsByName)
