@@ -16,7 +16,7 @@ packages=(
   qml6-module-qtqml qt6-qpa-plugins
   # libraries
   qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libdeflate-dev zlib1g-dev
-  libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-randr0-dev
+  libxcb1-dev libxcb-shm0-dev libx11-xcb-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-randr0-dev libxcb-damage0-dev
   # the screen on Wayland: PipeWire's library, and Qt's Wayland plugin
   libpipewire-0.3-dev qt6-wayland
   # tests and benchmarks

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 namespace brevalo {
@@ -40,8 +41,14 @@ public:
     virtual void forgetUploaded() {}
     // Why a capture now would be held back without looking at the screen (locked, switched off), if so.
     virtual std::optional<HoldReason> heldBeforeCapture() { return std::nullopt; }
-    // How soon a held capture is worth trying again, in milliseconds: as often as a capture is cheap.
+    // How soon a held capture is worth trying again at the soonest, in milliseconds.
     virtual qint64 heldProbeMs() const { return 1000; }
+    // While a capture is held back for `reason`: `changed` is told, on the event loop, when the screen may
+    // show something else (drawing on it ends a blank screen or an X locker). False where such a change is
+    // not told: the screen must be looked at to find out.
+    virtual bool followHeld(HoldReason /*reason*/, std::function<void()> /*changed*/) { return false; }
+    // Held no longer: nothing more is told.
+    virtual void stopFollowingHeld() {}
     // Which display the captures take (none: the primary one) and which part of it (none: all of it, else
     // cut out before scaling; a region that the display does not hold fails the capture with a message).
     virtual void setDisplayChoice(const DisplayChoice&) {}

@@ -164,6 +164,29 @@ qint64 ScreenCapturerRepositoryImpl::heldProbeMs() const
     return service_->heldProbeMs();
 }
 
+bool ScreenCapturerRepositoryImpl::followHeld(HoldReason reason, std::function<void()> changed)
+{
+    switch (reason) {
+    case HoldReason::Blank:
+    case HoldReason::Locked:
+        return service_->watchDrawing(std::move(changed));
+    case HoldReason::DisplayMissing:
+        service_->stopWatchingDrawing();
+        return true;
+    case HoldReason::DisplayOff:
+    case HoldReason::NoPermission:
+    case HoldReason::Unchanged:
+        break;
+    }
+    service_->stopWatchingDrawing();
+    return false;
+}
+
+void ScreenCapturerRepositoryImpl::stopFollowingHeld()
+{
+    service_->stopWatchingDrawing();
+}
+
 void ScreenCapturerRepositoryImpl::prepareCapture()
 {
     service_->prepareCapture();

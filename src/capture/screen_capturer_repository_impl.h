@@ -53,7 +53,12 @@ public:
     void captureUploaded(const Screenshot& screenshot) override;
     void forgetUploaded() override { uploaded_.reset(); }
     std::optional<HoldReason> heldBeforeCapture() override;
+    // Blank and locked screens are told by the screen service's drawing reports where it has them, locks also
+    // by the lock monitor, a missing display by the displays' own signals; only a display switched off, a
+    // permission and a service without reports are polled.
     qint64 heldProbeMs() const override;
+    bool followHeld(HoldReason reason, std::function<void()> changed) override;
+    void stopFollowingHeld() override;
     void setDisplayChoice(const DisplayChoice& choice) override;
     void setPrimaryStandsIn(bool standsIn) override { primaryStandsIn_ = standsIn; }
     bool primaryStandsIn() const override { return primaryStandsIn_; }

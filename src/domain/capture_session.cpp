@@ -397,6 +397,7 @@ void CaptureSession::restartSchedule(const std::optional<AssetCapture>& selectio
 void CaptureSession::cancelSchedule(bool restarting)
 {
     plan_.reset();
+    services_.capture->stopFollowingHeld();
     if (!restarting)
         setScheduled(false);
     dueTimer_.cancel();
@@ -514,16 +515,19 @@ void CaptureSession::onCycleEnd(Outcome outcome)
         return;
     const qint64 now = wallClock_();
     const qint64 regular = nextTickAfter(now);
+    if (outcome != Outcome::Held)
+        services_.capture->stopFollowingHeld();
     switch (outcome) {
     case Outcome::Succeeded:
         failures_ = 0;
         arm(regular, false);
         return;
     case Outcome::Held: {
-        // Looked at again soon, whatever the period: the sign should get the screen back within a moment of
-        // an unlock. An unchanged screen waits for the regular tick.
-        const std::optional<qint64> probe = services_.capture->heldProbeMs(state().held->reason);
-        arm(probe ? now + *probe : std::max(regular, now + firstRetryMs), false);
+        // Looked at again as soon as the screen changes, whatever the period: the sign should get the screen
+        // back within a moment of an unlock. An unchanged screen waits for the regular tick.
+        const auto look = services_.capture->followHeld(state().held->reason, [this] { drawnWhileHeld(); });
+        nextLookFrom_ = look ? now + look->gapMs : 0;
+        arm(look ? now + look->pollMs : std::max(regular, now + firstRetryMs), false);
         return;
     }
     case Outcome::Failed:
@@ -549,6 +553,20 @@ void CaptureSession::screenChanged()
     qCDebug(lcCapture) << "CaptureSession: the screen changed while held back";
     dueTimer_.cancel();
     runCycle();
+}
+
+void CaptureSession::drawnWhileHeld()
+{
+    if (!plan_ || cycleRunning_ || !state().held)
+        return;
+    // A screen that keeps changing (a clock on a blank page, the window's own drawing) is looked at once a
+    // gap, not at each change.
+    if (wallClock_() < nextLookFrom_) {
+        if (dueAt_ > nextLookFrom_)
+            arm(nextLookFrom_, false);
+        return;
+    }
+    screenChanged();
 }
 
 qint64 CaptureSession::nextTickAfter(qint64 now)

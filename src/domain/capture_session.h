@@ -189,6 +189,9 @@ public:
     void setManagedProblems(QStringList problems);
 
 private:
+    // Something was drawn on the held screen: it is looked at again as soon as the looks' gap allows.
+    void drawnWhileHeld();
+
     struct Plan {
         Asset asset;
         qint64 periodMs = 0;
@@ -241,6 +244,8 @@ private:
     bool scheduled_ = false;
     rx::Subscription dueTimer_;
     qint64 dueAt_ = 0;
+    // While held: no look at the screen before this (wall clock), however often it is said to change.
+    qint64 nextLookFrom_ = 0;
     rx::Subscription cycle_;
     bool cycleRunning_ = false;
     // Failed cycles in a row; the retry pause doubles with them.

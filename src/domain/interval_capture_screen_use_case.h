@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,11 +51,22 @@ public:
     // `lookFirst` (the screen was blank): while the window is on screen, the screen around it is looked at
     // first, and the window is hidden for a capture only when that shows something.
     rx::Stream<Screenshot> cycle(const Asset& asset, bool lookFirst = false);
-    // How soon a held capture should be tried again: absent for an unchanged screen, which waits for the next
-    // regular capture. A blank screen is looked at around the window while that is on screen; each time the
-    // look saw something that the capture then did not (the window's own shadow, say), the next look waits
-    // twice as long, up to a minute, so that the window is not hidden every second.
-    std::optional<qint64> heldProbeMs(HoldReason reason) const;
+    // How a held capture is tried again: absent for an unchanged screen, which waits for the next regular
+    // capture. Otherwise in `pollMs` all the same, and sooner once `changed` is told (on the event loop) that
+    // the screen may show something else, but not before `gapMs`. A blank screen is looked at around the window
+    // while that is on screen; each time the look saw something that the capture then did not (the window's own
+    // shadow, say), the gap doubles, up to a minute, so that the window is not hidden every second.
+    struct HeldLook {
+        qint64 pollMs = 0;
+        qint64 gapMs = 0;
+    };
+    std::optional<HeldLook> followHeld(HoldReason reason, std::function<void()> changed);
+    // Not held any more: nothing more is told.
+    void stopFollowingHeld();
+    // How soon a held screen whose change is told is looked at all the same (in case a report is lost), and
+    // how often one whose change is not told is looked at.
+    static constexpr qint64 toldHeldPollMs = 60 * 1000;
+    static constexpr qint64 untoldHeldPollMs = 5 * 1000;
     static constexpr qint64 maxLookMs = 60 * 1000;
     void setUploadBlankFrames(bool on);
     // Whether a capture that looks like the sign's picture is held back rather than uploaded again.

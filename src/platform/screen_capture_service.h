@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/display_choice.h"
 
 #include <QImage>
@@ -23,9 +25,14 @@ public:
     // A capture follows shortly (the window is being hidden): whatever the capture needs that can be made
     // ready without the screen is made ready now, off the UI thread. The next capture uses it.
     virtual void prepareCapture() {}
-    // How soon a capture that showed a blank screen is worth trying again: a grab of the X server costs a
-    // few milliseconds; a portal's capture opens a session that the desktop may show.
+    // How soon a capture that was held back is worth trying again at the soonest: a grab of the X server
+    // costs a few milliseconds; a portal's capture opens a session that the desktop may show.
     virtual qint64 heldProbeMs() const { return 1000; }
+    // Tells `drawn` once, on the event loop, when something is drawn on the screen; calling it again asks for
+    // the next time (drawing in between is told at once). False where the platform cannot tell: the held
+    // screen is then polled.
+    virtual bool watchDrawing(std::function<void()> /*drawn*/) { return false; }
+    virtual void stopWatchingDrawing() {}
     // Which display the captures take from now on; none: the primary one. Where the desktop asks the user
     // (a portal's dialog), the user's answer there decides instead.
     virtual void setDisplay(std::optional<DisplayIdentity>) {}

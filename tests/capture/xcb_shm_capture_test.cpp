@@ -113,5 +113,46 @@ TEST(XcbShmCaptureTest, NoSegmentStaysMappedBetweenCaptures)
     }
 }
 
+// Drawing on the screen is told once per watch, on the event loop: drawing while nobody was told is told at
+// the next watch at once, and nothing is told after a stop or where nothing was drawn.
+TEST(XcbShmCaptureTest, DrawingOnTheScreenIsToldOncePerWatch)
+{
+    PatternScreen screen(QSize(320, 240));
+    ASSERT_TRUE(screen.shown());
+    XcbShmScreenCaptureService service(screen.xvfb.display());
+    const QImage mark = test::patternPicture(QSize(8, 8));
+    const auto draw = [&](int x) { ASSERT_TRUE(test::PrivateXvfb::show(screen.xvfb.display(), mark, {x, 10})); };
+    const auto quietFor = [](int ms) { test::processEventsUntil([] { return false; }, ms); };
+    int told = 0;
+    const auto tell = [&told] { ++told; };
+
+    ASSERT_TRUE(service.watchDrawing(tell));
+    quietFor(300);
+    EXPECT_EQ(told, 0) << "nothing drawn";
+    draw(10);
+    ASSERT_TRUE(test::processEventsUntil([&] { return told == 1; }));
+    draw(30);
+    draw(50);
+    quietFor(300);
+    EXPECT_EQ(told, 1) << "once until watched again";
+
+    ASSERT_TRUE(service.watchDrawing(tell));
+    EXPECT_EQ(told, 1) << "never within the call";
+    ASSERT_TRUE(test::processEventsUntil([&] { return told == 2; })) << "drawn meanwhile: told at once";
+    ASSERT_TRUE(service.watchDrawing(tell));
+    quietFor(300);
+    EXPECT_EQ(told, 2);
+
+    service.stopWatchingDrawing();
+    draw(70);
+    quietFor(300);
+    EXPECT_EQ(told, 2) << "stopped";
+    ASSERT_TRUE(service.watchDrawing(tell));
+    quietFor(300);
+    EXPECT_EQ(told, 2) << "what was drawn before the watch is not told";
+    draw(90);
+    EXPECT_TRUE(test::processEventsUntil([&] { return told == 3; }));
+}
+
 } // namespace
 } // namespace brevalo

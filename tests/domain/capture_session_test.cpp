@@ -125,7 +125,8 @@ TEST_F(CaptureSessionTest, AFailedCaptureIsReportedAndTriedAgain)
 }
 
 // A blank screen is neither uploaded nor a failure: the sign keeps the last capture, the screen is looked
-// at again every second (also back to back, never faster), and the first picture is uploaded at once.
+// at again every five seconds where nothing tells of its changes (also back to back, never faster), and the
+// first picture is uploaded at once.
 TEST_F(CaptureSessionTest, ABlankScreenIsHeldBackAndLookedAtAgainUntilItShowsAPicture)
 {
     // The window off screen (as after a log-in): looking at the screen hides nothing. Back to back, the
@@ -136,20 +137,22 @@ TEST_F(CaptureSessionTest, ABlankScreenIsHeldBackAndLookedAtAgainUntilItShowsAPi
     ASSERT_EQ(state().lastCycle->status, Status::Uploaded);
     const qint64 uploadedAt = state().lastCycle->at;
     capturer->heldFrame = HoldReason::Blank;
-    advance(10000);
+    advance(30000);
     ASSERT_TRUE(state().held);
     EXPECT_EQ(state().held->reason, HoldReason::Blank);
     EXPECT_EQ(state().held->signKeeps, uploadedAt);
     EXPECT_EQ(state().lastCycle->status, Status::Uploaded) << "the last cycle that reached the sign stays";
     EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 1);
     const QList<qint64> looks = captureTimes().mid(1);
-    ASSERT_GE(looks.size(), 8);
+    ASSERT_GE(looks.size(), 5);
     for (int i = 1; i < looks.size(); ++i)
-        EXPECT_EQ(looks[i] - looks[i - 1], 1100) << "a second after each look of 100 ms";
+        EXPECT_EQ(looks[i] - looks[i - 1], IntervalCaptureScreenUseCase::untoldHeldPollMs + 100)
+            << "five seconds after each look of 100 ms";
     EXPECT_FALSE(state().retryScheduled) << "a held capture is no failure to retry";
 
     capturer->heldFrame.reset();
-    advance(1200);
+    for (int step = 0; step < 60 && state().held; ++step)
+        advance(100);
     EXPECT_FALSE(state().held);
     EXPECT_EQ(log.only(QStringLiteral("upload")).size(), 2);
 
@@ -159,6 +162,54 @@ TEST_F(CaptureSessionTest, ABlankScreenIsHeldBackAndLookedAtAgainUntilItShowsAPi
     advance(10);
     EXPECT_TRUE(capturer->uploadsBlankFrames);
     EXPECT_TRUE(state().uploadBlankFrames);
+}
+
+// Where the platform tells of drawing on the screen, a held screen is looked at when something is drawn (at
+// most once a second, however often) and otherwise only once a minute; a look that ends the hold ends the
+// reports too.
+TEST_F(CaptureSessionTest, AHeldScreenWhoseDrawingIsToldIsLookedAtWhenItChanges)
+{
+    capturer->tellsDrawing = true;
+    start(asset("a1", 60));
+    window->visible = false;
+    advance(2500);
+    ASSERT_EQ(state().lastCycle->status, Status::Uploaded);
+    capturer->heldFrame = HoldReason::Blank;
+    session->captureNow();
+    advance(50000);
+    ASSERT_TRUE(state().held);
+    EXPECT_EQ(captureTimes().size(), 2) << "nothing drawn, nothing looked at";
+
+    // Drawing that leaves the screen blank: looked at once, then at most once a second however often.
+    const qint64 drawnAt = clock.now();
+    for (int i = 0; i < 30; ++i) {
+        capturer->draw();
+        advance(100);
+    }
+    advance(2000);
+    const QList<qint64> drawnLooks = captureTimes().mid(2);
+    ASSERT_GE(drawnLooks.size(), 3);
+    EXPECT_LE(drawnLooks.size(), 4);
+    EXPECT_EQ(drawnLooks.first(), drawnAt);
+    for (int i = 1; i < drawnLooks.size(); ++i)
+        EXPECT_EQ(drawnLooks[i] - drawnLooks[i - 1], 100 + capturer->heldProbeMs()) << "a gap after each look";
+
+    // Nothing drawn for a minute: a look all the same, in case a report was lost.
+    const qsizetype looked = captureTimes().size();
+    const qint64 quietFrom = captureTimes().last() + 100;
+    advance(IntervalCaptureScreenUseCase::toldHeldPollMs + 500);
+    ASSERT_EQ(captureTimes().size(), looked + 1);
+    EXPECT_EQ(captureTimes().last(), quietFrom + IntervalCaptureScreenUseCase::toldHeldPollMs);
+
+    // The desktop comes back: its picture goes up at once, and drawing is not followed any more.
+    capturer->heldFrame.reset();
+    const qint64 backAt = clock.now();
+    capturer->draw();
+    advance(2000);
+    EXPECT_FALSE(state().held);
+    EXPECT_EQ(captureTimes().last(), backAt);
+    EXPECT_EQ(state().lastCycle->status, Status::Uploaded);
+    EXPECT_FALSE(capturer->drawn);
 }
 
 // With the window on screen, the screen around it is looked at every second instead of hiding the window for

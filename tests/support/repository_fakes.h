@@ -78,6 +78,24 @@ public:
             return HoldReason::DisplayMissing;
         return locked;
     }
+    // Drawing is told for blank and locked screens when the test says so, a display's return always.
+    bool followHeld(HoldReason reason, std::function<void()> changed) override
+    {
+        drawn = nullptr;
+        if (reason == HoldReason::DisplayMissing)
+            return true;
+        if (!tellsDrawing || (reason != HoldReason::Blank && reason != HoldReason::Locked))
+            return false;
+        drawn = std::move(changed);
+        return true;
+    }
+    void stopFollowingHeld() override { drawn = nullptr; }
+    // Something is drawn on the screen: told once, as the platform's reports are, until followed again.
+    void draw()
+    {
+        if (auto told = std::exchange(drawn, nullptr))
+            told();
+    }
     void setPrimaryStandsIn(bool standsIn) override { primaryStands = standsIn; }
     bool primaryStandsIn() const override { return primaryStands; }
     void setUploadBlankFrames(bool upload) override { uploadsBlankFrames = upload; }
@@ -96,6 +114,8 @@ public:
     std::optional<HoldReason> heldFrame;
     // What a look around the window says, when it differs from the capture.
     std::optional<bool> lookBlank;
+    bool tellsDrawing = false;
+    std::function<void()> drawn;
     bool uploadsBlankFrames = false;
     bool uploadsOnlyChanged = false;
     // The captures reported as uploaded, and how often the next one was to be sent whatever it shows.

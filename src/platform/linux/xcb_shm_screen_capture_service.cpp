@@ -2,6 +2,7 @@
 
 #include "platform/common/qt_displays.h"
 #include "platform/common/qt_screen_capture_service.h"
+#include "platform/linux/x11_damage_watch.h"
 #include "utils/log_categories.h"
 
 #include <QHash>
@@ -137,6 +138,7 @@ std::size_t frameBytes(const QRect& area)
 } // namespace
 
 XcbShmScreenCaptureService::XcbShmScreenCaptureService(const QByteArray& display)
+    : damage_(std::make_unique<X11DamageWatch>(display))
 {
     // Our own connection: xcb is thread-safe, Qt's connection belongs to the UI thread's event handling.
     xcb_connection_t* connection = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
@@ -174,6 +176,16 @@ XcbShmScreenCaptureService::~XcbShmScreenCaptureService()
         grabbing_.waitForFinished();
     if (connection_)
         xcb_disconnect(connection_);
+}
+
+bool XcbShmScreenCaptureService::watchDrawing(std::function<void()> drawn)
+{
+    return damage_->watch(std::move(drawn));
+}
+
+void XcbShmScreenCaptureService::stopWatchingDrawing()
+{
+    damage_->stop();
 }
 
 void XcbShmScreenCaptureService::prepareCapture()

@@ -16,6 +16,7 @@ namespace brevalo {
 
 // A mapped X shared-memory segment.
 struct ShmSegment;
+class X11DamageWatch;
 
 // Grabs the chosen display (the primary one unless told) through X shared memory on a worker thread: the server copies
 // the frame into a segment we map, with no socket transfer and no work on the UI thread (17 ms for a 4K frame against
@@ -34,6 +35,9 @@ public:
     // writes into pages both sides have already touched (first-touch faults are half of a cold 4K grab).
     // Held only until that capture, which owns it from then on; nothing stays mapped between cycles.
     void prepareCapture() override;
+    // The X server's DAMAGE reports on the root window, on a connection of their own.
+    bool watchDrawing(std::function<void()> drawn) override;
+    void stopWatchingDrawing() override;
     void setDisplay(std::optional<DisplayIdentity> display) override { chosen_ = std::move(display); }
     DisplayPick lastDisplay() const override { return lastPick_; }
     DisplayPick currentDisplay() const override;
@@ -52,6 +56,7 @@ private:
     void releasePrepared();
 
     xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<X11DamageWatch> damage_;
     QFuture<ShmSegment*> prepared_;
     // Releases of earlier preparations still under way.
     std::vector<QFuture<void>> releases_;
