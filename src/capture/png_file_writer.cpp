@@ -1,16 +1,22 @@
 #include "capture/png_file_writer.h"
 
+#include "capture/deflate_stream.h"
 #include "utils/private_files.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <libdeflate.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brevalo {
@@ -90,6 +96,107 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
+int threadCount()
+{
+    // The cores this process may run on, not all the computer has.
+    return std::clamp(QThread::idealThreadCount(), 1, PngFileWriter::maxThreads);
+}
+
+// The bands for a picture of that many rows on this computer.
+int bandsFor(int rows)
+{
+    // Twice as many bands as threads, so that a thread done with an easy band (a flat panel) takes another
+    // while one with a photo is still at it; none shorter than 128 rows, whose seams would cost more than
+    // they save.
+    const int threads = threadCount();
+    return threads == 1 ? 1 : std::clamp(rows / 128, 1, threads * 2);
+}
+
+// The zlib stream of the picture's filtered rows (24-bit pixels); empty if that failed.
+std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Settings& settings, int bands)
+{
+    const qsizetype rowBytes = qsizetype(rgb.width()) * bytesPerPixel;
+    const int rows = rgb.height();
+    bands = std::clamp(bands, 1, std::max(rows, 1));
+    struct Band {
+        std::vector<quint8> deflated;
+        std::uint32_t adler = 1;
+        std::size_t length = 0;
+        bool done = false;
+    };
+    std::vector<Band> pieces(static_cast<std::size_t>(bands));
+    // Each band's rows filtered and deflated on its own, each but the last as a piece of the whole stream.
+    const auto deflateBand = [&](int index) {
+        Band& band = pieces[std::size_t(index)];
+        const int top = int(qint64(rows) * index / bands);
+        const int bottom = int(qint64(rows) * (index + 1) / bands);
+        std::vector<quint8> filtered(std::size_t((rowBytes + 1) * (bottom - top)));
+        for (int y = top; y < bottom; ++y)
+            filterRow(settings.filter, rgb.constScanLine(y), y > 0 ? rgb.constScanLine(y - 1) : nullptr, rowBytes,
+                      filtered.data() + (rowBytes + 1) * (y - top));
+        band.length = filtered.size();
+        band.adler = std::uint32_t(libdeflate_adler32(1, filtered.data(), filtered.size()));
+        const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+            libdeflate_alloc_compressor(settings.compressionLevel));
+        if (!compressor)
+            return;
+        std::vector<quint8> raw(libdeflate_deflate_compress_bound(compressor.get(), filtered.size()));
+        raw.resize(
+            libdeflate_deflate_compress(compressor.get(), filtered.data(), filtered.size(), raw.data(), raw.size()));
+        if (raw.empty())
+            return;
+        if (index + 1 == bands) {
+            band.deflated = std::move(raw);
+            band.done = true;
+        } else {
+            band.done = deflate::appendAsPiece(band.deflated, raw.data(), raw.size());
+        }
+    };
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int index = next++; index < bands; index = next++)
+            deflateBand(index);
+    };
+    const int threads = std::min(bands, threadCount());
+    if (threads == 1) {
+        work();
+    } else {
+        // All on threads of their own, the caller waiting: the core it runs on is often still busy with
+        // whoever woke it (the X server after a grab), which made two threads slower than one.
+        std::vector<std::jthread> helpers;
+        try {
+            for (int t = 0; t < threads; ++t)
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those that started take every band.
+        }
+        if (helpers.empty())
+            work();
+    }
+
+    std::vector<quint8> zlib;
+    std::size_t total = 2 + 4;
+    for (const Band& band : pieces) {
+        if (!band.done)
+            return {};
+        total += band.deflated.size();
+    }
+    zlib.reserve(total);
+    // The zlib header: deflate with a 32 KiB window, and the level's class as libdeflate writes it.
+    const int level = settings.compressionLevel;
+    zlib.push_back(0x78);
+    zlib.push_back(level < 2 ? 0x01 : level < 6 ? 0x5E : level == 6 ? 0x9C : 0xDA);
+    std::uint32_t adler = 1;
+    for (const Band& band : pieces) {
+        zlib.insert(zlib.end(), band.deflated.begin(), band.deflated.end());
+        adler = &band == &pieces.front() ? band.adler : deflate::adler32Combine(adler, band.adler, band.length);
+    }
+    quint8 trailer[4];
+    qToBigEndian(adler, trailer);
+    zlib.insert(zlib.end(), std::begin(trailer), std::end(trailer));
+    return zlib;
+}
+
 } // namespace
 
 QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
@@ -98,24 +205,16 @@ QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
     if (rgb.isNull())
         return {};
 
-    const qsizetype rowBytes = qsizetype(rgb.width()) * bytesPerPixel;
-    std::vector<quint8> filtered(std::size_t((rowBytes + 1) * rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y)
-        filterRow(settings.filter, rgb.constScanLine(y), y > 0 ? rgb.constScanLine(y - 1) : nullptr, rowBytes,
-                  filtered.data() + (rowBytes + 1) * y);
-
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(settings.compressionLevel));
-    if (!compressor)
-        throw std::runtime_error("Cannot start the PNG encoder");
-    std::vector<quint8> deflated(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-    const std::size_t deflatedSize =
-        libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(), deflated.data(), deflated.size());
-    if (deflatedSize == 0)
+    const int bands = settings.bands > 0 ? settings.bands : bandsFor(rgb.height());
+    std::vector<quint8> zlib = deflateBands(rgb, settings, bands);
+    // A band that could not be joined is not worth losing the capture for: it is deflated in one piece.
+    if (zlib.empty() && bands > 1)
+        zlib = deflateBands(rgb, settings, 1);
+    if (zlib.empty())
         throw std::runtime_error("Cannot encode the capture");
 
     QByteArray file;
-    file.reserve(qsizetype(deflatedSize) + 64);
+    file.reserve(qsizetype(zlib.size()) + 64);
     file.append("\x89PNG\r\n\x1a\n", 8);
     quint8 header[13];
     qToBigEndian(quint32(rgb.width()), header);
@@ -127,7 +226,7 @@ QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
     header[12] = 0; // not interlaced
     appendChunk(file, "IHDR", header, sizeof header);
     // One data chunk: a chunk may hold up to 2 GB, far more than any screen.
-    appendChunk(file, "IDAT", deflated.data(), qsizetype(deflatedSize));
+    appendChunk(file, "IDAT", zlib.data(), qsizetype(zlib.size()));
     appendChunk(file, "IEND", nullptr, 0);
     return file;
 }

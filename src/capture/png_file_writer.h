@@ -7,9 +7,10 @@
 namespace brevalo {
 
 // Writes captures as PNG. The encode is most of a capture's cost, so the picture is filtered here and
-// deflated in one piece by libdeflate: its level 2 with the "up" filter takes about 0.6 of zlib's fastest
-// deflate alone and, on screens of text, photos and flat panels, gives a file smaller than Qt's default PNG
-// (bench/capture_bench compares the settings against each other and against Qt's PNG).
+// deflated by libdeflate, whose level 2 with the "up" filter takes about 0.6 of zlib's fastest deflate alone
+// and, on screens of text, photos and flat panels, gives a file smaller than Qt's default PNG
+// (bench/capture_bench compares the settings against each other and against Qt's PNG). Bands of rows are
+// deflated on every core at once and joined into the one stream the format wants, as parallel gzip does.
 // The file appears complete or not at all: it is written beside the target and renamed over it.
 class PngFileWriter {
 public:
@@ -20,6 +21,9 @@ public:
         // libdeflate's levels: 1 (fastest) to 12; its 2 is as quick as its 1 and smaller.
         int compressionLevel = 2;
         Filter filter = Filter::Up;
+        // Bands of rows deflated apart, on as many threads as there are cores (up to maxThreads); 0: as suits
+        // the picture and the computer. Each costs a few bytes, and nothing in the ratio.
+        int bands = 0;
     };
 
     // Throws std::runtime_error naming the path when the file cannot be written.
@@ -29,6 +33,9 @@ public:
     // The whole file, as `write` stores it; empty for an empty image.
     static QByteArray encode(const QImage& image, const Settings& settings);
     static QByteArray encode(const QImage& image) { return encode(image, Settings{}); }
+
+    // The threads an encode takes at most.
+    static constexpr int maxThreads = 8;
 };
 
 } // namespace brevalo

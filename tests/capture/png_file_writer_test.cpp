@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -64,6 +65,42 @@ TEST(PngFileWriterTest, EveryReaderGetsThePixelsBack)
     }
     if (checkedByImageMagick == 0)
         GTEST_SKIP() << "ImageMagick is not installed: only Qt's reader was tried";
+}
+
+// Bands deflated apart are one stream to every reader, whatever blocks they end in: a photo's noise (stored
+// blocks), text and flat panels (dynamic codes), one colour, a band of a single row, more bands than cores.
+TEST(PngFileWriterTest, BandsDeflatedApartAreOneStreamToEveryReader)
+{
+    QImage noise(797, 203, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    QImage flat(640, 64, QImage::Format_RGB32);
+    flat.fill(QColor(0x20, 0x24, 0x2B));
+    const QImage pictures[] = {test::desktopPicture(), noise, flat, test::patternPicture(QSize(643, 5))};
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("capture.png"));
+    for (const QImage& picture : pictures) {
+        const QByteArray whole = PngFileWriter::encode(picture, {2, Filter::Up, 1});
+        for (const int bands : {2, 3, 5, 16, picture.height()}) {
+            SCOPED_TRACE(testing::Message()
+                         << picture.width() << "x" << picture.height() << " in " << bands << " bands");
+            const QByteArray banded = PngFileWriter::encode(picture, {2, Filter::Up, bands});
+            EXPECT_EQ(QImage::fromData(banded).convertToFormat(QImage::Format_RGB888),
+                      picture.convertToFormat(QImage::Format_RGB888));
+            // Each band costs its empty block, its own codes' table and what it could not share with the band
+            // before.
+            EXPECT_LE(banded.size(), whole.size() + whole.size() / 50 + 40 * bands);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PngFileWriter::encode(picture, {2, Filter::Up, 7}));
+        file.close();
+        if (const std::optional<QByteArray> other = readByImageMagick(path)) {
+            EXPECT_EQ(*other, rgbBytes(picture));
+        }
+    }
 }
 
 TEST(PngFileWriterTest, FailuresNameThePathAndLeaveNoFile)

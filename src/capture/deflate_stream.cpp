@@ -1,0 +1,390 @@
+#include "capture/deflate_stream.h"
+
+#include <array>
+#include <cstring>
+
+namespace brevalo::deflate {
+namespace {
+
+// The stream's bits, least significant first, through a 64-bit buffer.
+class BitReader {
+public:
+    BitReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    // At least 56 bits in the buffer, or all that are left.
+    void refill()
+    {
+        if (pos_ + 8 <= size_) {
+            std::uint64_t word;
+            std::memcpy(&word, data_ + pos_, sizeof word);
+            // Bytes beyond the counted ones land where the next refill puts them again.
+            buffer_ |= word << count_;
+            pos_ += (63 - count_) >> 3;
+            count_ |= 56;
+            return;
+        }
+        while (count_ <= 56 && pos_ < size_) {
+            buffer_ |= std::uint64_t(data_[pos_++]) << count_;
+            count_ += 8;
+        }
+    }
+    int available() const { return count_; }
+    std::uint32_t peek(int bits) const { return std::uint32_t(buffer_ & ((std::uint64_t(1) << bits) - 1)); }
+    void drop(int bits)
+    {
+        buffer_ >>= bits;
+        count_ -= bits;
+    }
+    // Takes `bits` (at most 32) once they are there.
+    bool take(int bits, std::uint32_t& value)
+    {
+        if (count_ < bits)
+            refill();
+        if (count_ < bits)
+            return false;
+        value = peek(bits);
+        drop(bits);
+        return true;
+    }
+    std::size_t bitPosition() const { return pos_ * 8 - std::size_t(count_); }
+    // Skips to the next byte boundary, then `bytes` whole bytes.
+    bool skipBytes(std::size_t bytes)
+    {
+        const std::size_t at = (bitPosition() + 7) / 8;
+        if (at + bytes > size_)
+            return false;
+        pos_ = at + bytes;
+        buffer_ = 0;
+        count_ = 0;
+        return true;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    std::uint64_t buffer_ = 0;
+    int count_ = 0;
+};
+
+constexpr int maxCodeBits = 15;
+constexpr int tableBits = 11;
+
+constexpr std::array<std::uint8_t, 29> lengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint8_t, 30> distanceExtraBits = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// What a code stands for, as far as skipping it goes.
+enum class Kind : std::uint8_t { Literal, Length, End, Distance, Bad, Long };
+
+// A canonical Huffman code of the literal and length alphabet, or of the distances. Nothing is inflated, so
+// a table entry tells only the kind of symbol and how many bits to skip for it: its code and the extra bits
+// after it. Codes longer than the table's index are read bit by bit.
+class Huffman {
+public:
+    // False for lengths that over-subscribe the code.
+    bool build(const std::uint8_t* lengths, int symbols, bool distances)
+    {
+        distances_ = distances;
+        counts_.fill(0);
+        for (int s = 0; s < symbols; ++s)
+            ++counts_[lengths[s]];
+        counts_[0] = 0;
+        int left = 1;
+        for (int bits = 1; bits <= maxCodeBits; ++bits) {
+            left = (left << 1) - counts_[bits];
+            if (left < 0)
+                return false;
+        }
+        std::array<std::uint16_t, maxCodeBits + 2> offsets{};
+        for (int bits = 1; bits <= maxCodeBits; ++bits)
+            offsets[bits + 1] = std::uint16_t(offsets[bits] + counts_[bits]);
+        for (int s = 0; s < symbols; ++s)
+            if (lengths[s] != 0)
+                sorted_[offsets[lengths[s]]++] = std::uint16_t(s);
+        // Whatever no short code fills is a longer code's prefix, or no code at all.
+        table_.fill(entry(Kind::Long, 0));
+        unsigned code = 0;
+        int index = 0;
+        for (int bits = 1; bits <= maxCodeBits; ++bits) {
+            for (int i = 0; i < counts_[bits]; ++i, ++code) {
+                const int symbol = sorted_[std::size_t(index++)];
+                if (bits > tableBits)
+                    continue;
+                // The code's first bit is the stream's first: the table is indexed by the reversed code.
+                unsigned reversed = 0;
+                for (int b = 0; b < bits; ++b)
+                    reversed |= ((code >> b) & 1u) << (bits - 1 - b);
+                const std::uint8_t value = entry(kindOf(symbol), bits + extraBits(symbol));
+                for (unsigned at = reversed; at < (1u << tableBits); at += 1u << bits)
+                    table_[at] = value;
+            }
+            code <<= 1;
+        }
+        return true;
+    }
+
+    // The next symbol's kind, its code and extra bits skipped; Bad where the bits make none.
+    Kind skip(BitReader& in) const
+    {
+        const std::uint8_t value = table_[in.peek(tableBits)];
+        const auto kind = Kind(value >> 5);
+        if (kind != Kind::Long) {
+            const int bits = value & 31;
+            if (bits > in.available())
+                return Kind::Bad;
+            in.drop(bits);
+            return kind;
+        }
+        // A longer code: bit by bit.
+        int code = 0;
+        int first = 0;
+        int index = 0;
+        for (int bits = 1; bits <= maxCodeBits && bits <= in.available(); ++bits) {
+            code |= int((in.peek(bits) >> (bits - 1)) & 1u);
+            const int count = counts_[std::size_t(bits)];
+            if (code - count < first) {
+                const int symbol = sorted_[std::size_t(index + (code - first))];
+                const int extra = extraBits(symbol);
+                if (bits + extra > in.available())
+                    return Kind::Bad;
+                in.drop(bits + extra);
+                return kindOf(symbol);
+            }
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        return Kind::Bad;
+    }
+
+private:
+    static std::uint8_t entry(Kind kind, int bits) { return std::uint8_t(int(kind) << 5 | bits); }
+    Kind kindOf(int symbol) const
+    {
+        if (distances_)
+            return symbol < int(distanceExtraBits.size()) ? Kind::Distance : Kind::Bad;
+        return symbol < 256 ? Kind::Literal : symbol == 256 ? Kind::End : symbol <= 285 ? Kind::Length : Kind::Bad;
+    }
+    int extraBits(int symbol) const
+    {
+        if (distances_)
+            return symbol < int(distanceExtraBits.size()) ? distanceExtraBits[std::size_t(symbol)] : 0;
+        return symbol > 256 && symbol <= 285 ? lengthExtraBits[std::size_t(symbol - 257)] : 0;
+    }
+
+    bool distances_ = false;
+    std::array<std::uint8_t, 1 << tableBits> table_{};
+    std::array<std::uint16_t, maxCodeBits + 1> counts_{};
+    std::array<std::uint16_t, 320> sorted_{};
+};
+
+struct FixedCodes {
+    FixedCodes()
+    {
+        std::array<std::uint8_t, 288> lengths{};
+        for (int s = 0; s < 288; ++s)
+            lengths[std::size_t(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+        literals.build(lengths.data(), 288, false);
+        std::array<std::uint8_t, 30> distanceLengths{};
+        distanceLengths.fill(5);
+        distances.build(distanceLengths.data(), 30, true);
+    }
+    Huffman literals;
+    Huffman distances;
+};
+
+// The code-length code's symbols: a length, or a run of them.
+int decodeLengthSymbol(BitReader& in, const std::array<std::uint8_t, 19>& codeLengths)
+{
+    // Seven bits at most: read bit by bit against the canonical code.
+    std::array<int, 8> counts{};
+    for (const std::uint8_t length : codeLengths)
+        ++counts[length];
+    counts[0] = 0;
+    int code = 0;
+    int first = 0;
+    for (int bits = 1; bits <= 7; ++bits) {
+        std::uint32_t bit = 0;
+        if (!in.take(1, bit))
+            return -1;
+        code |= int(bit);
+        const int count = counts[std::size_t(bits)];
+        if (code - count < first) {
+            // The (code - first)-th of the symbols with this length.
+            int wanted = code - first;
+            for (int symbol = 0; symbol < 19; ++symbol)
+                if (codeLengths[std::size_t(symbol)] == bits && wanted-- == 0)
+                    return symbol;
+            return -1;
+        }
+        first = (first + count) << 1;
+        code <<= 1;
+    }
+    return -1;
+}
+
+bool readDynamicCodes(BitReader& in, Huffman& literals, Huffman& distances)
+{
+    std::uint32_t literalCount = 0;
+    std::uint32_t distanceCount = 0;
+    std::uint32_t lengthCodeCount = 0;
+    if (!in.take(5, literalCount) || !in.take(5, distanceCount) || !in.take(4, lengthCodeCount))
+        return false;
+    literalCount += 257;
+    distanceCount += 1;
+    lengthCodeCount += 4;
+    if (literalCount > 286 || distanceCount > 30)
+        return false;
+    static constexpr std::array<std::uint8_t, 19> order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
+    std::array<std::uint8_t, 19> codeLengths{};
+    for (std::uint32_t i = 0; i < lengthCodeCount; ++i) {
+        std::uint32_t length = 0;
+        if (!in.take(3, length))
+            return false;
+        codeLengths[order[i]] = std::uint8_t(length);
+    }
+    int left = 1;
+    std::array<int, 8> counts{};
+    for (const std::uint8_t length : codeLengths)
+        ++counts[length];
+    for (int bits = 1; bits <= 7; ++bits)
+        if ((left = (left << 1) - counts[std::size_t(bits)]) < 0)
+            return false;
+    std::array<std::uint8_t, 286 + 30> lengths{};
+    for (std::uint32_t i = 0; i < literalCount + distanceCount;) {
+        const int symbol = decodeLengthSymbol(in, codeLengths);
+        if (symbol < 0)
+            return false;
+        if (symbol < 16) {
+            lengths[i++] = std::uint8_t(symbol);
+            continue;
+        }
+        std::uint32_t repeat = 0;
+        std::uint8_t value = 0;
+        if (symbol == 16) {
+            if (i == 0 || !in.take(2, repeat))
+                return false;
+            value = lengths[i - 1];
+            repeat += 3;
+        } else if (symbol == 17) {
+            if (!in.take(3, repeat))
+                return false;
+            repeat += 3;
+        } else {
+            if (!in.take(7, repeat))
+                return false;
+            repeat += 11;
+        }
+        if (i + repeat > literalCount + distanceCount)
+            return false;
+        while (repeat-- > 0)
+            lengths[i++] = value;
+    }
+    // A block without its end-of-block code could not end.
+    return lengths[256] != 0 && literals.build(lengths.data(), int(literalCount), false) &&
+           distances.build(lengths.data() + literalCount, int(distanceCount), true);
+}
+
+// Reads the codes of one compressed block up to and including its end-of-block code.
+bool skipCodes(BitReader& in, const Huffman& literals, const Huffman& distances)
+{
+    for (;;) {
+        // A length and its distance take at most 48 bits with their extra bits.
+        if (in.available() < 48)
+            in.refill();
+        switch (literals.skip(in)) {
+        case Kind::Literal:
+            continue;
+        case Kind::Length:
+            if (distances.skip(in) != Kind::Distance)
+                return false;
+            continue;
+        case Kind::End:
+            return true;
+        default:
+            return false;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<FinalBlock> findFinalBlock(const std::uint8_t* data, std::size_t size)
+{
+    static const FixedCodes fixed;
+    BitReader in(data, size);
+    Huffman literals;
+    Huffman distances;
+    for (;;) {
+        in.refill();
+        const std::size_t header = in.bitPosition();
+        std::uint32_t final = 0;
+        std::uint32_t type = 0;
+        if (!in.take(1, final) || !in.take(2, type))
+            return std::nullopt;
+        if (type == 0) {
+            // Stored: aligned to a byte, its length and the length's complement, then the bytes.
+            if (!in.take((8 - int(in.bitPosition() % 8)) % 8, type))
+                return std::nullopt;
+            std::uint32_t length = 0;
+            std::uint32_t complement = 0;
+            if (!in.take(16, length) || !in.take(16, complement) || (length ^ 0xFFFFu) != complement ||
+                !in.skipBytes(length))
+                return std::nullopt;
+        } else if (type == 1) {
+            if (!skipCodes(in, fixed.literals, fixed.distances))
+                return std::nullopt;
+        } else if (type == 2) {
+            if (!readDynamicCodes(in, literals, distances) || !skipCodes(in, literals, distances))
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        if (final)
+            return FinalBlock{header, in.bitPosition()};
+    }
+}
+
+bool appendAsPiece(std::vector<std::uint8_t>& out, const std::uint8_t* stream, std::size_t size)
+{
+    const std::optional<FinalBlock> last = findFinalBlock(stream, size);
+    if (!last)
+        return false;
+    const std::size_t start = out.size();
+    // Up to the end of the last block, then a stored block's header (three zero bits: not final, stored),
+    // zeros to the byte's end, and its empty length with the complement.
+    const std::size_t bytes = (last->endBit + 3 + 7) / 8;
+    out.resize(start + bytes);
+    std::memcpy(out.data() + start, stream, std::min(bytes, (last->endBit + 7) / 8));
+    std::uint8_t* piece = out.data() + start;
+    if (const std::size_t used = last->endBit % 8; used != 0)
+        piece[last->endBit / 8] &= std::uint8_t((1u << used) - 1);
+    piece[last->headerBit / 8] &= std::uint8_t(~(1u << (last->headerBit % 8)));
+    const std::uint8_t emptyLength[] = {0x00, 0x00, 0xFF, 0xFF};
+    out.insert(out.end(), std::begin(emptyLength), std::end(emptyLength));
+    return true;
+}
+
+std::uint32_t adler32Combine(std::uint32_t first, std::uint32_t second, std::size_t secondLength)
+{
+    constexpr std::uint32_t base = 65521;
+    const std::uint32_t remainder = std::uint32_t(secondLength % base);
+    std::uint32_t sum1 = first & 0xFFFF;
+    std::uint32_t sum2 = std::uint32_t((std::uint64_t(remainder) * sum1) % base);
+    sum1 += (second & 0xFFFF) + base - 1;
+    sum2 += ((first >> 16) & 0xFFFF) + ((second >> 16) & 0xFFFF) + base - remainder;
+    if (sum1 >= base)
+        sum1 -= base;
+    if (sum1 >= base)
+        sum1 -= base;
+    if (sum2 >= base << 1)
+        sum2 -= base << 1;
+    if (sum2 >= base)
+        sum2 -= base;
+    return sum1 | (sum2 << 16);
+}
+
+} // namespace brevalo::deflate
