@@ -3,7 +3,8 @@
 //   build/release/bench/capture_bench
 // 1. The capture step (grab to kept file on disk) at 3840 -> 1920, 3840 -> 3840 and 1920 -> 1920; and at
 //    3840 -> 1920 as the pipeline runs it: the capture prepared when the window is hidden, 500 ms before.
-// 2. The floor: a prepared shared-memory grab, the scale loop, and a zlib level-1 deflate of the output rows.
+// 2. The floor: a prepared shared-memory grab, the scale loop, and the fastest encode on one core whose file
+//    is no larger than Qt's default PNG (ISA-L's deflate where it is installed, else libdeflate's, in one piece).
 // 3. ImageMagick: import -window root -filter Point -resize 1920x.
 // 4. Qt's default pipeline (Qt's grab, QImage::scaled, QImage::save) and the size of Qt's default PNG.
 // 5. The longest stall of the UI thread during a whole capture cycle of the repository.
@@ -30,10 +31,14 @@
 #include <QThread>
 
 #include <zlib.h>
+#ifdef BREVALO_BENCH_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,6 +95,77 @@ void deflateRows(const QImage& rgb)
     std::vector<Bytef> out(compressBound(uLong(rgb.sizeInBytes())));
     uLongf length = uLongf(out.size());
     compress2(out.data(), &length, rgb.constBits(), uLong(rgb.sizeInBytes()), 1);
+}
+
+// The "up" filter's rows, as the PNG stream carries them.
+std::vector<std::uint8_t> upFiltered(const QImage& rgb)
+{
+    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
+    std::vector<std::uint8_t> rows(std::size_t((rowBytes + 1) * rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        std::uint8_t* out = rows.data() + (rowBytes + 1) * y;
+        *out++ = 2;
+        const std::uint8_t* row = rgb.constScanLine(y);
+        const std::uint8_t* above = y > 0 ? rgb.constScanLine(y - 1) : nullptr;
+        for (qsizetype i = 0; i < rowBytes; ++i)
+            out[i] = above ? std::uint8_t(row[i] - above[i]) : row[i];
+    }
+    return rows;
+}
+
+// The bytes a PNG adds around its zlib stream: signature, header, the data chunk's frame, the end.
+constexpr qint64 pngFrameBytes = 8 + 25 + 12 + 12;
+
+// The floor's encode: the fastest on one core whose file is no larger than Qt's default PNG.
+struct FloorEncode {
+    std::string name;
+    double ms = 0;
+    double sizeRatio = 0;
+};
+
+FloorEncode floorEncode(const QImage& scaled, qint64 qtSize)
+{
+    const QImage rgb = scaled.convertToFormat(QImage::Format_RGB888);
+    std::vector<FloorEncode> candidates;
+    for (const int level : {1, 2, 3}) {
+        const PngFileWriter::Settings settings{level, PngFileWriter::Filter::Up, 1};
+        qint64 size = 0;
+        const double ms = medianMs([&] { size = PngFileWriter::encode(rgb, settings).size(); });
+        candidates.push_back({"libdeflate level " + std::to_string(level), ms, double(size) / double(qtSize)});
+    }
+#ifdef BREVALO_BENCH_ISAL
+    for (const int level : {0, 1, 2, 3}) {
+        std::vector<std::uint8_t> buffer(ISAL_DEF_LVL3_DEFAULT);
+        std::vector<std::uint8_t> out;
+        qint64 size = 0;
+        const double ms = medianMs([&] {
+            const std::vector<std::uint8_t> rows = upFiltered(rgb);
+            out.resize(rows.size() + rows.size() / 8 + 65536);
+            isal_zstream stream;
+            isal_deflate_stateless_init(&stream);
+            stream.level = std::uint32_t(level);
+            stream.level_buf = buffer.data();
+            stream.level_buf_size = std::uint32_t(buffer.size());
+            stream.gzip_flag = IGZIP_ZLIB;
+            stream.end_of_stream = 1;
+            stream.next_in = const_cast<std::uint8_t*>(rows.data());
+            stream.avail_in = std::uint32_t(rows.size());
+            stream.next_out = out.data();
+            stream.avail_out = std::uint32_t(out.size());
+            size = isal_deflate_stateless(&stream) == COMP_OK ? qint64(stream.total_out) + pngFrameBytes : 0;
+        });
+        if (size > 0)
+            candidates.push_back({"ISA-L level " + std::to_string(level), ms, double(size) / double(qtSize)});
+    }
+#endif
+    FloorEncode best{"none no larger than Qt's", 0, 0};
+    for (const FloorEncode& candidate : candidates) {
+        std::printf("one-core encode, %s: %.1f ms, %.3fx Qt's size\n", candidate.name.c_str(), candidate.ms,
+                    candidate.sizeRatio);
+        if (candidate.sizeRatio <= 1.0 && (best.ms == 0 || candidate.ms < best.ms))
+            best = candidate;
+    }
+    return best;
 }
 
 } // namespace
@@ -167,13 +243,6 @@ int main(int argc, char* argv[])
         "= %.2fx, %.2fx and %.2fx the scale step\n",
         blank3840, blackBlank3840, thumbnail3840, blank3840 / scaleOnly, blackBlank3840 / scaleOnly,
         thumbnail3840 / scaleOnly);
-    // The floor: what the hardware takes for the three steps that cannot be left out, each at its fastest
-    // (a grab into a segment the server has already touched, the scale loop, zlib's fastest deflate).
-    const QImage scaledForFloor = NearestNeighbourScaler::scale(grabbed, 1920);
-    const double deflateOnly = medianMs([&] { deflateRows(scaledForFloor); });
-    const double floor = preparedGrab + scaleOnly + deflateOnly;
-    std::printf("floor: prepared grab %.1f ms + scale %.1f ms + zlib level-1 deflate %.1f ms = %.1f ms\n", preparedGrab,
-                scaleOnly, deflateOnly, floor);
 
     const QString imported = folder.filePath(QStringLiteral("import.png"));
     const double magick = medianMs([&] {
@@ -191,6 +260,14 @@ int main(int argc, char* argv[])
     // Qt's default PNG of exactly the image we keep.
     NearestNeighbourScaler::scale(shm.grab(full), 1920).save(qtFile, "PNG");
     const qint64 qtSize = QFileInfo(qtFile).size();
+
+    // The floor: what the hardware takes on one core for the three steps that cannot be left out, each at its
+    // fastest (a grab into a segment the server has already touched, the scale loop, the fastest encode
+    // whose file is no larger than Qt's).
+    const FloorEncode fastest = floorEncode(NearestNeighbourScaler::scale(grabbed, 1920), qtSize);
+    const double floor = preparedGrab + scaleOnly + fastest.ms;
+    std::printf("floor: prepared grab %.1f ms + scale %.1f ms + %s encode %.1f ms (%.3fx Qt's size) = %.1f ms\n",
+                preparedGrab, scaleOnly, fastest.name.c_str(), fastest.ms, fastest.sizeRatio, floor);
 
     // The encoder's settings against each other, on the image we keep.
     const QImage scaled = NearestNeighbourScaler::scale(shm.grab(full), 1920);

@@ -21,6 +21,8 @@ packages=(
   libpipewire-0.3-dev qt6-wayland
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the capture benchmark's floor: the fastest deflate on one core
+  libisal-dev
   xvfb xauth x11-utils dbus dbus-x11 imagemagick
   # the X server's own saver as the tests read it
   libxss1
