@@ -3,11 +3,14 @@
 memory after 10 s against a bare Qt tray program's (bare_tray) measured in the same run, and its wake-ups a
 second (the context switches of all its threads) between captures and while they are held back (the display
 made one colour: a blank screen). With --open, also the time from
-"Open App" (a second launch) to the home page's buttons on the accessibility bus.
+"Open App" (a second launch) to the window's first frame, and to the home page's buttons on the accessibility
+bus (which the desktop's accessibility service takes its time to list).
 
 Usage: hidden_start.py <brevalo-demo-service> <brevalo-screen-capture> <bare_tray> [--open]
 (under scripts/with-display.sh, for the session bus)
 """
+import datetime
+import glob
 import os
 import subprocess
 import sys
@@ -46,6 +49,18 @@ def wakeups_per_second(pid, seconds):
     return sum(count - before.get(task, 0) for task, count in after.items()) / seconds
 
 
+def drawn_at(folder):
+    """When the window's first frame after a show was drawn (the program's log, its UI debug lines on), as
+    seconds since the epoch; None before."""
+    for path in glob.glob(os.path.join(folder, "XDG_DATA_HOME", "Brevalo", "brevalo-screen-capture", "logs",
+                                       "*.log")):
+        with open(path, errors="replace") as log:
+            for line in log:
+                if line.rstrip().endswith("MainWindow: drawn"):
+                    return datetime.datetime.fromisoformat(line.split()[0]).timestamp()
+    return None
+
+
 def main():
     service_executable, program_executable, bare_executable = sys.argv[1:4]
     # The service's keep-alives as a real one sends them (the tests' 2 s would be the program's only wake-ups
@@ -58,7 +73,8 @@ def main():
         from brevalo_e2e import program_environment  # noqa: E402
         set_up_from_shell(program_executable, program_environment(run.folder, run.service), run.service,
                           resolution="720p", period=1)
-        run.program = run.start_program(["--background"])
+        # The window's first frame is told on the UI category's debug lines.
+        run.program = run.start_program(["--background"], {"QT_LOGGING_RULES": "brevalo.ui.debug=true"})
         pid = run.program.process.pid
         time.sleep(10)
         program_mib = resident_mib(pid)
@@ -79,12 +95,15 @@ def main():
             held = wakeups_per_second(pid, 20)
             print(f"held back ({run.program.status().get('held')}): {held:.2f} wake-ups/s")
             if "--open" in sys.argv:
+                launched = time.time()
                 started = time.monotonic()
                 subprocess.run([program_executable], env=run.program.environment, check=True)
+                drawn = wait_for("the window drawn", lambda: drawn_at(run.folder), 10, 0.005)
+                print(f"Open App (a second launch) to the window's first frame: {(drawn - launched) * 1000:.0f} ms")
                 screen = Screen(pid)
                 wait_for("the home page's buttons", lambda: screen.find("Take Screenshot Now",
                                                                         roles=("push button",)), 10, 0.005)
-                print(f"Open App (a second launch) to the home page's buttons on the accessibility bus: "
+                print(f"... and to the home page's buttons on the accessibility bus: "
                       f"{(time.monotonic() - started) * 1000:.0f} ms")
         finally:
             bare.terminate()

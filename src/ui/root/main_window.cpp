@@ -16,6 +16,18 @@ MainWindow::MainWindow()
     setResizeMode(QQuickView::SizeRootObjectToView);
     setMinimumSize(minimumContentSize);
     SecretFieldAccessible::install();
+    connect(this, &QQuickWindow::frameSwapped, this, [this] {
+        if (!awaitingFrame_)
+            return;
+        awaitingFrame_ = false;
+        qCDebug(lcUi) << "MainWindow: drawn";
+    });
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    awaitingFrame_ = true;
+    QQuickView::showEvent(event);
 }
 
 void MainWindow::chooseRenderer()

@@ -26,6 +26,14 @@ public:
     bool mount(ViewServices services);
     // Destroys the view tree, and with it every page and its state holder.
     void unmount();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Shown and not drawn yet: the first frame after a show is told in the log (brevalo.ui, debug), which is
+    // how long "Open App" takes to show something.
+    bool awaitingFrame_ = false;
 };
 
 } // namespace brevalo
