@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace brevalo {
@@ -152,6 +153,22 @@ TEST(XcbShmCaptureTest, DrawingOnTheScreenIsToldOncePerWatch)
     EXPECT_EQ(told, 2) << "what was drawn before the watch is not told";
     draw(90);
     EXPECT_TRUE(test::processEventsUntil([&] { return told == 3; }));
+}
+
+// The X server going away while a held screen is watched (a kiosk's server restarted): nothing is told, nothing
+// breaks, and the next watch says it cannot, so that the held screen is polled instead.
+TEST(XcbShmCaptureTest, AServerThatGoesAwayEndsTheWatch)
+{
+    std::optional<PatternScreen> screen(std::in_place, QSize(320, 240));
+    ASSERT_TRUE(screen->shown());
+    XcbShmScreenCaptureService service(screen->xvfb.display());
+    int told = 0;
+    ASSERT_TRUE(service.watchDrawing([&told] { ++told; }));
+    screen.reset();
+    test::processEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(service.watchDrawing([&told] { ++told; }));
+    service.stopWatchingDrawing();
 }
 
 } // namespace
