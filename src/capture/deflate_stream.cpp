@@ -78,6 +78,67 @@ constexpr std::array<std::uint8_t, 30> distanceExtraBits = {0, 0, 0, 0, 1, 1, 2,
 // What a code stands for, as far as skipping it goes.
 enum class Kind : std::uint8_t { Literal, Length, End, Distance, Bad, Long };
 
+// A canonical Huffman code read bit by bit: the number of codes of each length, and the symbols in code order.
+class CanonicalCode {
+public:
+    // False for lengths that over-subscribe the code.
+    bool build(const std::uint8_t* lengths, int symbols)
+    {
+        counts_.fill(0);
+        for (int s = 0; s < symbols; ++s)
+            ++counts_[lengths[s]];
+        counts_[0] = 0;
+        int left = 1;
+        for (int bits = 1; bits <= maxCodeBits; ++bits) {
+            left = (left << 1) - counts_[std::size_t(bits)];
+            if (left < 0)
+                return false;
+        }
+        std::array<std::uint16_t, maxCodeBits + 2> offsets{};
+        for (int bits = 1; bits <= maxCodeBits; ++bits)
+            offsets[std::size_t(bits + 1)] = std::uint16_t(offsets[std::size_t(bits)] + counts_[std::size_t(bits)]);
+        for (int s = 0; s < symbols; ++s)
+            if (lengths[s] != 0)
+                sorted_[offsets[lengths[s]]++] = std::uint16_t(s);
+        return true;
+    }
+
+    // The symbol whose code the next bits are, and the code's length in `bits`; -1 where they make none.
+    // Nothing is dropped.
+    int peekSymbol(const BitReader& in, int& bits) const
+    {
+        int code = 0;
+        int first = 0;
+        int index = 0;
+        for (bits = 1; bits <= maxCodeBits && bits <= in.available(); ++bits) {
+            code |= int((in.peek(bits) >> (bits - 1)) & 1u);
+            const int count = counts_[std::size_t(bits)];
+            if (code - count < first)
+                return sorted_[std::size_t(index + (code - first))];
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        return -1;
+    }
+
+    // Calls `each(symbol, bits, code)` for every code, shortest first.
+    template <class Each> void forEachCode(Each each) const
+    {
+        unsigned code = 0;
+        int index = 0;
+        for (int bits = 1; bits <= maxCodeBits; ++bits) {
+            for (int i = 0; i < counts_[std::size_t(bits)]; ++i, ++code)
+                each(int(sorted_[std::size_t(index++)]), bits, code);
+            code <<= 1;
+        }
+    }
+
+private:
+    std::array<std::uint16_t, maxCodeBits + 1> counts_{};
+    std::array<std::uint16_t, 320> sorted_{};
+};
+
 // A canonical Huffman code of the literal and length alphabet, or of the distances. Nothing is inflated, so
 // a table entry tells only the kind of symbol and how many bits to skip for it: its code and the extra bits
 // after it. Codes longer than the table's index are read bit by bit.
@@ -87,41 +148,21 @@ public:
     bool build(const std::uint8_t* lengths, int symbols, bool distances)
     {
         distances_ = distances;
-        counts_.fill(0);
-        for (int s = 0; s < symbols; ++s)
-            ++counts_[lengths[s]];
-        counts_[0] = 0;
-        int left = 1;
-        for (int bits = 1; bits <= maxCodeBits; ++bits) {
-            left = (left << 1) - counts_[bits];
-            if (left < 0)
-                return false;
-        }
-        std::array<std::uint16_t, maxCodeBits + 2> offsets{};
-        for (int bits = 1; bits <= maxCodeBits; ++bits)
-            offsets[bits + 1] = std::uint16_t(offsets[bits] + counts_[bits]);
-        for (int s = 0; s < symbols; ++s)
-            if (lengths[s] != 0)
-                sorted_[offsets[lengths[s]]++] = std::uint16_t(s);
+        if (!code_.build(lengths, symbols))
+            return false;
         // Whatever no short code fills is a longer code's prefix, or no code at all.
         table_.fill(entry(Kind::Long, 0));
-        unsigned code = 0;
-        int index = 0;
-        for (int bits = 1; bits <= maxCodeBits; ++bits) {
-            for (int i = 0; i < counts_[bits]; ++i, ++code) {
-                const int symbol = sorted_[std::size_t(index++)];
-                if (bits > tableBits)
-                    continue;
-                // The code's first bit is the stream's first: the table is indexed by the reversed code.
-                unsigned reversed = 0;
-                for (int b = 0; b < bits; ++b)
-                    reversed |= ((code >> b) & 1u) << (bits - 1 - b);
-                const std::uint8_t value = entry(kindOf(symbol), bits + extraBits(symbol));
-                for (unsigned at = reversed; at < (1u << tableBits); at += 1u << bits)
-                    table_[at] = value;
-            }
-            code <<= 1;
-        }
+        code_.forEachCode([this](int symbol, int bits, unsigned code) {
+            if (bits > tableBits)
+                return;
+            // The code's first bit is the stream's first: the table is indexed by the reversed code.
+            unsigned reversed = 0;
+            for (int b = 0; b < bits; ++b)
+                reversed |= ((code >> b) & 1u) << (bits - 1 - b);
+            const std::uint8_t value = entry(kindOf(symbol), bits + extraBits(symbol));
+            for (unsigned at = reversed; at < (1u << tableBits); at += 1u << bits)
+                table_[at] = value;
+        });
         return true;
     }
 
@@ -137,26 +178,12 @@ public:
             in.drop(bits);
             return kind;
         }
-        // A longer code: bit by bit.
-        int code = 0;
-        int first = 0;
-        int index = 0;
-        for (int bits = 1; bits <= maxCodeBits && bits <= in.available(); ++bits) {
-            code |= int((in.peek(bits) >> (bits - 1)) & 1u);
-            const int count = counts_[std::size_t(bits)];
-            if (code - count < first) {
-                const int symbol = sorted_[std::size_t(index + (code - first))];
-                const int extra = extraBits(symbol);
-                if (bits + extra > in.available())
-                    return Kind::Bad;
-                in.drop(bits + extra);
-                return kindOf(symbol);
-            }
-            index += count;
-            first = (first + count) << 1;
-            code <<= 1;
-        }
-        return Kind::Bad;
+        int bits = 0;
+        const int symbol = code_.peekSymbol(in, bits);
+        if (symbol < 0 || bits + extraBits(symbol) > in.available())
+            return Kind::Bad;
+        in.drop(bits + extraBits(symbol));
+        return kindOf(symbol);
     }
 
 private:
@@ -175,9 +202,8 @@ private:
     }
 
     bool distances_ = false;
+    CanonicalCode code_;
     std::array<std::uint8_t, 1 << tableBits> table_{};
-    std::array<std::uint16_t, maxCodeBits + 1> counts_{};
-    std::array<std::uint16_t, 320> sorted_{};
 };
 
 struct FixedCodes {
@@ -194,36 +220,6 @@ struct FixedCodes {
     Huffman literals;
     Huffman distances;
 };
-
-// The code-length code's symbols: a length, or a run of them.
-int decodeLengthSymbol(BitReader& in, const std::array<std::uint8_t, 19>& codeLengths)
-{
-    // Seven bits at most: read bit by bit against the canonical code.
-    std::array<int, 8> counts{};
-    for (const std::uint8_t length : codeLengths)
-        ++counts[length];
-    counts[0] = 0;
-    int code = 0;
-    int first = 0;
-    for (int bits = 1; bits <= 7; ++bits) {
-        std::uint32_t bit = 0;
-        if (!in.take(1, bit))
-            return -1;
-        code |= int(bit);
-        const int count = counts[std::size_t(bits)];
-        if (code - count < first) {
-            // The (code - first)-th of the symbols with this length.
-            int wanted = code - first;
-            for (int symbol = 0; symbol < 19; ++symbol)
-                if (codeLengths[std::size_t(symbol)] == bits && wanted-- == 0)
-                    return symbol;
-            return -1;
-        }
-        first = (first + count) << 1;
-        code <<= 1;
-    }
-    return -1;
-}
 
 bool readDynamicCodes(BitReader& in, Huffman& literals, Huffman& distances)
 {
@@ -246,18 +242,19 @@ bool readDynamicCodes(BitReader& in, Huffman& literals, Huffman& distances)
             return false;
         codeLengths[order[i]] = std::uint8_t(length);
     }
-    int left = 1;
-    std::array<int, 8> counts{};
-    for (const std::uint8_t length : codeLengths)
-        ++counts[length];
-    for (int bits = 1; bits <= 7; ++bits)
-        if ((left = (left << 1) - counts[std::size_t(bits)]) < 0)
-            return false;
+    // The code of the code lengths: seven bits at most, read bit by bit.
+    CanonicalCode lengthCode;
+    if (!lengthCode.build(codeLengths.data(), 19))
+        return false;
     std::array<std::uint8_t, 286 + 30> lengths{};
     for (std::uint32_t i = 0; i < literalCount + distanceCount;) {
-        const int symbol = decodeLengthSymbol(in, codeLengths);
+        if (in.available() < maxCodeBits)
+            in.refill();
+        int bits = 0;
+        const int symbol = lengthCode.peekSymbol(in, bits);
         if (symbol < 0)
             return false;
+        in.drop(bits);
         if (symbol < 16) {
             lengths[i++] = std::uint8_t(symbol);
             continue;

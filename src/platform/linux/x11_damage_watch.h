@@ -30,7 +30,6 @@ public:
     bool watch(std::function<void()> drawn);
     // Nothing told from now on, and the server stops tracking the screen's drawing for us.
     void stop();
-    bool watching() const { return damage_ != 0; }
 
 private:
     bool connect();
