@@ -12,6 +12,15 @@ set_target_properties(brevalo-screen-capture PROPERTIES
 install(TARGETS brevalo-screen-capture
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   BUNDLE DESTINATION .)
+# The view module, where the program looks for it: among the package's private libraries on Linux, beside
+# the program elsewhere.
+if(UNIX AND NOT APPLE)
+  install(TARGETS brevalo_view LIBRARY DESTINATION "${BREVALO_VIEW_MODULE_DESTINATION}")
+elseif(WIN32)
+  install(TARGETS brevalo_view LIBRARY DESTINATION "${CMAKE_INSTALL_BINDIR}")
+else()
+  install(TARGETS brevalo_view LIBRARY DESTINATION "brevalo-screen-capture.app/Contents/MacOS")
+endif()
 
 if(UNIX AND NOT APPLE)
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/linux/brevalo-screen-capture.desktop"
@@ -24,7 +33,7 @@ elseif(WIN32)
   # Windows carries its Qt libraries, plugins and QML modules with the program: gathered from what the
   # program links and imports (cross-built here, where no windeployqt runs).
   include(BrevaloWindowsDeploy)
-  brevalo_windows_deploy(brevalo-screen-capture "${PROJECT_SOURCE_DIR}/src/ui")
+  brevalo_windows_deploy(brevalo-screen-capture "${PROJECT_SOURCE_DIR}/src/ui" MODULES brevalo_view)
 else()
   # macOS carries them in its bundle (macdeployqt). Qt 6.4 names the script's variable FILENAME_VARIABLE.
   qt_generate_deploy_app_script(TARGET brevalo-screen-capture FILENAME_VARIABLE deploy_script

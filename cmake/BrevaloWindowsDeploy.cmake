@@ -8,13 +8,19 @@ find_program(BREVALO_MINGW_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
 find_program(BREVALO_QMLIMPORTSCANNER NAMES qmlimportscanner
   PATHS "${QT_HOST_PATH}/lib/qt6/libexec" "${QT_HOST_PATH}/libexec" /usr/lib/qt6/libexec NO_DEFAULT_PATH REQUIRED)
 
-# brevalo_windows_deploy(target qml_folder [destination]): the target's run-time files into the install tree's
-# destination folder (bin by default).
+# brevalo_windows_deploy(target qml_folder [DESTINATION folder] [MODULES module...]): the target's run-time
+# files into the install tree's destination folder (bin by default), with those of the modules that it loads
+# and that are installed beside it.
 function(brevalo_windows_deploy target qml_folder)
+  cmake_parse_arguments(PARSE_ARGV 2 deploy "" "DESTINATION" "MODULES")
   set(destination bin)
-  if(ARGC GREATER 2)
-    set(destination "${ARGV2}")
+  if(deploy_DESTINATION)
+    set(destination "${deploy_DESTINATION}")
   endif()
+  set(module_files)
+  foreach(module IN LISTS deploy_MODULES)
+    list(APPEND module_files "\${destination}/$<TARGET_FILE_NAME:${module}>")
+  endforeach()
   # Where the DLLs are found: Qt's, the cross-built libraries', and the mingw compiler's own runtime.
   execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
     OUTPUT_VARIABLE runtime_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -33,7 +39,7 @@ set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${BREVALO_MINGW_OBJDUMP}\")
 # The plugins: the window system, TLS through the system's Schannel, the image formats (the tray's ICO).
 set(plugins platforms/qwindows.dll tls/qschannelbackend.dll tls/qcertonlybackend.dll imageformats/qico.dll
   imageformats/qjpeg.dll imageformats/qgif.dll styles/qwindowsvistastyle.dll)
-set(loaded \"\${destination}/$<TARGET_FILE_NAME:${target}>\")
+set(loaded \"\${destination}/$<TARGET_FILE_NAME:${target}>\" ${module_files})
 foreach(plugin IN LISTS plugins)
   get_filename_component(folder \"\${plugin}\" DIRECTORY)
   file(INSTALL \"\${qt}/plugins/\${plugin}\" DESTINATION \"\${destination}/plugins/\${folder}\")

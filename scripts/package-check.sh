@@ -65,7 +65,7 @@ if [ "${CI:-}" = "true" ] || [ "${BREVALO_PACKAGE_FRESH:-}" = "1" ]; then
     brevalo-screen-capture --version
     # Its window and views load, then it runs until stopped.
     status=0; timeout 8 brevalo-screen-capture >/tmp/run.log 2>&1 || status=$?
-    if [ "$status" -ne 124 ] || grep -E "qrc:|module .* is not installed" /tmp/run.log; then
+    if [ "$status" -ne 124 ] || grep -E "qrc:|module .* is not installed|view module|view tree" /tmp/run.log; then
       cat /tmp/run.log; exit 1
     fi
     echo "started on a fresh Debian 12 with $(dpkg -l | grep -c "^ii") packages"'

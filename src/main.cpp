@@ -24,12 +24,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(BrevaloPlugin)
-Q_IMPORT_QML_PLUGIN(Brevalo_PagingPlugin)
 
 namespace {
 

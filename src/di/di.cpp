@@ -29,10 +29,9 @@
 #include "di/app_module.h"
 #include "di/graphql_module.h"
 #include "di/rest_module.h"
+#include "di/view_module.h"
 #include "domain/capture_session.h"
 #include "domain/interval_capture_screen_use_case.h"
-#include "domain/load_select_asset_list_use_case.h"
-#include "domain/login_use_case.h"
 #include "platform/capture_grant_store.h"
 #include "platform/common/qt_palette_appearance.h"
 #include "platform/common/qt_tray_service.h"
@@ -44,15 +43,7 @@
 #include "platform/screen_capture_service.h"
 #include "platform/screen_lock_monitor.h"
 #include "platform/sleep_monitor.h"
-#include "ui/app_theme/app_theme_state.h"
-#include "ui/app_theme/theme_setting.h"
-#include "ui/common/message_catalogue.h"
 #include "ui/common/tray_status.h"
-#include "ui/home/home_bloc.h"
-#include "ui/login/login_bloc.h"
-#include "ui/root/app_bloc.h"
-#include "ui/root/main_window.h"
-#include "ui/select_asset/select_asset_bloc.h"
 #include "utils/log_categories.h"
 #include "utils/streams/qt_scheduler.h"
 
@@ -125,18 +116,12 @@ void registerDesktopShell(ServiceLocator& l)
         const QString executable = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
         return std::make_shared<LaunchAtStartupUtil>(l.get<LaunchAtStartupService>(), executable);
     });
-    l.registerLazySingleton<MainWindow>([] { return std::make_shared<MainWindow>(); });
-    // The window and its view tree (the QML engine, the pages) are made when the window is first shown: a
-    // program started at login into the tray holds none of them.
-    l.registerLazySingleton<WindowService>([&l] {
-        return std::make_shared<QtWindowService>([&l]() -> QWindow* {
-            MainWindow::chooseRenderer();
-            const auto window = l.get<MainWindow>();
-            if (!window->mount(viewServices(l)))
-                qCCritical(lcUi) << "the view tree could not be built";
-            return window.get();
-        });
-    });
+    // The window and its view tree (Qt Quick, the QML engine, the pages) are made when the window is first
+    // shown, from a module loaded then: a program started at login into the tray maps none of them.
+    l.registerLazySingleton<QWindow>(
+        [&l] { return std::shared_ptr<QWindow>(ViewModule::openMainWindow(viewModuleHost(l))); });
+    l.registerLazySingleton<WindowService>(
+        [&l] { return std::make_shared<QtWindowService>([&l]() -> QWindow* { return l.get<QWindow>().get(); }); });
     l.registerLazySingleton<TrayService>([] { return std::make_shared<QtTrayService>(); });
     l.registerLazySingleton<CommandDesk>([&l] {
         CommandDesk::Services services = commandServices(l);
@@ -167,14 +152,6 @@ void registerDesktopShell(ServiceLocator& l)
         device->propose(Locale{QLocale::languageToCode(system.language()),
                                country.isEmpty() ? std::nullopt : std::optional<QString>(country)});
         return device;
-    });
-    l.registerLazySingleton<AppThemeState>([&l] {
-        return std::make_shared<AppThemeState>(l.get<Settings>()->appOptions.valueStream(),
-                                               l.get<SystemAppearance>()->darkStream(), ThemeSetting::lightTheme(),
-                                               ThemeSetting::darkTheme(), ThemeSetting::fontFamily());
-    });
-    l.registerLazySingleton<MessageCatalogue>([&l] {
-        return std::make_shared<MessageCatalogue>(l.get<Settings>()->appOptions.valueStream(), l.get<DeviceLocale>());
     });
     l.registerFactory<AppStartup>([&l] {
         return std::make_shared<AppStartup>(l.get<LocalDataSource>(), l.get<Settings>(), l.get<LaunchAtStartupUtil>(),
@@ -390,39 +367,24 @@ void startCaptureSession(ServiceLocator& l)
     session->start();
 }
 
-ViewServices viewServicesOver(ViewParts parts)
+ViewModuleHost viewModuleHost(ServiceLocator& l)
 {
-    ViewServices services;
-    services.scheduler = parts.scheduler;
-    services.theme = parts.theme;
-    services.texts = parts.texts;
-    services.launchAtStartup = parts.launchAtStartup;
-    services.settings = parts.settings;
-    services.startApp = [parts](AppBloc& bloc) { bloc.start(parts.users, parts.settings); };
-    services.startLogin = [parts](LoginBloc& bloc) { bloc.start(std::make_shared<LoginUseCase>(parts.users)); };
-    services.startHome = [parts](HomeBloc& bloc) {
-        bloc.start(parts.users, parts.capturer, parts.settings, parts.session());
-    };
-    // A new listing per picker: it remembers the pages of that picker.
-    services.startSelectAsset = [parts](SelectAssetBloc& bloc) {
-        bloc.start(std::make_shared<LoadSelectAssetListUseCase>(parts.assets), parts.scheduler);
-    };
-    return services;
-}
-
-ViewServices viewServices(ServiceLocator& l)
-{
-    return viewServicesOver(ViewParts{
+    ViewModuleHost host;
+    host.parts = ViewParts{
         .scheduler = l.get<rx::Scheduler>(),
-        .theme = l.get<AppThemeState>(),
-        .texts = l.get<MessageCatalogue>(),
+        // Made by the module.
+        .theme = nullptr,
+        .texts = nullptr,
         .launchAtStartup = l.get<LaunchAtStartupUtil>(),
         .settings = l.get<Settings>(),
         .users = l.get<UserRepository>(),
         .assets = l.get<AssetRepository>(),
         .capturer = l.get<ScreenCapturerRepository>(),
         .session = [&l] { return l.get<CaptureSession>(); },
-    });
+    };
+    host.appearance = l.get<SystemAppearance>();
+    host.locale = l.get<DeviceLocale>();
+    return host;
 }
 
 } // namespace brevalo

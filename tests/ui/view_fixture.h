@@ -5,7 +5,6 @@
 #include "data/remote/graphql_fixture.h"
 #include "data/repositories/asset_repository_impl.h"
 #include "data/repositories/user_repository_impl.h"
-#include "di/di.h"
 #include "domain/capture_session.h"
 #include "domain/interval_capture_screen_use_case.h"
 #include "platform/device_info_service.h"
@@ -25,6 +24,7 @@
 #include "ui/home/home_bloc.h"
 #include "ui/login/login_bloc.h"
 #include "ui/root/app_bloc.h"
+#include "ui/root/view_parts.h"
 #include "ui/select_asset/select_asset_bloc.h"
 #include "utils/streams/sources.h"
 
