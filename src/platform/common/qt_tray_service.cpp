@@ -35,6 +35,9 @@ QtTrayService::QtTrayService() : menu_(std::make_unique<QMenu>()), icon_(std::ma
 QtTrayService::~QtTrayService()
 {
     icon_->hide();
+    // Qt 6.4 frees the native menu's entry of an action (the D-Bus menu of a StatusNotifierItem host)
+    // when the action leaves the menu, not when the menu goes with its actions.
+    menu_->clear();
 }
 
 bool QtTrayService::isAvailable() const
