@@ -1,11 +1,15 @@
 // One capture on the Wayland path (the screen-cast portal's session, the PipeWire connection, the wait for
-// the frame and its conversion) against the X shared-memory grab of a screen of the same size, in the
-// same run. Runs inside tests/e2e/wayland_stack.py (the test portal and a 1920x1080 PipeWire stream), or
-// on GNOME's own portal and mutter's 1920x1080 virtual monitor, granted once beforehand:
+// the frame and its conversion), and one prepared as the capture cycle prepares it (the session and stream
+// opened ahead, while the window hides or for the service's own preparation time), against the X
+// shared-memory grab of a screen of the same size, in the same run. Runs inside tests/e2e/wayland_stack.py (the test
+// portal and a 1920x1080 PipeWire stream), or on GNOME's own portal and mutter's 1920x1080 virtual monitor, granted
+// once beforehand:
 //   python3 tests/e2e/wayland_stack.py -- build/test/bench/portal_capture_bench
 //   python3 tests/e2e/gnome_stack.py --granted -- build/test/bench/portal_capture_bench
 
+#include "platform/capture_grant_store.h"
 #include "platform/linux/pipewire_frame.h"
+#include "platform/linux/portal_screen_capture_service.h"
 #include "platform/linux/screencast_portal.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "support/await.h"
@@ -24,6 +28,14 @@ using namespace brevalo;
 namespace {
 
 constexpr int runs = 9;
+
+class MemoryGrantStore : public CaptureGrantStore {
+public:
+    std::optional<QString> load() const override { return grant; }
+    void save(const std::optional<QString>& value) override { grant = value; }
+
+    std::optional<QString> grant;
+};
 
 double median(std::vector<double> values)
 {
@@ -85,6 +97,26 @@ int main(int argc, char* argv[])
         totals.push_back(elapsedMs(clock));
     }
 
+    // Prepared: the session and stream opened the service's preparation time ahead, as the capture cycle
+    // does with no window to hide; only the capture call is timed.
+    auto grants = std::make_shared<MemoryGrantStore>();
+    grants->grant = token;
+    PortalScreenCaptureService service(grants);
+    std::vector<double> prepared;
+    for (int i = 0; i < runs; ++i) {
+        QThread::msleep(300);
+        service.prepareCapture();
+        test::processEventsUntil([] { return false; }, int(service.preparationMs()));
+        QElapsedTimer clock;
+        clock.start();
+        const QImage image = test::await(service.captureMainDisplay(), 15000);
+        if (image.isNull()) {
+            ++missed;
+            continue;
+        }
+        prepared.push_back(elapsedMs(clock));
+    }
+
     // The X path: the same size of screen.
     test::PrivateXvfb xvfb(QSize(1920, 1080));
     if (!xvfb.started()) {
@@ -108,7 +140,11 @@ int main(int argc, char* argv[])
     std::printf("  session and PipeWire connection: %.1f ms; waiting for the frame and converting it: %.1f ms "
                 "(%.0f%% of the capture)\n",
                 median(sessions), median(frames), portalMs > 0 ? 100.0 * median(frames) / portalMs : 0.0);
+    const double preparedMs = median(prepared);
+    std::printf("prepared portal capture 1920x1080 (opened %lld ms ahead): %.1f ms median of %zu\n",
+                static_cast<long long>(service.preparationMs()), preparedMs, prepared.size());
     std::printf("X shared-memory grab 1920x1080: %.1f ms median of %d\n", xMs, runs);
-    std::printf("ratio portal / X: %.1f\n", xMs > 0 ? portalMs / xMs : 0.0);
+    std::printf("ratio portal / X: %.1f; prepared portal / X: %.1f\n", xMs > 0 ? portalMs / xMs : 0.0,
+                xMs > 0 ? preparedMs / xMs : 0.0);
     return 0;
 }

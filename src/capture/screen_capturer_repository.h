@@ -67,6 +67,8 @@ public:
     virtual QCoro::Task<bool> looksBlank(int /*width*/, std::optional<WindowArea> /*window*/) { co_return false; }
     // A capture follows shortly: lets the screen service get ready while the window goes away.
     virtual void prepareCapture() {}
+    // How long the service would like between prepareCapture() and the capture when no window is hidden.
+    virtual qint64 preparationMs() const { return 0; }
     virtual QCoro::Task<> requestAccess() = 0;
     virtual QCoro::Task<bool> isAccessAllowed() = 0;
 };

@@ -192,6 +192,11 @@ void ScreenCapturerRepositoryImpl::prepareCapture()
     service_->prepareCapture();
 }
 
+qint64 ScreenCapturerRepositoryImpl::preparationMs() const
+{
+    return service_->preparationMs();
+}
+
 QCoro::Task<Screenshot> ScreenCapturerRepositoryImpl::captureScreen(QString assetId, int width)
 {
     auto checking = service_->isAccessAllowed();

@@ -45,6 +45,7 @@ public:
     QCoro::Task<Screenshot> captureScreen(QString assetId, int width) override;
     QCoro::Task<bool> looksBlank(int width, std::optional<WindowArea> window) override;
     void prepareCapture() override;
+    qint64 preparationMs() const override;
     QCoro::Task<> requestAccess() override;
     QCoro::Task<bool> isAccessAllowed() override;
     void setUploadBlankFrames(bool upload) override { uploadBlankFrames_ = upload; }

@@ -25,6 +25,9 @@ public:
     // A capture follows shortly (the window is being hidden): whatever the capture needs that can be made
     // ready without the screen is made ready now, off the UI thread. The next capture uses it.
     virtual void prepareCapture() {}
+    // How long after prepareCapture() the capture is worth making, when no window needs hiding first: what
+    // the service needs to get ready. 0 when nothing is worth a wait.
+    virtual qint64 preparationMs() const { return 0; }
     // How soon a capture that was held back is worth trying again at the soonest: a grab of the X server
     // costs a few milliseconds; a portal's capture opens a session that the desktop may show.
     virtual qint64 heldProbeMs() const { return 1000; }

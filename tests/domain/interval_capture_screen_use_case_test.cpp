@@ -80,6 +80,25 @@ TEST_F(IntervalCaptureScreenUseCaseTest, ASuccessfulCycleHidesCapturesShowsAndRe
     EXPECT_EQ(shots->events, texts("600:/shots/1.png@600#1", "1600:/shots/1.png@600#2", "1600:done"));
 }
 
+// A screen service that needs a while to get ready (a screen-cast stream) gets it where no window is
+// hidden, and nothing more where the hiding takes longer anyway.
+TEST_F(IntervalCaptureScreenUseCaseTest, ACaptureWaitsForTheScreenServiceToGetReadyWhereNoWindowIsHidden)
+{
+    capturer->preparation = 250;
+    window->visible = false;
+    auto closed = listen(asset(1));
+    clock.advanceBy(2000);
+    EXPECT_EQ(log.entries, texts("250:capture a1 1920", "350:upload a1 /shots/1.png"));
+    EXPECT_EQ(capturer->prepared, 1);
+
+    log.entries.clear();
+    window->visible = true;
+    auto opened = listen(asset(1));
+    clock.advanceBy(2000);
+    EXPECT_EQ(log.entries.mid(0, 3), texts("2000:hide", "2500:capture a1 1920", "2600:show"));
+    EXPECT_EQ(capturer->prepared, 2);
+}
+
 TEST_F(IntervalCaptureScreenUseCaseTest, FailuresOfUploadAndCapture)
 {
     uploads->uploadFails = true;

@@ -267,6 +267,49 @@ TEST_F(PortalCaptureTest, ARefusalOrAnUnansweredQuestionForgetsThePermission)
 }
 
 // A connection of its own to the test's PipeWire daemon, as the portal hands one out.
+// Prepared ahead, a capture finds its session and stream open and only takes the newest frame; a
+// preparation that no capture takes is closed after its time, and the desktop's indicator with it. Without
+// a grant nothing is prepared: a session would put the desktop's question on screen.
+TEST_F(PortalCaptureTest, APreparedCaptureOpensItsStreamAheadAndOneThatNoCaptureTakesIsClosed)
+{
+    PortalScreenCaptureService::Timeouts timeouts;
+    timeouts.prepared = std::chrono::milliseconds(1500);
+    auto capture = service(timeouts);
+    std::size_t mark = calls().size();
+    capture->prepareCapture();
+    test::processEventsUntil([] { return false; }, 300);
+    EXPECT_FALSE(lastCall(calls(mark), u"CreateSession").has_value()) << "no session without a grant";
+    test::await(capture->requestAccess(), 15000);
+    ASSERT_TRUE(grants->grant.has_value());
+
+    mark = calls().size();
+    capture->prepareCapture();
+    capture->prepareCapture();
+    // Asked of PipeWire once the portal is done with its own questions to it (they fail beside others').
+    test::processEventsUntil([&] { return lastCall(calls(mark), u"OpenPipeWireRemote").has_value(); }, 10000);
+    QElapsedTimer looked;
+    looked.start();
+    const auto streamOpen = [&] {
+        if (looked.elapsed() < 200)
+            return false;
+        looked.restart();
+        return ourStreams() > 0;
+    };
+    EXPECT_TRUE(test::processEventsUntil(streamOpen, 10000)) << "the stream opens ahead";
+    const QImage image = test::await(capture->captureMainDisplay(), 20000);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(image.width() / 14, image.height() / 4), bars.front().colour);
+    test::processEventsUntil([&] { return lastCall(calls(mark), u"Close").has_value(); }, 5000);
+    EXPECT_EQ(starts(calls(mark)).size(), 1u) << "one session for both preparations and the capture";
+    EXPECT_EQ(ourStreams(), 0);
+
+    mark = calls().size();
+    capture->prepareCapture();
+    EXPECT_TRUE(test::processEventsUntil([&] { return lastCall(calls(mark), u"Close").has_value(); }, 10000))
+        << "closed when no capture came";
+    EXPECT_EQ(ourStreams(), 0);
+}
+
 int connectToPipeWire()
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

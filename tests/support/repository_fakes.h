@@ -96,6 +96,8 @@ public:
         if (auto told = std::exchange(drawn, nullptr))
             told();
     }
+    void prepareCapture() override { ++prepared; }
+    qint64 preparationMs() const override { return preparation; }
     void setPrimaryStandsIn(bool standsIn) override { primaryStands = standsIn; }
     bool primaryStandsIn() const override { return primaryStands; }
     void setUploadBlankFrames(bool upload) override { uploadsBlankFrames = upload; }
@@ -116,6 +118,9 @@ public:
     std::optional<bool> lookBlank;
     bool tellsDrawing = false;
     std::function<void()> drawn;
+    // The captures prepared, and how long the service would like for it.
+    int prepared = 0;
+    qint64 preparation = 0;
     bool uploadsBlankFrames = false;
     bool uploadsOnlyChanged = false;
     // The captures reported as uploaded, and how often the next one was to be sent whatever it shows.

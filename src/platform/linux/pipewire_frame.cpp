@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 namespace brevalo {
 
@@ -140,22 +142,54 @@ private:
     const uchar* memory_ = nullptr;
 };
 
+} // namespace
+
+// What the stream's thread and its callers share.
+struct PipeWireFrameStream::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // The newest frame with a picture, and why there is none (or no more) when the stream ended.
+    QImage image;
+    QString failure;
+    bool ended = false;
+    bool stopping = false;
+    // For the failure's text: whether a format was agreed, the buffers seen and those passed over.
+    bool agreed = false;
+    int buffers = 0;
+    int skipped = 0;
+    // Wakes the stream's loop to stop; set while the loop exists.
+    pw_loop* loop = nullptr;
+    spa_source* wake = nullptr;
+};
+
+namespace {
+
+// The stream's side of it, on the stream's thread.
 struct Grab {
+    explicit Grab(PipeWireFrameStream::Shared& shared) : shared(shared) {}
+
+    PipeWireFrameStream::Shared& shared;
     pw_stream* stream = nullptr;
     std::optional<PixelLayout> layout;
     spa_video_info_raw format{};
-    PipeWireGrab result;
-    bool done = false;
-    // Buffers seen and passed over (no picture in them), for the failure's text.
-    int buffers = 0;
-    int skipped = 0;
+    bool ended = false;
 
     void fail(const QString& why)
     {
-        if (done)
+        ended = true;
+        const std::lock_guard lock(shared.mutex);
+        if (shared.ended)
             return;
-        result.failure = why;
-        done = true;
+        shared.failure = why;
+        shared.ended = true;
+        shared.changed.notify_all();
+    }
+
+    void keep(QImage image)
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.image = std::move(image);
+        shared.changed.notify_all();
     }
 
     void onFormat(const spa_pod* parameter)
@@ -167,6 +201,10 @@ struct Grab {
             return;
         }
         layout = layoutOf(format.format);
+        {
+            const std::lock_guard lock(shared.mutex);
+            shared.agreed = layout.has_value();
+        }
         if (!layout) {
             fail(QStringLiteral("the stream offers pixel format %1, which is not read").arg(int(format.format)));
             return;
@@ -197,26 +235,28 @@ struct Grab {
         pw_buffer* buffer = pw_stream_dequeue_buffer(stream);
         if (!buffer)
             return;
-        ++buffers;
-        if (!done && layout)
-            take(buffer->buffer);
-        if (!done)
-            ++skipped;
+        const bool taken = !ended && layout && take(buffer->buffer);
+        {
+            const std::lock_guard lock(shared.mutex);
+            ++shared.buffers;
+            if (!taken)
+                ++shared.skipped;
+        }
         pw_stream_queue_buffer(stream, buffer);
     }
 
-    // Takes the frame if it carries a picture; otherwise waits for the next.
-    void take(spa_buffer* buffer)
+    // Keeps the frame if it carries a picture (in place of the one before); otherwise waits for the next.
+    bool take(spa_buffer* buffer)
     {
         if (buffer->n_datas < 1)
-            return;
+            return false;
         const auto* header = static_cast<const spa_meta_header*>(
             spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
         if (header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED))
-            return;
+            return false;
         const spa_data& data = buffer->datas[0];
         if (!data.chunk || data.chunk->size == 0 || (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED))
-            return;
+            return false;
 
         std::optional<DmaBufMapping> mapping;
         const uchar* memory = static_cast<const uchar*>(data.data);
@@ -224,13 +264,13 @@ struct Grab {
             mapping.emplace(int(data.fd), std::size_t(data.mapoffset) + data.maxsize);
             if (!mapping->memory()) {
                 fail(QStringLiteral("the stream's DMA-BUF cannot be mapped"));
-                return;
+                return false;
             }
             memory = mapping->memory() + data.mapoffset;
         }
         if (!memory) {
             fail(QStringLiteral("the stream's buffers cannot be read (type %1)").arg(data.type));
-            return;
+            return false;
         }
         const uint32_t offset = std::min(data.chunk->offset, data.maxsize);
 
@@ -247,24 +287,68 @@ struct Grab {
             view.crop = QRect(crop->region.position.x, crop->region.position.y, int(crop->region.size.width),
                               int(crop->region.size.height));
         }
-        result.image = convertFrame(view);
-        if (result.image.isNull())
+        QImage image = convertFrame(view);
+        if (image.isNull()) {
             fail(QStringLiteral("the frame's size does not fit its buffer"));
-        done = true;
+            return false;
+        }
+        keep(std::move(image));
+        return true;
     }
 };
 
 } // namespace
 
-PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono::milliseconds timeout)
+PipeWireFrameStream::PipeWireFrameStream(int pipeWireFd, std::uint32_t nodeId) : shared_(std::make_shared<Shared>())
 {
-    initPipeWire();
-    Grab grab;
     const int fd = fcntl(pipeWireFd, F_DUPFD_CLOEXEC, 3);
     if (fd < 0) {
-        grab.result.failure = QStringLiteral("no PipeWire connection");
-        return grab.result;
+        shared_->failure = QStringLiteral("no PipeWire connection");
+        shared_->ended = true;
+        return;
     }
+    try {
+        thread_ = std::thread([shared = shared_, fd, nodeId] { run(*shared, fd, nodeId); });
+    } catch (const std::system_error&) {
+        close(fd);
+        shared_->failure = QStringLiteral("no thread for the PipeWire stream");
+        shared_->ended = true;
+    }
+}
+
+PipeWireFrameStream::~PipeWireFrameStream()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        if (shared_->wake)
+            pw_loop_signal_event(shared_->loop, shared_->wake);
+    }
+    thread_.join();
+}
+
+PipeWireGrab PipeWireFrameStream::newest(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait_for(lock, timeout, [this] { return !shared_->image.isNull() || shared_->ended; });
+    if (!shared_->image.isNull())
+        return {shared_->image, {}};
+    if (shared_->ended)
+        return {{}, shared_->failure};
+    return {{},
+            QStringLiteral("no frame came within %1 ms (format %2, %3 buffers, %4 without a picture)")
+                .arg(timeout.count())
+                .arg(shared_->agreed ? QStringLiteral("agreed") : QStringLiteral("not agreed"))
+                .arg(shared_->buffers)
+                .arg(shared_->skipped)};
+}
+
+void PipeWireFrameStream::run(Shared& shared, int fd, std::uint32_t nodeId)
+{
+    initPipeWire();
+    Grab grab(shared);
 
     pw_loop* loop = pw_loop_new(nullptr);
     pw_context* context = loop ? pw_context_new(loop, nullptr, 0) : nullptr;
@@ -277,10 +361,17 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
             close(fd);
         if (loop)
             pw_loop_destroy(loop);
-        grab.result.failure = QStringLiteral("cannot connect to PipeWire");
-        return grab.result;
+        grab.fail(QStringLiteral("cannot connect to PipeWire"));
+        return;
     }
     pw_loop_enter(loop);
+    // Signalled by the destructor: the loop sleeps until the stream has something, or it is to stop.
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.loop = loop;
+        shared.wake = pw_loop_add_event(
+            loop, [](void*, uint64_t) {}, nullptr);
+    }
 
     spa_hook coreListener{};
     pw_core_events coreEvents{};
@@ -331,20 +422,12 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
         grab.fail(QStringLiteral("cannot make a PipeWire stream"));
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!grab.done) {
-        const auto now = std::chrono::steady_clock::now();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        if (left.count() <= 0) {
-            grab.fail(QStringLiteral("no frame came within %1 ms (format %2, %3 buffers, %4 without a picture)")
-                          .arg(timeout.count())
-                          .arg(grab.layout ? QStringLiteral("agreed") : QStringLiteral("not agreed"))
-                          .arg(grab.buffers)
-                          .arg(grab.skipped));
-            break;
-        }
-        pw_loop_iterate(loop, int(std::min<qint64>(left.count(), 100)));
-    }
+    const auto stopping = [&shared] {
+        const std::lock_guard lock(shared.mutex);
+        return shared.stopping;
+    };
+    while (!grab.ended && !stopping())
+        pw_loop_iterate(loop, -1);
 
     if (grab.stream) {
         spa_hook_remove(&streamListener);
@@ -353,10 +436,25 @@ PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono
     }
     spa_hook_remove(&coreListener);
     pw_core_disconnect(core);
+    {
+        const std::lock_guard lock(shared.mutex);
+        pw_loop_destroy_source(loop, shared.wake);
+        shared.wake = nullptr;
+        shared.loop = nullptr;
+        if (!shared.ended) {
+            shared.ended = true;
+            shared.failure = QStringLiteral("the stream was closed");
+            shared.changed.notify_all();
+        }
+    }
     pw_loop_leave(loop);
     pw_context_destroy(context);
     pw_loop_destroy(loop);
-    return grab.result;
+}
+
+PipeWireGrab grabPipeWireFrame(int pipeWireFd, std::uint32_t nodeId, std::chrono::milliseconds timeout)
+{
+    return PipeWireFrameStream(pipeWireFd, nodeId).newest(timeout);
 }
 
 } // namespace brevalo

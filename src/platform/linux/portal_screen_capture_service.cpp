@@ -4,7 +4,10 @@
 #include "utils/log_categories.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 #include <QCoro/QCoroFuture>
 
@@ -52,13 +55,12 @@ QCoro::Task<> PortalScreenCaptureService::requestAccess()
         portal_.close(session.handle);
 }
 
-QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
+QCoro::Task<std::shared_ptr<PortalScreenCaptureService::Opened>> PortalScreenCaptureService::open()
 {
     using Outcome = ScreenCastPortal::Session::Outcome;
-    const auto token = grants_->load();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    auto session = co_await portal_.start(token, timeouts_.step);
+    auto opened = std::make_shared<Opened>();
+    opened->session = co_await portal_.start(grants_->load(), timeouts_.step);
+    ScreenCastPortal::Session& session = opened->session;
     // A question that a restored session would not have asked, left unanswered, counts as a refusal: the
     // program then shows that it needs the permission instead of asking again at every capture.
     if (session.outcome == Outcome::Unanswered)
@@ -67,17 +69,64 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
         qCWarning(lcCapture).noquote() << "the screen-cast portal:" << session.failure;
     remember(session);
     if (session.outcome != Outcome::Started)
+        co_return opened;
+    opened->remote = co_await portal_.openPipeWireRemote(session.handle);
+    if (opened->remote)
+        opened->stream = std::make_shared<PipeWireFrameStream>(opened->remote->fileDescriptor(), session.nodeId);
+    co_return opened;
+}
+
+void PortalScreenCaptureService::prepareCapture()
+{
+    // Without a grant the capture asks for none (it fails for the permission first): a session opened
+    // here would put the desktop's question on screen.
+    if (prepared_ || !grants_->load())
+        return;
+    prepared_.emplace(open());
+    const quint64 preparation = ++preparations_;
+    QTimer::singleShot(timeouts_.prepared, &timers_, [this, preparation] {
+        if (!prepared_ || preparation != preparations_)
+            return;
+        auto opening = std::move(*prepared_);
+        prepared_.reset();
+        qCDebug(lcCapture) << "no capture came for the prepared screen-cast session: closing it";
+        abandon(std::move(opening));
+    });
+}
+
+QCoro::Task<> PortalScreenCaptureService::abandon(QCoro::Task<std::shared_ptr<Opened>> opening)
+{
+    const auto opened = co_await opening;
+    opened->stream.reset();
+    if (opened->session.outcome == ScreenCastPortal::Session::Outcome::Started)
+        portal_.close(opened->session.handle);
+}
+
+QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
+{
+    using Outcome = ScreenCastPortal::Session::Outcome;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const bool wasPrepared = prepared_.has_value();
+    auto opening = wasPrepared ? std::move(*prepared_) : open();
+    prepared_.reset();
+    const std::shared_ptr<Opened> opened = co_await opening;
+    const ScreenCastPortal::Session& session = opened->session;
+    if (session.outcome != Outcome::Started)
         co_return QImage();
     const qint64 sessionMs = elapsed.elapsed();
 
     QImage image;
-    if (const auto remote = co_await portal_.openPipeWireRemote(session.handle)) {
-        const int fd = remote->fileDescriptor();
-        const quint32 node = session.nodeId;
+    if (opened->stream) {
         const auto frameTimeout = timeouts_.frame;
-        // The descriptor stays open until the grab is over: `remote` lives on this frame.
-        const PipeWireGrab grab =
-            co_await QtConcurrent::run([fd, node, frameTimeout] { return grabPipeWireFrame(fd, node, frameTimeout); });
+        // Closed on the worker once its frame is taken, where waiting for its thread blocks nobody; the
+        // descriptor stays open until then (`opened` lives on this frame).
+        auto stream = std::exchange(opened->stream, nullptr);
+        const PipeWireGrab grab = co_await QtConcurrent::run([stream = std::move(stream), frameTimeout]() mutable {
+            PipeWireGrab newest = stream->newest(frameTimeout);
+            stream.reset();
+            return newest;
+        });
         if (grab.image.isNull())
             qCWarning(lcCapture).noquote() << "no frame from the screen-cast stream:" << grab.failure;
         image = grab.image;
@@ -86,7 +135,9 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
         lastPick_ =
             DisplayPick{DisplayInfo{{}, session.area.value_or(QRect(QPoint(), image.size())), false}, false, true};
     portal_.close(session.handle);
-    qCDebug(lcCapture) << "portal capture: session" << sessionMs << "ms, in all" << elapsed.elapsed() << "ms";
+    // A prepared capture's session was opened ahead: its time here is the wait for what was not ready.
+    qCDebug(lcCapture) << "portal capture: session" << sessionMs << "ms, in all" << elapsed.elapsed() << "ms"
+                       << (wasPrepared ? "(prepared ahead)" : "(not prepared)");
     co_return image;
 }
 
