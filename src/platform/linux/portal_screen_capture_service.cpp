@@ -59,7 +59,9 @@ QCoro::Task<std::shared_ptr<PortalScreenCaptureService::Opened>> PortalScreenCap
 {
     using Outcome = ScreenCastPortal::Session::Outcome;
     auto opened = std::make_shared<Opened>();
-    opened->session = co_await portal_.start(grants_->load(), timeouts_.step);
+    const std::optional<QString> token = grants_->load();
+    auto starting = portal_.start(token, timeouts_.step);
+    opened->session = co_await starting;
     ScreenCastPortal::Session& session = opened->session;
     // A question that a restored session would not have asked, left unanswered, counts as a refusal: the
     // program then shows that it needs the permission instead of asking again at every capture.
@@ -70,7 +72,8 @@ QCoro::Task<std::shared_ptr<PortalScreenCaptureService::Opened>> PortalScreenCap
     remember(session);
     if (session.outcome != Outcome::Started)
         co_return opened;
-    opened->remote = co_await portal_.openPipeWireRemote(session.handle);
+    auto connecting = portal_.openPipeWireRemote(session.handle);
+    opened->remote = co_await connecting;
     if (opened->remote)
         opened->stream = std::make_shared<PipeWireFrameStream>(opened->remote->fileDescriptor(), session.nodeId);
     co_return opened;
@@ -120,13 +123,14 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
     if (opened->stream) {
         const auto frameTimeout = timeouts_.frame;
         // Closed on the worker once its frame is taken, where waiting for its thread blocks nobody; the
-        // descriptor stays open until then (`opened` lives on this frame).
-        auto stream = std::exchange(opened->stream, nullptr);
-        const PipeWireGrab grab = co_await QtConcurrent::run([stream = std::move(stream), frameTimeout]() mutable {
+        // descriptor stays open until then (`opened` lives on this frame). The future is named: g++ 12
+        // mishandles a temporary that lives across a co_await (the stream was released twice).
+        auto grabbing = QtConcurrent::run([stream = std::exchange(opened->stream, nullptr), frameTimeout]() mutable {
             PipeWireGrab newest = stream->newest(frameTimeout);
             stream.reset();
             return newest;
         });
+        const PipeWireGrab grab = co_await grabbing;
         if (grab.image.isNull())
             qCWarning(lcCapture).noquote() << "no frame from the screen-cast stream:" << grab.failure;
         image = grab.image;
