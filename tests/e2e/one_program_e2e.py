@@ -40,12 +40,18 @@ def second_shell(environment):
             if not k.startswith("BREVALO_") or k == "BREVALO_NULL_SERVICES"}
 
 
+def answering(program, environment):
+    """Whether the running program answers the command line (a verb alone answers --status too)."""
+    code, output, _ = run_verb(program, environment, "--status")
+    return code == 0 and json.loads(output).get("running") is True
+
+
 def beside_the_run_command(run, program):
     service = run.service
     environment = program_environment(run.folder, service)
     run.program = run.start_program()
     shell = second_shell(environment)
-    wait_for("the program answering", lambda: run_verb(program, shell, "--status")[0] == 0, 30)
+    wait_for("the program answering", lambda: answering(program, shell), 30)
     user, password = service.settings["BREVALO_DEMO_USER"], service.settings["BREVALO_DEMO_PASSWORD"]
     code, output, errors = run_verb(program, shell, "--sign-in", user, password=password)
     assert code == 0, (code, output, errors)
@@ -102,7 +108,7 @@ def managed_locks(run, program):
     extra = {"XDG_CONFIG_DIRS": system}
     environment = program_environment(run.folder, service, extra)
     run.program = run.start_program([], extra)
-    wait_for("the program answering", lambda: run_verb(program, environment, "--status")[0] == 0, 30)
+    wait_for("the program answering", lambda: answering(program, environment), 30)
     code, _, errors = run_verb(program, environment, "--sign-in", service.settings["BREVALO_DEMO_USER"],
                                password=service.settings["BREVALO_DEMO_PASSWORD"])
     assert code == 0, (code, errors)
@@ -136,7 +142,7 @@ def open_socket_flood(run, program):
     limited = subprocess.Popen(["prlimit", "--nofile=256:256", "--", program, "--background"],
                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for("the program answering", lambda: run_verb(program, environment, "--status")[0] == 0, 30)
+        wait_for("the program answering", lambda: answering(program, environment), 30)
         channel = os.path.join(environment["XDG_RUNTIME_DIR"], SOCKET)
         flood = []
         for _ in range(1000):
