@@ -20,7 +20,18 @@ PortalScreenCaptureService::PortalScreenCaptureService(std::shared_ptr<CaptureGr
 PortalScreenCaptureService::PortalScreenCaptureService(std::shared_ptr<CaptureGrantStore> grants, QDBusConnection bus,
                                                        Timeouts timeouts)
     : grants_(std::move(grants)), portal_(std::move(bus)), timeouts_(timeouts)
-{}
+{
+    unclaimed_.setSingleShot(true);
+    unclaimed_.setInterval(timeouts_.prepared);
+    QObject::connect(&unclaimed_, &QTimer::timeout, &unclaimed_, [this] {
+        if (!prepared_)
+            return;
+        auto opening = std::move(*prepared_);
+        prepared_.reset();
+        qCDebug(lcCapture) << "no capture came for the prepared screen-cast session: closing it";
+        abandon(std::move(opening));
+    });
+}
 
 QCoro::Task<bool> PortalScreenCaptureService::isAccessAllowed()
 {
@@ -73,9 +84,10 @@ QCoro::Task<std::shared_ptr<PortalScreenCaptureService::Opened>> PortalScreenCap
     if (session.outcome != Outcome::Started)
         co_return opened;
     auto connecting = portal_.openPipeWireRemote(session.handle);
-    opened->remote = co_await connecting;
-    if (opened->remote)
-        opened->stream = std::make_shared<PipeWireFrameStream>(opened->remote->fileDescriptor(), session.nodeId);
+    // The stream keeps a descriptor of its own: the portal's may go with this frame.
+    const std::optional<QDBusUnixFileDescriptor> remote = co_await connecting;
+    if (remote)
+        opened->stream = std::make_shared<PipeWireFrameStream>(remote->fileDescriptor(), session.nodeId);
     co_return opened;
 }
 
@@ -86,15 +98,7 @@ void PortalScreenCaptureService::prepareCapture()
     if (prepared_ || !grants_->load())
         return;
     prepared_.emplace(open());
-    const quint64 preparation = ++preparations_;
-    QTimer::singleShot(timeouts_.prepared, &timers_, [this, preparation] {
-        if (!prepared_ || preparation != preparations_)
-            return;
-        auto opening = std::move(*prepared_);
-        prepared_.reset();
-        qCDebug(lcCapture) << "no capture came for the prepared screen-cast session: closing it";
-        abandon(std::move(opening));
-    });
+    unclaimed_.start();
 }
 
 QCoro::Task<> PortalScreenCaptureService::abandon(QCoro::Task<std::shared_ptr<Opened>> opening)
@@ -113,6 +117,7 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
     const bool wasPrepared = prepared_.has_value();
     auto opening = wasPrepared ? std::move(*prepared_) : open();
     prepared_.reset();
+    unclaimed_.stop();
     const std::shared_ptr<Opened> opened = co_await opening;
     const ScreenCastPortal::Session& session = opened->session;
     if (session.outcome != Outcome::Started)
@@ -122,9 +127,9 @@ QCoro::Task<QImage> PortalScreenCaptureService::captureMainDisplay()
     QImage image;
     if (opened->stream) {
         const auto frameTimeout = timeouts_.frame;
-        // Closed on the worker once its frame is taken, where waiting for its thread blocks nobody; the
-        // descriptor stays open until then (`opened` lives on this frame). The future is named: g++ 12
-        // mishandles a temporary that lives across a co_await (the stream was released twice).
+        // Closed on the worker once its frame is taken, where waiting for its thread blocks nobody. The
+        // future is named: g++ 12 mishandles a temporary that lives across a co_await (the stream was
+        // released twice).
         auto grabbing = QtConcurrent::run([stream = std::exchange(opened->stream, nullptr), frameTimeout]() mutable {
             PipeWireGrab newest = stream->newest(frameTimeout);
             stream.reset();

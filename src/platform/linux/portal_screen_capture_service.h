@@ -5,7 +5,7 @@
 #include "platform/linux/screencast_portal.h"
 #include "platform/screen_capture_service.h"
 
-#include <QObject>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -60,7 +60,6 @@ private:
     // A session and its stream, open for one capture.
     struct Opened {
         ScreenCastPortal::Session session;
-        std::optional<QDBusUnixFileDescriptor> remote;
         std::shared_ptr<PipeWireFrameStream> stream;
     };
 
@@ -77,9 +76,8 @@ private:
     DisplayPick lastPick_{std::nullopt, false, true};
     // The session of the capture prepared last, opening or open, until the capture takes it.
     std::optional<QCoro::Task<std::shared_ptr<Opened>>> prepared_;
-    quint64 preparations_ = 0;
-    // Ends the timers of a preparation with the service.
-    QObject timers_;
+    // Closes the prepared session when no capture takes it in time.
+    QTimer unclaimed_;
 };
 
 } // namespace brevalo
