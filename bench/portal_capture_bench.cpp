@@ -7,12 +7,12 @@
 //   python3 tests/e2e/wayland_stack.py -- build/test/bench/portal_capture_bench
 //   python3 tests/e2e/gnome_stack.py --granted -- build/test/bench/portal_capture_bench
 
-#include "platform/capture_grant_store.h"
 #include "platform/linux/pipewire_frame.h"
 #include "platform/linux/portal_screen_capture_service.h"
 #include "platform/linux/screencast_portal.h"
 #include "platform/linux/xcb_shm_screen_capture_service.h"
 #include "support/await.h"
+#include "support/memory_grant_store.h"
 #include "support/private_xvfb.h"
 
 #include <QElapsedTimer>
@@ -28,14 +28,6 @@ using namespace brevalo;
 namespace {
 
 constexpr int runs = 9;
-
-class MemoryGrantStore : public CaptureGrantStore {
-public:
-    std::optional<QString> load() const override { return grant; }
-    void save(const std::optional<QString>& value) override { grant = value; }
-
-    std::optional<QString> grant;
-};
 
 double median(std::vector<double> values)
 {
@@ -99,7 +91,7 @@ int main(int argc, char* argv[])
 
     // Prepared: the session and stream opened the service's preparation time ahead, as the capture cycle
     // does with no window to hide; only the capture call is timed.
-    auto grants = std::make_shared<MemoryGrantStore>();
+    auto grants = std::make_shared<test::MemoryGrantStore>();
     grants->grant = token;
     PortalScreenCaptureService service(grants);
     std::vector<double> prepared;

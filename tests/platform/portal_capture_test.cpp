@@ -8,6 +8,7 @@
 #include "platform/linux/pipewire_frame.h"
 #include "platform/linux/portal_screen_capture_service.h"
 #include "support/await.h"
+#include "support/memory_grant_store.h"
 #include "support/unwritable_folder.h"
 
 #include <gmock/gmock.h>
@@ -26,14 +27,6 @@
 
 namespace brevalo {
 namespace {
-
-class MemoryGrantStore : public CaptureGrantStore {
-public:
-    std::optional<QString> load() const override { return grant; }
-    void save(const std::optional<QString>& value) override { grant = value; }
-
-    std::optional<QString> grant;
-};
 
 // The pattern source shows 100% colour bars; each bar's colour at the middle height of the picture.
 struct Bar {
@@ -109,11 +102,11 @@ protected:
     // The PipeWire nodes of this process's streams that still exist.
     static int ourStreams() { return int(pipeWireTool(QStringLiteral("pw-dump")).count("\"Brevalo Screen Capture\"")); }
 
-    MemoryGrantStore* grants = nullptr;
+    test::MemoryGrantStore* grants = nullptr;
 
     std::unique_ptr<PortalScreenCaptureService> service(PortalScreenCaptureService::Timeouts timeouts = {})
     {
-        auto store = std::make_shared<MemoryGrantStore>();
+        auto store = std::make_shared<test::MemoryGrantStore>();
         grants = store.get();
         return std::make_unique<PortalScreenCaptureService>(store, QDBusConnection::sessionBus(), timeouts);
     }
@@ -266,7 +259,6 @@ TEST_F(PortalCaptureTest, ARefusalOrAnUnansweredQuestionForgetsThePermission)
     }
 }
 
-// A connection of its own to the test's PipeWire daemon, as the portal hands one out.
 // Prepared ahead, a capture finds its session and stream open and only takes the newest frame; a
 // preparation that no capture takes is closed after its time, and the desktop's indicator with it. Without
 // a grant nothing is prepared: a session would put the desktop's question on screen.
@@ -310,6 +302,7 @@ TEST_F(PortalCaptureTest, APreparedCaptureOpensItsStreamAheadAndOneThatNoCapture
     EXPECT_EQ(ourStreams(), 0);
 }
 
+// A connection of its own to the test's PipeWire daemon, as the portal hands one out.
 int connectToPipeWire()
 {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
