@@ -29,6 +29,8 @@ public:
         }
     }
     int available() const { return count_; }
+    // Whether that many bytes are still to be read: while 8 are, every refill leaves at least 56 bits.
+    bool bytesAhead(std::size_t bytes) const { return pos_ + bytes <= size_; }
     std::uint32_t peek(int bits) const { return std::uint32_t(buffer_ & ((std::uint64_t(1) << bits) - 1)); }
     void drop(int bits)
     {
@@ -166,14 +168,16 @@ public:
         return true;
     }
 
-    // The next symbol's kind, its code and extra bits skipped; Bad where the bits make none.
-    Kind skip(BitReader& in) const
+    // The next symbol's kind, its code and extra bits skipped; Bad where the bits make none. `Counted`:
+    // whether the bits may run out; a caller that knows the reader holds the longest code with its extra
+    // bits says not, and the check for them goes.
+    template <bool Counted = true> Kind skip(BitReader& in) const
     {
         const std::uint8_t value = table_[in.peek(tableBits)];
         const auto kind = Kind(value >> 5);
         if (kind != Kind::Long) {
             const int bits = value & 31;
-            if (bits > in.available())
+            if (Counted && bits > in.available())
                 return Kind::Bad;
             in.drop(bits);
             return kind;
@@ -286,8 +290,37 @@ bool readDynamicCodes(BitReader& in, Huffman& literals, Huffman& distances)
 }
 
 // Reads the codes of one compressed block up to and including its end-of-block code.
-bool skipCodes(BitReader& in, const Huffman& literals, const Huffman& distances)
+bool skipCodes(BitReader& stream, const Huffman& literals, const Huffman& distances)
 {
+    // A copy of the reader whose address stays here: the tables are bytes, which may alias anything, so the
+    // caller's reader would be stored and loaded again around every look-up.
+    BitReader in = stream;
+    const auto done = [&](bool read) {
+        stream = in;
+        return read;
+    };
+    // Most of a stream is read here, where every refill leaves 56 bits: two codes of the literal alphabet
+    // (15 bits and 5 extra at most each) fit, and a distance (28 at most) after one more refill, so no
+    // count is checked. Literals come in runs in a picture's stream, hence two before the next refill.
+    // Sixteen bytes ahead keep the second refill whole too.
+    while (in.bytesAhead(16)) {
+        in.refill();
+        Kind kind = literals.skip<false>(in);
+        if (kind == Kind::Literal) {
+            kind = literals.skip<false>(in);
+            if (kind == Kind::Literal)
+                continue;
+        }
+        if (kind == Kind::Length) {
+            if (in.available() < 28)
+                in.refill();
+            if (distances.skip<false>(in) != Kind::Distance)
+                return done(false);
+            continue;
+        }
+        return done(kind == Kind::End);
+    }
+    // The stream's end, where bits are counted.
     for (;;) {
         // A length and its distance take at most 48 bits with their extra bits.
         if (in.available() < 48)
@@ -297,12 +330,12 @@ bool skipCodes(BitReader& in, const Huffman& literals, const Huffman& distances)
             continue;
         case Kind::Length:
             if (distances.skip(in) != Kind::Distance)
-                return false;
+                return done(false);
             continue;
         case Kind::End:
-            return true;
+            return done(true);
         default:
-            return false;
+            return done(false);
         }
     }
 }
