@@ -50,30 +50,38 @@ template <class Layout> int binOf(const uchar* p)
 // bin.
 template <class Layout> Colour mainColour(const QImage& frame, const QRect& leftOut)
 {
-    const qint64 pixels = qint64(frame.width()) * frame.height();
+    const int width = frame.width();
+    const int height = frame.height();
+    const qint64 pixels = qint64(width) * height;
     const int stride = std::max(1, int(std::ceil(std::sqrt(double(pixels) / double(colourSamples)))));
-    std::vector<quint32> bins(std::size_t(binsPerChannel) * binsPerChannel * binsPerChannel, 0);
-    for (int y = 0; y < frame.height(); y += stride) {
+    const QRect skipped = leftOut.intersected(frame.rect());
+    // Each sampled row as the samples left and right of the part left out: [0, end) and [resume, width).
+    const auto sampledRow = [&](int y, auto&& sample) {
         const uchar* line = frame.constScanLine(y);
-        for (int x = 0; x < frame.width(); x += stride) {
-            if (!leftOut.contains(x, y))
-                ++bins[std::size_t(binOf<Layout>(line + x * Layout::bytes))];
-        }
-    }
+        const bool skipping = !skipped.isEmpty() && y >= skipped.top() && y <= skipped.bottom();
+        const int end = skipping ? skipped.left() : width;
+        const int resume = skipping ? skipped.right() + 1 : width;
+        int x = 0;
+        for (; x < end; x += stride)
+            sample(line + qsizetype(x) * Layout::bytes);
+        for (x = std::max(x, resume + (stride - (resume % stride)) % stride); x < width; x += stride)
+            sample(line + qsizetype(x) * Layout::bytes);
+    };
+    std::vector<quint32> bins(std::size_t(binsPerChannel) * binsPerChannel * binsPerChannel, 0);
+    for (int y = 0; y < height; y += stride)
+        sampledRow(y, [&](const uchar* p) { ++bins[std::size_t(binOf<Layout>(p))]; });
     const int mode = int(std::max_element(bins.begin(), bins.end()) - bins.begin());
     qint64 sums[3] = {};
     qint64 count = 0;
-    for (int y = 0; y < frame.height(); y += stride) {
-        const uchar* line = frame.constScanLine(y);
-        for (int x = 0; x < frame.width(); x += stride) {
-            const uchar* p = line + x * Layout::bytes;
-            if (binOf<Layout>(p) != mode || leftOut.contains(x, y))
-                continue;
+    for (int y = 0; y < height; y += stride) {
+        sampledRow(y, [&](const uchar* p) {
+            if (binOf<Layout>(p) != mode)
+                return;
             sums[0] += Layout::red(p);
             sums[1] += Layout::green(p);
             sums[2] += Layout::blue(p);
             ++count;
-        }
+        });
     }
     if (count == 0)
         return {};
@@ -101,7 +109,9 @@ std::vector<QPoint> otherPixels(const QImage& frame, Colour main, std::size_t li
             }
         }
     }
-    for (int y = 0; y < frame.height(); ++y) {
+    const int width = frame.width();
+    const int height = frame.height();
+    for (int y = 0; y < height; ++y) {
         const uchar* line = frame.constScanLine(y);
         const bool skipping = !skipped.isEmpty() && y >= skipped.top() && y <= skipped.bottom();
         if (!skipping) {
@@ -112,7 +122,7 @@ std::vector<QPoint> otherPixels(const QImage& frame, Colour main, std::size_t li
                 continue;
         }
         const uchar* p = line;
-        for (int x = 0; x < frame.width(); ++x, p += Layout::bytes) {
+        for (int x = 0; x < width; ++x, p += Layout::bytes) {
             if (skipping && x == skipped.left()) {
                 x = skipped.right();
                 p = line + x * Layout::bytes;

@@ -106,5 +106,31 @@ TEST(BlankFrameTest, LittleContentIsContent)
     EXPECT_FALSE(BlankFrame::isBlank(letter)) << describe(BlankFrame::judge(letter));
 }
 
+// The part left out (the program's own window) counts for nothing, also where it fills most of the frame
+// and so would be its main colour, wherever its edges fall between the pixels sampled for that colour.
+TEST(BlankFrameTest, ThePartLeftOutCountsForNothing)
+{
+    for (const QRect window :
+         {QRect(100, 50, 1700, 1000), QRect(1, 1, 1917, 1077), QRect(7, 0, 1906, 1080), QRect(0, 2, 1920, 1075)}) {
+        SCOPED_TRACE(std::to_string(window.x()) + "," + std::to_string(window.y()) + " " +
+                     std::to_string(window.width()) + "x" + std::to_string(window.height()));
+        QImage frame(1920, 1080, QImage::Format_RGB888);
+        frame.fill(Qt::black);
+        QPainter painter(&frame);
+        painter.fillRect(window, QColor(0xFA, 0xFA, 0xFA));
+        painter.end();
+        EXPECT_TRUE(BlankFrame::isBlank(frame, window)) << describe(BlankFrame::judge(frame, window));
+        EXPECT_FALSE(BlankFrame::isBlank(frame)) << "the window is content";
+        // A line beside the window is content, on the black around it.
+        QImage beside = frame;
+        QPainter words(&beside);
+        words.fillRect(window.right() + 1 < 1920 ? QRect(window.right() + 1, 0, 1, 1080)
+                                                 : QRect(0, window.bottom() + 1, 1920, 1),
+                       QColor(0x3D, 0x7E, 0xA6));
+        words.end();
+        EXPECT_FALSE(BlankFrame::isBlank(beside, window)) << describe(BlankFrame::judge(beside, window));
+    }
+}
+
 } // namespace
 } // namespace brevalo
