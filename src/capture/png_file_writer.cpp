@@ -1,22 +1,19 @@
 #include "capture/png_file_writer.h"
 
 #include "capture/deflate_stream.h"
+#include "capture/spread_work.h"
 #include "utils/private_files.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QThread>
 #include <QtEndian>
 
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace brevalo {
@@ -96,20 +93,14 @@ struct CompressorDeleter {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-int threadCount()
-{
-    // The cores this process may run on, not all the computer has.
-    return std::clamp(QThread::idealThreadCount(), 1, PngFileWriter::maxThreads);
-}
-
 // The bands for a picture of that many rows on this computer.
 int bandsFor(int rows)
 {
-    // Twice as many bands as threads, so that a thread done with an easy band (a flat panel) takes another
-    // while one with a photo is still at it; none shorter than 128 rows, whose seams would cost more than
-    // they save.
-    const int threads = threadCount();
-    return threads == 1 ? 1 : std::clamp(rows / 128, 1, threads * 2);
+    // Twelve bands whatever the threads, so that a thread done with an easy band (a flat panel) takes
+    // another while one with a photo is still at it: a screen's content is uneven, and with 4 bands on two
+    // cores one took the photo alone while the other waited. More cost seams (a dictionary started anew,
+    // 0.1 % of the file each) for no time; none shorter than 64 rows.
+    return SpreadWork::threads() == 1 ? 1 : std::clamp(rows / 64, 1, 12);
 }
 
 // The zlib stream of the picture's filtered rows (24-bit pixels); empty if that failed.
@@ -152,27 +143,7 @@ std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Setting
             band.done = deflate::appendAsPiece(band.deflated, raw.data(), raw.size());
         }
     };
-    std::atomic<int> next = 0;
-    const auto work = [&] {
-        for (int index = next++; index < bands; index = next++)
-            deflateBand(index);
-    };
-    const int threads = std::min(bands, threadCount());
-    if (threads == 1) {
-        work();
-    } else {
-        // All on threads of their own, the caller waiting: the core it runs on is often still busy with
-        // whoever woke it (the X server after a grab), which made two threads slower than one.
-        std::vector<std::jthread> helpers;
-        try {
-            for (int t = 0; t < threads; ++t)
-                helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: those that started take every band.
-        }
-        if (helpers.empty())
-            work();
-    }
+    SpreadWork::run(bands, SpreadWork::threads(), deflateBand);
 
     std::vector<quint8> zlib;
     std::size_t total = 2 + 4;

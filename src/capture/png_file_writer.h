@@ -21,7 +21,7 @@ public:
         // libdeflate's levels: 1 (fastest) to 12; its 2 is as quick as its 1 and smaller.
         int compressionLevel = 2;
         Filter filter = Filter::Up;
-        // Bands of rows deflated apart, on as many threads as there are cores (up to maxThreads); 0: as suits
+        // Bands of rows deflated apart, on as many threads as there are cores (see SpreadWork); 0: as suits
         // the picture and the computer. Each costs a few bytes, and nothing in the ratio.
         int bands = 0;
     };
@@ -33,9 +33,6 @@ public:
     // The whole file, as `write` stores it; empty for an empty image.
     static QByteArray encode(const QImage& image, const Settings& settings);
     static QByteArray encode(const QImage& image) { return encode(image, Settings{}); }
-
-    // The threads an encode takes at most.
-    static constexpr int maxThreads = 8;
 };
 
 } // namespace brevalo
