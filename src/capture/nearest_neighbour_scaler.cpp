@@ -1,5 +1,8 @@
 #include "capture/nearest_neighbour_scaler.h"
 
+#include "capture/spread_work.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace brevalo {
@@ -28,17 +31,27 @@ QImage NearestNeighbourScaler::scale(const QImage& image, int targetWidth)
     for (qint64 x = 0; x < targetWidth; ++x)
         columns[std::size_t(x)] = int(x * width / targetWidth);
 
-    for (qint64 y = 0; y < target.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(int(y * height / target.height())));
-        uchar* out = target.scanLine(int(y));
-        for (const int column : columns) {
-            const QRgb pixel = in[column];
-            out[0] = uchar(qRed(pixel));
-            out[1] = uchar(qGreen(pixel));
-            out[2] = uchar(qBlue(pixel));
-            out += 3;
+    // In slices of rows on every core: the loop waits on memory (a 4K grab is 33 MB), which one core alone
+    // cannot keep busy.
+    const qint64 rows = target.height();
+    const int slices = int(std::clamp<qint64>(rows / 64, 1, SpreadWork::threads()));
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    SpreadWork::run(slices, slices, [&](int slice) {
+        for (qint64 y = rows * slice / slices; y < rows * (slice + 1) / slices; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(sourceBits + sourceStride * (y * height / rows));
+            uchar* out = targetBits + targetStride * y;
+            for (const int column : columns) {
+                const QRgb pixel = in[column];
+                out[0] = uchar(qRed(pixel));
+                out[1] = uchar(qGreen(pixel));
+                out[2] = uchar(qBlue(pixel));
+                out += 3;
+            }
         }
-    }
+    });
     return target;
 }
 
