@@ -342,6 +342,66 @@ bool skipCodes(BitReader& stream, const Huffman& literals, const Huffman& distan
 
 } // namespace
 
+// The stream's bits as the format packs them: least significant first, Huffman codes most significant first.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+
+    // `count` bits of `bits`, at most 32.
+    void put(std::uint32_t bits, int count)
+    {
+        buffer_ |= std::uint64_t(bits) << count_;
+        count_ += count;
+        while (count_ >= 8) {
+            out_.push_back(std::uint8_t(buffer_));
+            buffer_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    void putCode(std::uint32_t code, int length)
+    {
+        std::uint32_t reversed = 0;
+        for (int b = 0; b < length; ++b)
+            reversed |= ((code >> b) & 1u) << (length - 1 - b);
+        put(reversed, length);
+    }
+    void alignToByte()
+    {
+        if (count_ > 0)
+            put(0, 8 - count_);
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    std::uint64_t buffer_ = 0;
+    int count_ = 0;
+};
+
+// The canonical codes of code lengths, as the format assigns them: shorter codes first, then by symbol.
+template <std::size_t Symbols>
+std::array<std::uint16_t, Symbols> canonicalCodes(const std::array<std::uint8_t, Symbols>& lengths)
+{
+    std::array<std::uint16_t, maxCodeBits + 2> next{};
+    for (const std::uint8_t length : lengths)
+        ++next[length];
+    next[0] = 0;
+    std::uint16_t code = 0;
+    std::array<std::uint16_t, maxCodeBits + 2> first{};
+    for (int bits = 1; bits <= maxCodeBits; ++bits) {
+        code = std::uint16_t((code + next[std::size_t(bits - 1)]) << 1);
+        first[std::size_t(bits)] = code;
+    }
+    std::array<std::uint16_t, Symbols> codes{};
+    for (std::size_t s = 0; s < Symbols; ++s)
+        if (lengths[s] != 0)
+            codes[s] = first[lengths[s]]++;
+    return codes;
+}
+
+// The first length each length symbol (257 ...) stands for.
+constexpr std::array<std::uint16_t, 29> lengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+
 std::optional<FinalBlock> findFinalBlock(const std::uint8_t* data, std::size_t size)
 {
     static const FixedCodes fixed;
@@ -415,6 +475,110 @@ std::uint32_t adler32Combine(std::uint32_t first, std::uint32_t second, std::siz
     if (sum2 >= base)
         sum2 -= base;
     return sum1 | (sum2 << 16);
+}
+
+void appendZeroRows(std::vector<std::uint8_t>& out, std::uint8_t filterByte, std::size_t rowBytes, std::size_t rows,
+                    bool final)
+{
+    // A row: its filter byte and its first zero as literals, then the other zeros as matches of the byte
+    // before, 258 bytes (the longest) at a time and one for what is left, or literals where that is shorter
+    // than a match can be.
+    const std::size_t longMatches = (rowBytes - 1) / 258;
+    const int tail = int((rowBytes - 1) % 258);
+    int tailSymbol = 257;
+    while (tail >= 3 && tailSymbol < 284 && lengthBase[std::size_t(tailSymbol - 256)] <= tail)
+        ++tailSymbol;
+    const int tailExtra = tail >= 3 ? int(lengthExtraBits[std::size_t(tailSymbol - 257)]) : 0;
+
+    // The code: the longest match in one bit, the tail's in two, the zero in three, the filter byte and the
+    // block's end in four (all of 286 symbols, the rest unused); two distance codes of one bit, the second
+    // unused, as readers want complete codes.
+    constexpr std::size_t literalSymbols = 286;
+    std::array<std::uint8_t, literalSymbols> literalLengths{};
+    literalLengths[285] = 1;
+    literalLengths[std::size_t(tailSymbol)] = 2;
+    literalLengths[0] = 3;
+    literalLengths[256] = filterByte == 0 ? 3 : 4;
+    if (filterByte != 0)
+        literalLengths[filterByte] = 4;
+    const std::array<std::uint8_t, 2> distanceLengths = {1, 1};
+    const auto literalCodes = canonicalCodes(literalLengths);
+    const auto distanceCodes = canonicalCodes(distanceLengths);
+
+    BitWriter bits(out);
+    bits.put(final ? 1 : 0, 1);
+    bits.put(2, 2); // dynamic codes
+    bits.put(literalSymbols - 257, 5);
+    bits.put(std::uint32_t(distanceLengths.size() - 1), 5);
+    // The code of the code lengths: its eight symbols in use (0-4 and the repeats) three bits each, given in
+    // the format's order up to the last of them (1, the 18th).
+    static constexpr std::array<std::uint8_t, 19> order = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
+    std::array<std::uint8_t, 19> lengthCodeLengths{};
+    for (const int symbol : {0, 1, 2, 3, 4, 16, 17, 18})
+        lengthCodeLengths[std::size_t(symbol)] = 3;
+    const auto lengthCodes = canonicalCodes(lengthCodeLengths);
+    bits.put(18 - 4, 4);
+    for (std::size_t i = 0; i < 18; ++i)
+        bits.put(lengthCodeLengths[order[i]], 3);
+    // The lengths of both codes, one sequence; runs of zeros as repeats.
+    std::array<std::uint8_t, literalSymbols + 2> lengths{};
+    std::copy(literalLengths.begin(), literalLengths.end(), lengths.begin());
+    std::copy(distanceLengths.begin(), distanceLengths.end(), lengths.begin() + literalSymbols);
+    for (std::size_t i = 0; i < lengths.size();) {
+        if (lengths[i] != 0) {
+            bits.putCode(lengthCodes[lengths[i]], 3);
+            ++i;
+            continue;
+        }
+        std::size_t zeros = 0;
+        while (i + zeros < lengths.size() && lengths[i + zeros] == 0)
+            ++zeros;
+        i += zeros;
+        while (zeros >= 11) {
+            const std::size_t run = std::min<std::size_t>(zeros, 138);
+            bits.putCode(lengthCodes[18], 3);
+            bits.put(std::uint32_t(run - 11), 7);
+            zeros -= run;
+        }
+        if (zeros >= 3) {
+            bits.putCode(lengthCodes[17], 3);
+            bits.put(std::uint32_t(zeros - 3), 3);
+            zeros = 0;
+        }
+        for (; zeros > 0; --zeros)
+            bits.putCode(lengthCodes[0], 3);
+    }
+
+    const auto literal = [&](int symbol) {
+        bits.putCode(literalCodes[std::size_t(symbol)], literalLengths[std::size_t(symbol)]);
+    };
+    for (std::size_t row = 0; row < rows; ++row) {
+        literal(filterByte);
+        literal(0);
+        for (std::size_t m = 0; m < longMatches; ++m) {
+            literal(285);
+            bits.putCode(distanceCodes[0], 1);
+        }
+        if (tail >= 3) {
+            literal(tailSymbol);
+            bits.put(std::uint32_t(tail - lengthBase[std::size_t(tailSymbol - 257)]), tailExtra);
+            bits.putCode(distanceCodes[0], 1);
+        } else {
+            for (int zero = 0; zero < tail; ++zero)
+                literal(0);
+        }
+    }
+    literal(256);
+    if (!final) {
+        // An empty stored block: three zero bits, the byte's end, its length and the length's complement.
+        bits.put(0, 3);
+        bits.alignToByte();
+        const std::uint8_t emptyLength[] = {0x00, 0x00, 0xFF, 0xFF};
+        out.insert(out.end(), std::begin(emptyLength), std::end(emptyLength));
+        return;
+    }
+    bits.alignToByte();
 }
 
 } // namespace brevalo::deflate

@@ -24,6 +24,13 @@ std::optional<FinalBlock> findFinalBlock(const std::uint8_t* data, std::size_t s
 // False, with `out` unchanged, when the stream is not well formed.
 bool appendAsPiece(std::vector<std::uint8_t>& out, const std::uint8_t* stream, std::size_t size);
 
+// Appends `rows` rows that are each `filterByte` then `rowBytes` zeros (what a PNG's "up" filter makes of rows
+// that repeat the one above) as one block, its codes chosen here rather than searched for: the rows' zeros are
+// matches of the byte before. As a piece of a longer stream (an empty stored block after it), or `final`, as
+// its last block. `rowBytes` is at least 1.
+void appendZeroRows(std::vector<std::uint8_t>& out, std::uint8_t filterByte, std::size_t rowBytes, std::size_t rows,
+                    bool final);
+
 // The Adler-32 checksum of two pieces of data one after the other, from theirs and the second's length.
 std::uint32_t adler32Combine(std::uint32_t first, std::uint32_t second, std::size_t secondLength);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -103,12 +104,20 @@ int bandsFor(int rows)
     return SpreadWork::threads() == 1 ? 1 : std::clamp(rows / 64, 1, 12);
 }
 
-// The zlib stream of the picture's filtered rows (24-bit pixels); empty if that failed.
-std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Settings& settings, int bands)
+// Rows that repeat the one above, this many or more in a row, are written as a block of their own rather
+// than deflated: libdeflate takes as long over a flat panel's zeros as over text (1 ns a byte), the block no
+// time, and it is as small. Fewer are not worth the seam in the deflated rows around them.
+constexpr int repeatedRun = 32;
+
+// The zlib stream of the picture's filtered rows (24-bit pixels); empty if that failed. `joined`: whether
+// pieces may be joined (bands, runs of repeated rows); without, the rows are deflated in one piece.
+std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Settings& settings, int bands, bool joined)
 {
     const qsizetype rowBytes = qsizetype(rgb.width()) * bytesPerPixel;
     const int rows = rgb.height();
-    bands = std::clamp(bands, 1, std::max(rows, 1));
+    bands = joined ? std::clamp(bands, 1, std::max(rows, 1)) : 1;
+    // Only the "up" filter makes repeated rows zeros.
+    const bool runsApart = joined && settings.filter == PngFileWriter::Filter::Up;
     struct Band {
         std::vector<quint8> deflated;
         std::uint32_t adler = 1;
@@ -121,27 +130,55 @@ std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Setting
         Band& band = pieces[std::size_t(index)];
         const int top = int(qint64(rows) * index / bands);
         const int bottom = int(qint64(rows) * (index + 1) / bands);
-        std::vector<quint8> filtered(std::size_t((rowBytes + 1) * (bottom - top)));
-        for (int y = top; y < bottom; ++y)
-            filterRow(settings.filter, rgb.constScanLine(y), y > 0 ? rgb.constScanLine(y - 1) : nullptr, rowBytes,
-                      filtered.data() + (rowBytes + 1) * (y - top));
+        const std::size_t filteredRow = std::size_t(rowBytes + 1);
+        std::vector<quint8> filtered(filteredRow * std::size_t(bottom - top));
+        // How many rows from each on repeat the one above, within the band.
+        std::vector<int> repeats(std::size_t(bottom - top) + 1, 0);
+        for (int y = top; y < bottom; ++y) {
+            const uchar* row = rgb.constScanLine(y);
+            const uchar* previous = y > 0 ? rgb.constScanLine(y - 1) : nullptr;
+            filterRow(settings.filter, row, previous, rowBytes, filtered.data() + filteredRow * std::size_t(y - top));
+        }
+        if (runsApart) {
+            for (int y = bottom - 1; y >= std::max(top, 1); --y) {
+                if (std::memcmp(rgb.constScanLine(y), rgb.constScanLine(y - 1), std::size_t(rowBytes)) == 0)
+                    repeats[std::size_t(y - top)] = repeats[std::size_t(y - top) + 1] + 1;
+            }
+        }
         band.length = filtered.size();
         band.adler = std::uint32_t(libdeflate_adler32(1, filtered.data(), filtered.size()));
-        const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-            libdeflate_alloc_compressor(settings.compressionLevel));
-        if (!compressor)
-            return;
-        std::vector<quint8> raw(libdeflate_deflate_compress_bound(compressor.get(), filtered.size()));
-        raw.resize(
-            libdeflate_deflate_compress(compressor.get(), filtered.data(), filtered.size(), raw.data(), raw.size()));
-        if (raw.empty())
-            return;
-        if (index + 1 == bands) {
-            band.deflated = std::move(raw);
-            band.done = true;
-        } else {
-            band.done = deflate::appendAsPiece(band.deflated, raw.data(), raw.size());
+        const bool lastBand = index + 1 == bands;
+        std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+        std::vector<quint8> raw;
+        for (int y = top; y < bottom;) {
+            const int run = repeats[std::size_t(y - top)];
+            if (run >= repeatedRun) {
+                deflate::appendZeroRows(band.deflated, quint8(settings.filter), std::size_t(rowBytes), std::size_t(run),
+                                        lastBand && y + run == bottom);
+                y += run;
+                continue;
+            }
+            // Deflated up to the next long run.
+            int end = y + 1;
+            while (end < bottom && repeats[std::size_t(end - top)] < repeatedRun)
+                ++end;
+            if (!compressor)
+                compressor.reset(libdeflate_alloc_compressor(settings.compressionLevel));
+            if (!compressor)
+                return;
+            const quint8* data = filtered.data() + filteredRow * std::size_t(y - top);
+            const std::size_t size = filteredRow * std::size_t(end - y);
+            raw.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+            raw.resize(libdeflate_deflate_compress(compressor.get(), data, size, raw.data(), raw.size()));
+            if (raw.empty())
+                return;
+            if (lastBand && end == bottom)
+                band.deflated.insert(band.deflated.end(), raw.begin(), raw.end());
+            else if (!deflate::appendAsPiece(band.deflated, raw.data(), raw.size()))
+                return;
+            y = end;
         }
+        band.done = true;
     };
     SpreadWork::run(bands, SpreadWork::threads(), deflateBand);
 
@@ -177,10 +214,10 @@ QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
         return {};
 
     const int bands = settings.bands > 0 ? settings.bands : bandsFor(rgb.height());
-    std::vector<quint8> zlib = deflateBands(rgb, settings, bands);
-    // A band that could not be joined is not worth losing the capture for: it is deflated in one piece.
-    if (zlib.empty() && bands > 1)
-        zlib = deflateBands(rgb, settings, 1);
+    std::vector<quint8> zlib = deflateBands(rgb, settings, bands, true);
+    // A piece that could not be joined is not worth losing the capture for: the rows are deflated in one.
+    if (zlib.empty())
+        zlib = deflateBands(rgb, settings, 1, false);
     if (zlib.empty())
         throw std::runtime_error("Cannot encode the capture");
 

@@ -120,5 +120,66 @@ TEST(DeflateStreamTest, JoinedPiecesInflateToTheWholeData)
     EXPECT_EQ(qUncompress(framed), whole);
 }
 
+// Rows written as repeats (a filter byte, then zeros) are those rows to zlib, as a piece between others and as
+// the stream's last block, whatever is left of a row after its longest matches (nothing, too little for a
+// match, a match's worth).
+TEST(DeflateStreamTest, RepeatedRowsInflateToTheirZeros)
+{
+    const struct {
+        std::uint8_t filterByte;
+        std::size_t rowBytes;
+    } rowKinds[] = {{2, 1}, {2, 3}, {2, 4}, {2, 259}, {2, 260}, {2, 261}, {2, 517}, {2, 5760}, {0, 9}};
+    for (const auto& [filterByte, rowBytes] : rowKinds) {
+        for (const std::size_t rows : {std::size_t(1), std::size_t(37)}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows of " + std::to_string(rowBytes) + " bytes, filter " +
+                         std::to_string(filterByte));
+            QByteArray expected;
+            for (std::size_t row = 0; row < rows; ++row)
+                expected.append(char(filterByte)).append(QByteArray(qsizetype(rowBytes), '\0'));
+            const QByteArray before = noise(3000);
+            const QByteArray after = QByteArray("the rows after them");
+            // As a piece, between deflated pieces; and the same rows as the last block.
+            std::vector<std::uint8_t> stream{0x78, 0x5E};
+            const QByteArray first = rawDeflate(before, 6);
+            ASSERT_TRUE(deflate::appendAsPiece(stream, reinterpret_cast<const std::uint8_t*>(first.constData()),
+                                               std::size_t(first.size())));
+            deflate::appendZeroRows(stream, filterByte, rowBytes, rows, false);
+            const QByteArray last = rawDeflate(after, 6);
+            stream.insert(stream.end(), last.begin(), last.end());
+            const QByteArray whole = QByteArray(before).append(expected).append(after);
+            std::uint32_t adler = adler32(whole);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                stream.push_back(std::uint8_t(adler >> shift));
+            QByteArray framed;
+            for (int shift = 24; shift >= 0; shift -= 8)
+                framed += char(std::uint8_t(whole.size() >> shift));
+            framed.append(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+            EXPECT_EQ(qUncompress(framed), whole);
+
+            std::vector<std::uint8_t> alone;
+            deflate::appendZeroRows(alone, filterByte, rowBytes, rows, true);
+            const std::optional<deflate::FinalBlock> block = deflate::findFinalBlock(alone.data(), alone.size());
+            ASSERT_TRUE(block);
+            EXPECT_EQ(block->headerBit, 0u);
+            EXPECT_EQ((block->endBit + 7) / 8, alone.size());
+            std::vector<std::uint8_t> zlib{0x78, 0x5E};
+            zlib.insert(zlib.end(), alone.begin(), alone.end());
+            adler = adler32(expected);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                zlib.push_back(std::uint8_t(adler >> shift));
+            framed.clear();
+            for (int shift = 24; shift >= 0; shift -= 8)
+                framed += char(std::uint8_t(expected.size() >> shift));
+            framed.append(reinterpret_cast<const char*>(zlib.data()), qsizetype(zlib.size()));
+            EXPECT_EQ(qUncompress(framed), expected);
+            // A screen's rows, about a byte a match: no larger than deflate's own of them but for its header (rows
+            // of a pixel or so it matches across, these not).
+            if (rowBytes > 258) {
+                EXPECT_LE(qsizetype(alone.size()), rawDeflate(expected, 6).size() * 3 / 2 + 48);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace brevalo

@@ -9,6 +9,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
+#include <utility>
 
 namespace brevalo {
 namespace {
@@ -67,8 +71,37 @@ TEST(PngFileWriterTest, EveryReaderGetsThePixelsBack)
         GTEST_SKIP() << "ImageMagick is not installed: only Qt's reader was tried";
 }
 
+// The file's zlib stream inflated by zlib itself, which, unlike the PNG readers (they stop at the last row),
+// wants the stream's final block and its checksum; empty where zlib refuses it.
+QByteArray inflatedRows(const QByteArray& png, qsizetype rowsBytes)
+{
+    QByteArray zlib;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qsizetype(qFromBigEndian<quint32>(png.constData() + at));
+        if (png.mid(at + 4, 4) == "IDAT")
+            zlib += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    QByteArray framed;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        framed += char(quint8(rowsBytes >> shift));
+    return qUncompress(framed + zlib);
+}
+
+// A pattern whose rows repeat the one above in runs: from the second row, exactly as long as a run written
+// apart, one row shorter, and to the last row.
+QImage repeatingRows(int width)
+{
+    QImage picture = test::patternPicture(QSize(width, 300)).convertToFormat(QImage::Format_RGB32);
+    for (const auto& [first, last] : {std::pair(1, 40), std::pair(100, 131), std::pair(150, 180), std::pair(240, 299)})
+        for (int y = first; y <= last; ++y)
+            std::memcpy(picture.scanLine(y), picture.constScanLine(y - 1), std::size_t(picture.bytesPerLine()));
+    return picture;
+}
+
 // Bands deflated apart are one stream to every reader, whatever blocks they end in: a photo's noise (stored
-// blocks), text and flat panels (dynamic codes), one colour, a band of a single row, more bands than cores.
+// blocks), text and flat panels (dynamic codes), one colour, runs of repeated rows (blocks of their own) at a
+// band's start and end and across bands, a band of a single row, more bands than cores.
 TEST(PngFileWriterTest, BandsDeflatedApartAreOneStreamToEveryReader)
 {
     QImage noise(797, 203, QImage::Format_RGB32);
@@ -78,7 +111,9 @@ TEST(PngFileWriterTest, BandsDeflatedApartAreOneStreamToEveryReader)
             noise.setPixel(x, y, random.generate() | 0xFF000000u);
     QImage flat(640, 64, QImage::Format_RGB32);
     flat.fill(QColor(0x20, 0x24, 0x2B));
-    const QImage pictures[] = {test::desktopPicture(), noise, flat, test::patternPicture(QSize(643, 5))};
+    const QImage pictures[] = {
+        test::desktopPicture(), noise,           flat, test::patternPicture(QSize(643, 5)), repeatingRows(643),
+        repeatingRows(87),      repeatingRows(1)};
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("capture.png"));
     for (const QImage& picture : pictures) {
@@ -89,6 +124,8 @@ TEST(PngFileWriterTest, BandsDeflatedApartAreOneStreamToEveryReader)
             const QByteArray banded = PngFileWriter::encode(picture, {2, Filter::Up, bands});
             EXPECT_EQ(QImage::fromData(banded).convertToFormat(QImage::Format_RGB888),
                       picture.convertToFormat(QImage::Format_RGB888));
+            EXPECT_EQ(inflatedRows(banded, (qsizetype(picture.width()) * 3 + 1) * picture.height()).size(),
+                      (qsizetype(picture.width()) * 3 + 1) * picture.height());
             // Each band costs its empty block, its own codes' table and what it could not share with the band
             // before.
             EXPECT_LE(banded.size(), whole.size() + whole.size() / 50 + 40 * bands);
