@@ -126,6 +126,9 @@ TEST_F(DesktopShellE2eTest, TheTrayMenuShowsTheHiddenWindowAndQuits)
     const auto window = waitForWindow(true);
     ASSERT_TRUE(window);
     ASSERT_TRUE(processEventsUntil([&] { return !watcher.items().isEmpty(); }, 15000)) << "no tray icon registered";
+    const QList<QSize> sizes = watcher.iconSizes();
+    EXPECT_TRUE(std::any_of(sizes.begin(), sizes.end(), [](QSize size) { return size.width() >= 16; }))
+        << "the tray shows the program's icon (" << sizes.size() << " pictures)";
 
     probe_.requestClose(*window);
     ASSERT_TRUE(waitForWindow(false));

@@ -85,4 +85,33 @@ QString FakeStatusNotifierWatcher::click(const QString& label)
                                                         : QStringLiteral("Event: ") + clicked.errorMessage();
 }
 
+QList<QSize> FakeStatusNotifierWatcher::iconSizes()
+{
+    QList<QSize> sizes;
+    if (items_.isEmpty())
+        return sizes;
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(items_.front(), QStringLiteral("/StatusNotifierItem"),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("IconPixmap");
+    const QDBusMessage reply = bus_.call(get, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return sizes;
+    // a(iiay): width, height and the ARGB pixels of each size.
+    const QDBusArgument pixmaps = reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray pixels;
+        pixmaps.beginStructure();
+        pixmaps >> width >> height >> pixels;
+        pixmaps.endStructure();
+        if (pixels.size() == qsizetype(width) * height * 4)
+            sizes << QSize(width, height);
+    }
+    pixmaps.endArray();
+    return sizes;
+}
+
 } // namespace brevalo::test

@@ -3,7 +3,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QList>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 
 namespace brevalo::test {
@@ -28,6 +30,9 @@ public:
 
     // Clicks the entry with this label in the menu of the first registered item; why not, when it could not.
     QString click(const QString& label);
+    // The sizes of the pictures the first item shows as its icon (its "IconPixmap"); none where it has none,
+    // or names a theme's icon instead.
+    QList<QSize> iconSizes();
 
 public Q_SLOTS:
     void RegisterStatusNotifierItem(const QString& service);

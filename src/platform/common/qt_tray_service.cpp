@@ -4,12 +4,34 @@
 #include "utils/log_categories.h"
 
 #include <QCursor>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
 
 namespace brevalo {
+namespace {
+
+// The icon of an image file, every size the file holds (an .ico has several). The reader is told the format
+// by the name: left to detect it, Qt loads each of its image plugins (JPEG, GIF, SVG and Qt SVG itself...) to
+// ask it before its own PNG reader, half a megabyte for a tray that shows one PNG.
+QIcon iconOf(const QString& path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QIcon icon;
+    do {
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    } while (reader.jumpToNextImage());
+    return icon;
+}
+
+} // namespace
 
 QtTrayService::QtTrayService() : menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>())
 {
@@ -47,7 +69,7 @@ bool QtTrayService::isAvailable() const
 
 QCoro::Task<> QtTrayService::setIcon(const QString& assetPath)
 {
-    icon_->setIcon(QIcon(QStringLiteral(":/") + assetPath));
+    icon_->setIcon(iconOf(QStringLiteral(":/") + assetPath));
     icon_->setToolTip(QStringLiteral("Brevalo Screen Capture"));
     icon_->show();
     if (!isAvailable() && !unavailableLogged_) {
