@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -41,27 +40,33 @@ quint8 paeth(int left, int up, int upLeft)
 }
 
 // One row as the PNG stream carries it: the filter's byte, then the filtered pixels. `previous` is the
-// row above, null for the first one (which the format treats as a row of zeros).
-void filterRow(PngFileWriter::Filter filter, const quint8* row, const quint8* previous, qsizetype length, quint8* out)
+// row above, null for the first one (which the format treats as a row of zeros). True when the "up" filter
+// found the row the same as the one above (its bytes all zero); false otherwise, and from other filters.
+bool filterRow(PngFileWriter::Filter filter, const quint8* row, const quint8* previous, qsizetype length, quint8* out)
 {
     *out++ = quint8(filter);
     switch (filter) {
     case PngFileWriter::Filter::None:
         std::copy(row, row + length, out);
-        return;
+        return false;
     case PngFileWriter::Filter::Sub:
         std::copy(row, row + bytesPerPixel, out);
         for (qsizetype i = bytesPerPixel; i < length; ++i)
             out[i] = quint8(row[i] - row[i - bytesPerPixel]);
-        return;
-    case PngFileWriter::Filter::Up:
+        return false;
+    case PngFileWriter::Filter::Up: {
         if (!previous) {
             std::copy(row, row + length, out);
-            return;
+            return false;
         }
-        for (qsizetype i = 0; i < length; ++i)
+        // The differences or-ed together in the same pass, which stays one the compiler vectorises.
+        quint8 differences = 0;
+        for (qsizetype i = 0; i < length; ++i) {
             out[i] = quint8(row[i] - previous[i]);
-        return;
+            differences |= out[i];
+        }
+        return differences == 0;
+    }
     case PngFileWriter::Filter::Paeth:
         for (qsizetype i = 0; i < length; ++i) {
             const int left = i >= bytesPerPixel ? row[i - bytesPerPixel] : 0;
@@ -69,8 +74,9 @@ void filterRow(PngFileWriter::Filter filter, const quint8* row, const quint8* pr
             const int upLeft = previous && i >= bytesPerPixel ? previous[i - bytesPerPixel] : 0;
             out[i] = quint8(row[i] - paeth(left, up, upLeft));
         }
-        return;
+        return false;
     }
+    return false;
 }
 
 void appendChunk(QByteArray& file, const char (&type)[5], const quint8* data, qsizetype length)
@@ -109,9 +115,11 @@ int bandsFor(int rows)
 // time, and it is as small. Fewer are not worth the seam in the deflated rows around them.
 constexpr int repeatedRun = 32;
 
-// The zlib stream of the picture's filtered rows (24-bit pixels); empty if that failed. `joined`: whether
-// pieces may be joined (bands, runs of repeated rows); without, the rows are deflated in one piece.
-std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Settings& settings, int bands, bool joined)
+// Appends the picture's data chunk: the zlib stream of its filtered rows (24-bit pixels). False, with `file`
+// as it was, if that failed. `joined`: whether pieces may be joined (bands, runs of repeated rows); without,
+// the rows are deflated in one piece.
+bool appendImageData(QByteArray& file, const QImage& rgb, const PngFileWriter::Settings& settings, int bands,
+                     bool joined)
 {
     const qsizetype rowBytes = qsizetype(rgb.width()) * bytesPerPixel;
     const int rows = rgb.height();
@@ -131,25 +139,28 @@ std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Setting
         const int top = int(qint64(rows) * index / bands);
         const int bottom = int(qint64(rows) * (index + 1) / bands);
         const std::size_t filteredRow = std::size_t(rowBytes + 1);
-        std::vector<quint8> filtered(filteredRow * std::size_t(bottom - top));
+        const std::size_t filteredSize = filteredRow * std::size_t(bottom - top);
+        // Buffers left uninitialised: every byte is written before it is read, and zeroing them first was a
+        // pass over memory for nothing (the band's rows, and the deflated pieces' bound).
+        const std::unique_ptr<quint8[]> filtered(new quint8[filteredSize]);
         // How many rows from each on repeat the one above, within the band.
         std::vector<int> repeats(std::size_t(bottom - top) + 1, 0);
         for (int y = top; y < bottom; ++y) {
             const uchar* row = rgb.constScanLine(y);
             const uchar* previous = y > 0 ? rgb.constScanLine(y - 1) : nullptr;
-            filterRow(settings.filter, row, previous, rowBytes, filtered.data() + filteredRow * std::size_t(y - top));
+            repeats[std::size_t(y - top)] = filterRow(settings.filter, row, previous, rowBytes,
+                                                      filtered.get() + filteredRow * std::size_t(y - top));
         }
-        if (runsApart) {
-            for (int y = bottom - 1; y >= std::max(top, 1); --y) {
-                if (std::memcmp(rgb.constScanLine(y), rgb.constScanLine(y - 1), std::size_t(rowBytes)) == 0)
-                    repeats[std::size_t(y - top)] = repeats[std::size_t(y - top) + 1] + 1;
-            }
+        for (int y = bottom - 1; y >= top; --y) {
+            if (repeats[std::size_t(y - top)] != 0)
+                repeats[std::size_t(y - top)] = runsApart ? repeats[std::size_t(y - top) + 1] + 1 : 0;
         }
-        band.length = filtered.size();
-        band.adler = std::uint32_t(libdeflate_adler32(1, filtered.data(), filtered.size()));
+        band.length = filteredSize;
+        band.adler = std::uint32_t(libdeflate_adler32(1, filtered.get(), filteredSize));
         const bool lastBand = index + 1 == bands;
         std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
-        std::vector<quint8> raw;
+        std::unique_ptr<quint8[]> raw;
+        std::size_t rawCapacity = 0;
         for (int y = top; y < bottom;) {
             const int run = repeats[std::size_t(y - top)];
             if (run >= repeatedRun) {
@@ -166,15 +177,20 @@ std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Setting
                 compressor.reset(libdeflate_alloc_compressor(settings.compressionLevel));
             if (!compressor)
                 return;
-            const quint8* data = filtered.data() + filteredRow * std::size_t(y - top);
+            const quint8* data = filtered.get() + filteredRow * std::size_t(y - top);
             const std::size_t size = filteredRow * std::size_t(end - y);
-            raw.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
-            raw.resize(libdeflate_deflate_compress(compressor.get(), data, size, raw.data(), raw.size()));
-            if (raw.empty())
+            if (const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), size);
+                bound > rawCapacity) {
+                raw.reset(new quint8[bound]);
+                rawCapacity = bound;
+            }
+            const std::size_t deflated =
+                libdeflate_deflate_compress(compressor.get(), data, size, raw.get(), rawCapacity);
+            if (deflated == 0)
                 return;
             if (lastBand && end == bottom)
-                band.deflated.insert(band.deflated.end(), raw.begin(), raw.end());
-            else if (!deflate::appendAsPiece(band.deflated, raw.data(), raw.size()))
+                band.deflated.insert(band.deflated.end(), raw.get(), raw.get() + deflated);
+            else if (!deflate::appendAsPiece(band.deflated, raw.get(), deflated))
                 return;
             y = end;
         }
@@ -182,27 +198,36 @@ std::vector<quint8> deflateBands(const QImage& rgb, const PngFileWriter::Setting
     };
     SpreadWork::run(bands, SpreadWork::threads(), deflateBand);
 
-    std::vector<quint8> zlib;
     std::size_t total = 2 + 4;
     for (const Band& band : pieces) {
         if (!band.done)
-            return {};
+            return false;
         total += band.deflated.size();
     }
-    zlib.reserve(total);
-    // The zlib header: deflate with a 32 KiB window, and the level's class as libdeflate writes it.
+    // Framed in the file itself, the pieces copied once: the chunk's length and type, the zlib header
+    // (deflate with a 32 KiB window, and the level's class as libdeflate writes it), the pieces, the
+    // checksum of the rows, and the chunk's over its type and data.
+    const qsizetype start = file.size();
+    file.reserve(start + qsizetype(total) + 12 + 12); // and the end chunk after it
+    quint8 frame[10];
+    qToBigEndian(quint32(total), frame);
+    std::copy_n("IDAT", 4, frame + 4);
     const int level = settings.compressionLevel;
-    zlib.push_back(0x78);
-    zlib.push_back(level < 2 ? 0x01 : level < 6 ? 0x5E : level == 6 ? 0x9C : 0xDA);
+    frame[8] = 0x78;
+    frame[9] = level < 2 ? 0x01 : level < 6 ? 0x5E : level == 6 ? 0x9C : 0xDA;
+    file.append(reinterpret_cast<const char*>(frame), sizeof frame);
     std::uint32_t adler = 1;
     for (const Band& band : pieces) {
-        zlib.insert(zlib.end(), band.deflated.begin(), band.deflated.end());
+        file.append(reinterpret_cast<const char*>(band.deflated.data()), qsizetype(band.deflated.size()));
         adler = &band == &pieces.front() ? band.adler : deflate::adler32Combine(adler, band.adler, band.length);
     }
     quint8 trailer[4];
     qToBigEndian(adler, trailer);
-    zlib.insert(zlib.end(), std::begin(trailer), std::end(trailer));
-    return zlib;
+    file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    const quint32 crc = libdeflate_crc32(0, file.constData() + start + 4, std::size_t(file.size() - start - 4));
+    qToBigEndian(crc, trailer);
+    file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    return true;
 }
 
 } // namespace
@@ -214,15 +239,7 @@ QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
         return {};
 
     const int bands = settings.bands > 0 ? settings.bands : bandsFor(rgb.height());
-    std::vector<quint8> zlib = deflateBands(rgb, settings, bands, true);
-    // A piece that could not be joined is not worth losing the capture for: the rows are deflated in one.
-    if (zlib.empty())
-        zlib = deflateBands(rgb, settings, 1, false);
-    if (zlib.empty())
-        throw std::runtime_error("Cannot encode the capture");
-
     QByteArray file;
-    file.reserve(qsizetype(zlib.size()) + 64);
     file.append("\x89PNG\r\n\x1a\n", 8);
     quint8 header[13];
     qToBigEndian(quint32(rgb.width()), header);
@@ -233,8 +250,10 @@ QByteArray PngFileWriter::encode(const QImage& image, const Settings& settings)
     header[11] = 0; // adaptive filtering, the only method there is
     header[12] = 0; // not interlaced
     appendChunk(file, "IHDR", header, sizeof header);
-    // One data chunk: a chunk may hold up to 2 GB, far more than any screen.
-    appendChunk(file, "IDAT", zlib.data(), qsizetype(zlib.size()));
+    // One data chunk: a chunk may hold up to 2 GB, far more than any screen. A piece that could not be
+    // joined is not worth losing the capture for: the rows are then deflated in one.
+    if (!appendImageData(file, rgb, settings, bands, true) && !appendImageData(file, rgb, settings, 1, false))
+        throw std::runtime_error("Cannot encode the capture");
     appendChunk(file, "IEND", nullptr, 0);
     return file;
 }
