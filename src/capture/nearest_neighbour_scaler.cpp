@@ -40,8 +40,16 @@ QImage NearestNeighbourScaler::scale(const QImage& image, int targetWidth)
     uchar* targetBits = target.bits();
     const qsizetype targetStride = target.bytesPerLine();
     SpreadWork::run(slices, slices, [&](int slice) {
-        for (qint64 y = rows * slice / slices; y < rows * (slice + 1) / slices; ++y) {
+        const qint64 end = rows * (slice + 1) / slices;
+        for (qint64 y = rows * slice / slices; y < end; ++y) {
             const auto* in = reinterpret_cast<const QRgb*>(sourceBits + sourceStride * (y * height / rows));
+            // The next row asked of memory while this one is read: a grab comes from the X server past the
+            // caches, and the processor's own prefetching stops at every page (a 4K row is four of them).
+            if (y + 1 < end) {
+                const uchar* next = sourceBits + sourceStride * ((y + 1) * height / rows);
+                for (qsizetype at = 0; at < width * 4; at += 64)
+                    __builtin_prefetch(next + at);
+            }
             uchar* out = targetBits + targetStride * y;
             for (const int column : columns) {
                 const QRgb pixel = in[column];
