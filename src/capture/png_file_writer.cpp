@@ -5,7 +5,7 @@
 #include "utils/private_files.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <libdeflate.h>
@@ -267,19 +267,23 @@ void PngFileWriter::write(const QImage& image, const QString& path, const Settin
     // A capture shows whatever was on the screen: readable by its owner only, as the log and the
     // preferences are.
     constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written under a name of its own beside it, then renamed: no one finds half a capture under its name,
+    // and a failed write leaves nothing (the temporary file removes itself). Not flushed to the disk, as
+    // QSaveFile would: the capture goes up at once, read from the cache, and one a crash interrupted is
+    // never sent later; the flush was over half a millisecond of every capture here, more on a slow disk.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         fail(path, "Cannot write the capture", file.errorString());
     file.setPermissions(ownerOnly);
-    // Flushed and checked before the commit: Qt 6.4's commit of a file whose buffered end could not be
-    // written (a full disk) reports success and leaves an empty file in its place, which would go up.
-    if (file.write(png) != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        fail(path, "Cannot write the capture", why);
-    }
-    if (!file.commit())
+    if (file.write(png) != png.size() || !file.flush() || file.error() != QFileDevice::NoError)
         fail(path, "Cannot write the capture", file.errorString());
+    // A capture of the same name (the same millisecond) gives way, as QSaveFile's would.
+    if (QFile::exists(path))
+        QFile::remove(path);
+    if (!file.rename(path))
+        fail(path, "Cannot write the capture", file.errorString());
+    // Qt 6.4's temporary file removes itself under its new name too.
+    file.setAutoRemove(false);
     makePrivate(path);
 }
 

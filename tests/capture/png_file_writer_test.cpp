@@ -155,6 +155,22 @@ TEST(PngFileWriterTest, FailuresNameThePathAndLeaveNoFile)
         EXPECT_NE(std::string(error.what()).find(missing.toStdString()), std::string::npos) << error.what();
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    // Written, but its name cannot be had (a folder holds it): the written file goes too.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("taken.png/inside")));
+    EXPECT_THROW(PngFileWriter::write(test::patternPicture(QSize(8, 8)), folder.filePath(QStringLiteral("taken.png"))),
+                 std::runtime_error);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A capture of the same name is replaced, and what is kept is the owner's alone.
+    PngFileWriter::write(test::patternPicture(QSize(8, 8)), path);
+    PngFileWriter::write(test::patternPicture(QSize(9, 9)), path);
+    EXPECT_EQ(QImage(path).size(), QSize(9, 9));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("capture.png")});
+#ifndef Q_OS_WIN
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
 }
 
 } // namespace
