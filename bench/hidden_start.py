@@ -2,7 +2,8 @@
 """The program started hidden, as at login (--background, a sign-in and a selection stored): its resident
 memory after 10 s against a bare Qt tray program's (bare_tray) measured in the same run, and its wake-ups a
 second (the context switches of all its threads) between captures and while they are held back (the display
-made one colour: a blank screen). With --open, also the time from
+made one colour: a blank screen). Where bare_tls_tray is built beside bare_tray, its memory too: the bare tray
+with TLS loaded, as every client of a real service has it. With --open, also the time from
 "Open App" (a second launch) to the window's first frame, and to the home page's buttons on the accessibility
 bus (which the desktop's accessibility service takes its time to list).
 
@@ -70,6 +71,9 @@ def main():
         environment = dict(run.service.settings)
         environment.update(os.environ)
         bare = subprocess.Popen([bare_executable], env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
+        tls_executable = os.path.join(os.path.dirname(bare_executable), "bare_tls_tray")
+        tls = (subprocess.Popen([tls_executable], env={**os.environ, "QT_QPA_PLATFORM": "xcb"})
+               if os.path.exists(tls_executable) else None)
         from brevalo_e2e import program_environment  # noqa: E402
         set_up_from_shell(program_executable, program_environment(run.folder, run.service), run.service,
                           resolution="720p", period=1)
@@ -81,6 +85,9 @@ def main():
         bare_mib = resident_mib(bare.pid)
         print(f"hidden start after 10 s: {program_mib:.1f} MiB resident; a bare tray program {bare_mib:.1f} MiB "
               f"({program_mib / bare_mib:.2f}x)")
+        if tls:
+            tls_mib = resident_mib(tls.pid)
+            print(f"... a bare tray program with TLS loaded {tls_mib:.1f} MiB ({program_mib / tls_mib:.2f}x)")
         try:
             uploads = lambda: sum(run.service.uploads(a["id"]) for a in run.service.state()["assets"])  # noqa: E731
             wait_for("the first capture", lambda: uploads() > 0, 60)
@@ -107,6 +114,8 @@ def main():
                       f"{(time.monotonic() - started) * 1000:.0f} ms")
         finally:
             bare.terminate()
+            if tls:
+                tls.terminate()
 
 
 if __name__ == "__main__":
