@@ -77,6 +77,18 @@ constexpr std::array<std::uint8_t, 29> lengthExtraBits = {0, 0, 0, 0, 0, 0, 0, 0
 constexpr std::array<std::uint8_t, 30> distanceExtraBits = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                             6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+// A Huffman code's bits in the order the stream carries them (its first bit is the stream's first).
+unsigned reversedCode(unsigned code, int bits)
+{
+    unsigned reversed = 0;
+    for (int b = 0; b < bits; ++b)
+        reversed |= ((code >> b) & 1u) << (bits - 1 - b);
+    return reversed;
+}
+
+// The length and complement of an empty stored block, which ends a piece on a byte of its own.
+constexpr std::array<std::uint8_t, 4> emptyStoredLength = {0x00, 0x00, 0xFF, 0xFF};
+
 // What a code stands for, as far as skipping it goes.
 enum class Kind : std::uint8_t { Literal, Length, End, Distance, Bad, Long };
 
@@ -157,10 +169,8 @@ public:
         code_.forEachCode([this](int symbol, int bits, unsigned code) {
             if (bits > tableBits)
                 return;
-            // The code's first bit is the stream's first: the table is indexed by the reversed code.
-            unsigned reversed = 0;
-            for (int b = 0; b < bits; ++b)
-                reversed |= ((code >> b) & 1u) << (bits - 1 - b);
+            // The table is indexed by the code as the stream carries it.
+            const unsigned reversed = reversedCode(code, bits);
             const std::uint8_t value = entry(kindOf(symbol), bits + extraBits(symbol));
             for (unsigned at = reversed; at < (1u << tableBits); at += 1u << bits)
                 table_[at] = value;
@@ -358,13 +368,7 @@ public:
             count_ -= 8;
         }
     }
-    void putCode(std::uint32_t code, int length)
-    {
-        std::uint32_t reversed = 0;
-        for (int b = 0; b < length; ++b)
-            reversed |= ((code >> b) & 1u) << (length - 1 - b);
-        put(reversed, length);
-    }
+    void putCode(std::uint32_t code, int length) { put(reversedCode(code, length), length); }
     void alignToByte()
     {
         if (count_ > 0)
@@ -377,24 +381,14 @@ private:
     int count_ = 0;
 };
 
-// The canonical codes of code lengths, as the format assigns them: shorter codes first, then by symbol.
+// The canonical codes of code lengths, as the format assigns them (the reader's own order of them).
 template <std::size_t Symbols>
 std::array<std::uint16_t, Symbols> canonicalCodes(const std::array<std::uint8_t, Symbols>& lengths)
 {
-    std::array<std::uint16_t, maxCodeBits + 2> next{};
-    for (const std::uint8_t length : lengths)
-        ++next[length];
-    next[0] = 0;
-    std::uint16_t code = 0;
-    std::array<std::uint16_t, maxCodeBits + 2> first{};
-    for (int bits = 1; bits <= maxCodeBits; ++bits) {
-        code = std::uint16_t((code + next[std::size_t(bits - 1)]) << 1);
-        first[std::size_t(bits)] = code;
-    }
+    CanonicalCode code;
+    code.build(lengths.data(), int(Symbols));
     std::array<std::uint16_t, Symbols> codes{};
-    for (std::size_t s = 0; s < Symbols; ++s)
-        if (lengths[s] != 0)
-            codes[s] = first[lengths[s]]++;
+    code.forEachCode([&](int symbol, int, unsigned value) { codes[std::size_t(symbol)] = std::uint16_t(value); });
     return codes;
 }
 
@@ -453,8 +447,7 @@ bool appendAsPiece(std::vector<std::uint8_t>& out, const std::uint8_t* stream, s
     if (const std::size_t used = last->endBit % 8; used != 0)
         piece[last->endBit / 8] &= std::uint8_t((1u << used) - 1);
     piece[last->headerBit / 8] &= std::uint8_t(~(1u << (last->headerBit % 8)));
-    const std::uint8_t emptyLength[] = {0x00, 0x00, 0xFF, 0xFF};
-    out.insert(out.end(), std::begin(emptyLength), std::end(emptyLength));
+    out.insert(out.end(), emptyStoredLength.begin(), emptyStoredLength.end());
     return true;
 }
 
@@ -574,8 +567,7 @@ void appendZeroRows(std::vector<std::uint8_t>& out, std::uint8_t filterByte, std
         // An empty stored block: three zero bits, the byte's end, its length and the length's complement.
         bits.put(0, 3);
         bits.alignToByte();
-        const std::uint8_t emptyLength[] = {0x00, 0x00, 0xFF, 0xFF};
-        out.insert(out.end(), std::begin(emptyLength), std::end(emptyLength));
+        out.insert(out.end(), emptyStoredLength.begin(), emptyStoredLength.end());
         return;
     }
     bits.alignToByte();
