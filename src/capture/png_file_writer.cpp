@@ -79,21 +79,27 @@ bool filterRow(PngFileWriter::Filter filter, const quint8* row, const quint8* pr
     return false;
 }
 
-void appendChunk(QByteArray& file, const char (&type)[5], const quint8* data, qsizetype length)
+// Appends a chunk whose data `writeData` appends to the file (in place, so that nothing large is copied);
+// its length and checksum are taken from what it wrote.
+template <class WriteData> void appendChunk(QByteArray& file, const char (&type)[5], WriteData writeData)
 {
-    quint8 header[8];
-    qToBigEndian(quint32(length), header);
+    const qsizetype start = file.size();
+    quint8 header[8] = {};
     std::copy(type, type + 4, header + 4);
     file.append(reinterpret_cast<const char*>(header), sizeof header);
-    file.append(reinterpret_cast<const char*>(data), length);
+    writeData();
+    const qsizetype length = file.size() - start - qsizetype(sizeof header);
+    qToBigEndian(quint32(length), file.data() + start);
     // The checksum covers the type and the data, not the length.
-    // (A null buffer would restart the checksum, as zlib's does.)
-    quint32 crc = libdeflate_crc32(0, header + 4, 4);
-    if (length > 0)
-        crc = libdeflate_crc32(crc, data, std::size_t(length));
+    const quint32 crc = libdeflate_crc32(0, file.constData() + start + 4, std::size_t(length) + 4);
     quint8 trailer[4];
     qToBigEndian(crc, trailer);
     file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+}
+
+void appendChunk(QByteArray& file, const char (&type)[5], const quint8* data, qsizetype length)
+{
+    appendChunk(file, type, [&] { file.append(reinterpret_cast<const char*>(data), length); });
 }
 
 struct CompressorDeleter {
@@ -204,29 +210,22 @@ bool appendImageData(QByteArray& file, const QImage& rgb, const PngFileWriter::S
             return false;
         total += band.deflated.size();
     }
-    // Framed in the file itself, the pieces copied once: the chunk's length and type, the zlib header
-    // (deflate with a 32 KiB window, and the level's class as libdeflate writes it), the pieces, the
-    // checksum of the rows, and the chunk's over its type and data.
-    const qsizetype start = file.size();
-    file.reserve(start + qsizetype(total) + 12 + 12); // and the end chunk after it
-    quint8 frame[10];
-    qToBigEndian(quint32(total), frame);
-    std::copy_n("IDAT", 4, frame + 4);
-    const int level = settings.compressionLevel;
-    frame[8] = 0x78;
-    frame[9] = level < 2 ? 0x01 : level < 6 ? 0x5E : level == 6 ? 0x9C : 0xDA;
-    file.append(reinterpret_cast<const char*>(frame), sizeof frame);
-    std::uint32_t adler = 1;
-    for (const Band& band : pieces) {
-        file.append(reinterpret_cast<const char*>(band.deflated.data()), qsizetype(band.deflated.size()));
-        adler = &band == &pieces.front() ? band.adler : deflate::adler32Combine(adler, band.adler, band.length);
-    }
-    quint8 trailer[4];
-    qToBigEndian(adler, trailer);
-    file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
-    const quint32 crc = libdeflate_crc32(0, file.constData() + start + 4, std::size_t(file.size() - start - 4));
-    qToBigEndian(crc, trailer);
-    file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    // Framed in the file itself, the pieces copied once: the zlib header (deflate with a 32 KiB window, and
+    // the level's class as libdeflate writes it), the pieces, the checksum of the rows.
+    file.reserve(file.size() + qsizetype(total) + 12 + 12); // the chunk's frame, and the end chunk after it
+    appendChunk(file, "IDAT", [&] {
+        const int level = settings.compressionLevel;
+        const char header[2] = {'\x78', char(level < 2 ? 0x01 : level < 6 ? 0x5E : level == 6 ? 0x9C : 0xDA)};
+        file.append(header, sizeof header);
+        std::uint32_t adler = 1;
+        for (const Band& band : pieces) {
+            file.append(reinterpret_cast<const char*>(band.deflated.data()), qsizetype(band.deflated.size()));
+            adler = &band == &pieces.front() ? band.adler : deflate::adler32Combine(adler, band.adler, band.length);
+        }
+        quint8 trailer[4];
+        qToBigEndian(adler, trailer);
+        file.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    });
     return true;
 }
 
