@@ -29,6 +29,19 @@ std::uint32_t adler32(const QByteArray& data)
     return b << 16 | a;
 }
 
+// What zlib makes of a stream in its format (the zlib header, the deflate stream) with the given checksum of
+// its data appended; qUncompress wants the data's length first.
+QByteArray inflatedByZlib(std::vector<std::uint8_t> stream, std::uint32_t adler, qsizetype length)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream.push_back(std::uint8_t(adler >> shift));
+    QByteArray framed;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        framed += char(std::uint8_t(length >> shift));
+    framed.append(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
+    return qUncompress(framed);
+}
+
 QByteArray noise(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -110,14 +123,7 @@ TEST(DeflateStreamTest, JoinedPiecesInflateToTheWholeData)
         whole += part;
     }
     EXPECT_EQ(adler, adler32(whole));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        stream.push_back(std::uint8_t(adler >> shift));
-    // qUncompress wants the length first.
-    QByteArray framed;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        framed += char(std::uint8_t(whole.size() >> shift));
-    framed.append(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-    EXPECT_EQ(qUncompress(framed), whole);
+    EXPECT_EQ(inflatedByZlib(stream, adler, whole.size()), whole);
 }
 
 // Rows written as repeats (a filter byte, then zeros) are those rows to zlib, as a piece between others and as
@@ -147,14 +153,7 @@ TEST(DeflateStreamTest, RepeatedRowsInflateToTheirZeros)
             const QByteArray last = rawDeflate(after, 6);
             stream.insert(stream.end(), last.begin(), last.end());
             const QByteArray whole = QByteArray(before).append(expected).append(after);
-            std::uint32_t adler = adler32(whole);
-            for (int shift = 24; shift >= 0; shift -= 8)
-                stream.push_back(std::uint8_t(adler >> shift));
-            QByteArray framed;
-            for (int shift = 24; shift >= 0; shift -= 8)
-                framed += char(std::uint8_t(whole.size() >> shift));
-            framed.append(reinterpret_cast<const char*>(stream.data()), qsizetype(stream.size()));
-            EXPECT_EQ(qUncompress(framed), whole);
+            EXPECT_EQ(inflatedByZlib(stream, adler32(whole), whole.size()), whole);
 
             std::vector<std::uint8_t> alone;
             deflate::appendZeroRows(alone, filterByte, rowBytes, rows, true);
@@ -164,14 +163,7 @@ TEST(DeflateStreamTest, RepeatedRowsInflateToTheirZeros)
             EXPECT_EQ((block->endBit + 7) / 8, alone.size());
             std::vector<std::uint8_t> zlib{0x78, 0x5E};
             zlib.insert(zlib.end(), alone.begin(), alone.end());
-            adler = adler32(expected);
-            for (int shift = 24; shift >= 0; shift -= 8)
-                zlib.push_back(std::uint8_t(adler >> shift));
-            framed.clear();
-            for (int shift = 24; shift >= 0; shift -= 8)
-                framed += char(std::uint8_t(expected.size() >> shift));
-            framed.append(reinterpret_cast<const char*>(zlib.data()), qsizetype(zlib.size()));
-            EXPECT_EQ(qUncompress(framed), expected);
+            EXPECT_EQ(inflatedByZlib(zlib, adler32(expected), expected.size()), expected);
             // A screen's rows, about a byte a match: no larger than deflate's own of them but for its header (rows
             // of a pixel or so it matches across, these not).
             if (rowBytes > 258) {

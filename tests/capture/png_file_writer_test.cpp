@@ -1,5 +1,6 @@
 #include "capture/png_file_writer.h"
 #include "support/capture_pictures.h"
+#include "support/private_file_check.h"
 
 #include <gtest/gtest.h>
 
@@ -167,10 +168,7 @@ TEST(PngFileWriterTest, FailuresNameThePathAndLeaveNoFile)
     PngFileWriter::write(test::patternPicture(QSize(9, 9)), path);
     EXPECT_EQ(QImage(path).size(), QSize(9, 9));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("capture.png")});
-#ifndef Q_OS_WIN
-    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-#endif
+    test::expectPrivate(path);
 }
 
 } // namespace
