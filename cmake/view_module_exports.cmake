@@ -5,14 +5,17 @@
 #
 #   cmake -DNM=<nm> -DMODULE=<brevalo-view.so> -DARCHIVES=<a.a|b.a|...> -DOUTPUT=<list> -P view_module_exports.cmake
 
-execute_process(COMMAND "${NM}" -D --undefined-only "${MODULE}" OUTPUT_VARIABLE undefined RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${NM} could not read ${MODULE}")
-endif()
-execute_process(COMMAND "${NM}" -D --defined-only "${MODULE}" OUTPUT_VARIABLE defined RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${NM} could not read ${MODULE}")
-endif()
+# nm's listing of a file, with the given options, into `out`.
+function(symbols_of out file)
+  execute_process(COMMAND "${NM}" ${ARGN} "${file}" OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} could not read ${file}")
+  endif()
+  set(${out} "${listing}" PARENT_SCOPE)
+endfunction()
+
+symbols_of(undefined "${MODULE}" -D --undefined-only)
+symbols_of(defined "${MODULE}" -D --defined-only)
 
 set(names)
 string(REPLACE "\n" ";" lines "${undefined}\n${defined}")
@@ -26,10 +29,7 @@ list(REMOVE_DUPLICATES names)
 
 string(REPLACE "|" ";" archives "${ARCHIVES}")
 foreach(archive IN LISTS archives)
-  execute_process(COMMAND "${NM}" -g --defined-only "${archive}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${NM} could not read ${archive}")
-  endif()
+  symbols_of(symbols "${archive}" -g --defined-only)
   string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] [^\n]+" entries "${symbols}")
   foreach(entry IN LISTS entries)
     string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${entry}")
